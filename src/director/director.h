@@ -1,0 +1,30 @@
+// The director: turns demo time into one frame.
+//
+//   directorFrame()      reads the clock once and renders the whole frame: the current scene
+//                        at its local time, the break and end captions, the tint, the current
+//                        overlay; then runs due releases, stops the music after 152050 ms and
+//                        raises showFinished() after 158000 ms.
+//   showFinished()       true once a frame's demo time has passed 158000 ms.
+//   directorState()      the state after the last frame, for the trace.
+//   resetDirector()      back to the state at program start (tests).
+//   useSceneLookup(f)    where the director finds scenes; nullptr for the show's own table
+//                        (tests pass fake scenes).
+#pragma once
+#include <cstdint>
+
+#include "scenes/scenes.h"
+
+struct DirectorState {
+  uint32_t demoMs;       // demo time of the last frame
+  int sceneId;           // currentSceneId, 0 = none
+  uint32_t localMs;      // local time given to the scene (meaningless when sceneId is 0)
+  int overlayId;         // currentOverlayId, 0 = none
+  int releaseCount;      // scheduled releases performed, 0..7
+  int sceneCueIndex;     // next scene cue row, 27 = exhausted
+};
+
+void directorFrame();
+bool showFinished();
+DirectorState directorState();
+void resetDirector();
+void useSceneLookup(const SceneSteps* (*lookup)(int sceneId));

@@ -1,0 +1,21 @@
+// The scenes: each scene id 1..9 has three steps.
+//
+//   setup()          builds the scene's meshes, textures and display lists; called once at
+//                    start-up, with the fixed GL state, the font image and the captions made.
+//   render(localMs)  draws the whole frame's picture into the back buffer (it clears it
+//                    itself), setting its own projection and modelview; a step that changes
+//                    the viewport sets it back to (0, 94, 800, 412) before it returns.
+//   release()        frees the scene's meshes; called once, after its last showing.
+//
+//   findScene(id)    the steps of scene id 1..9; nullptr for any other id and for a scene
+//                    whose steps are not in the table.
+#pragma once
+#include <cstdint>
+
+struct SceneSteps {
+  void (*setup)();
+  void (*render)(uint32_t localMs);
+  void (*release)();
+};
+
+const SceneSteps* findScene(int sceneId);

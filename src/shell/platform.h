@@ -1,0 +1,56 @@
+// The platform layer: what the show needs of its system, on SDL2 and OpenGL.
+//
+// Display. The show draws into an 800 x 600 offscreen framebuffer (RGBA8, 24-bit depth) that
+// stands for its fullscreen back buffer; every read of "the back buffer" reads it.
+//   openShowDisplay(options)  makes the window (or, offline, a hidden one) and its GL
+//                             context, makes the framebuffer and binds it; false on failure.
+//   presentShowFrame()        live: blits the framebuffer scaled to the window, aspect kept,
+//                             black around it, then swaps. Offline: does nothing.
+//   readShowFramebuffer(out)  800 * 600 RGBA pixels, bottom row first.
+//   closeShowDisplay()        destroys the window, shows the pointer again.
+//
+// Messages.
+//   handleOneMessage()        handles at most one waiting window event: a key-down sets
+//                             lastKeyCode() to its key code (27 for Escape); closing the
+//                             window counts as Escape.
+//   lastKeyCode()             the key code of the most recent key-down; 0 before any.
+//   showErrorMessage(text)    writes the text to stderr and, when message boxes are allowed
+//                             (live on a desktop), shows it in a box titled " _52.quartzmoth".
+//
+// Clock: unsigned 32-bit milliseconds that wrap.
+//   readClockMs()             live: the monotonic system clock; virtual: its current value.
+//   useVirtualClock(ms)       switches to the virtual clock and sets it to ms.
+//   setVirtualClock(ms)       moves the virtual clock (offline driver, tests).
+//
+// Random numbers: the C library generator the show was made with, seeded 1 at start.
+//   platformRand()            x = x * 214013 + 2531011 (mod 2^32); returns (x >> 16) & 0x7FFF.
+//   seedPlatformRand(seed)    restarts the sequence (tests).
+#pragma once
+#include <cstdint>
+
+constexpr int kShowWidth = 800;
+constexpr int kShowHeight = 600;
+
+struct DisplayOptions {
+  bool offline = false;      // no window on screen, nothing presented
+  bool windowed = false;     // a resizable 800 x 600 window instead of fullscreen desktop
+  bool vsync = true;         // swap waits for the display
+  bool messageBoxes = true;  // errors may also show in a message box
+};
+
+bool openShowDisplay(const DisplayOptions& options);
+void presentShowFrame();
+void readShowFramebuffer(unsigned char* rgbaOut);
+void closeShowDisplay();
+
+void handleOneMessage();
+uint32_t lastKeyCode();
+void setLastKeyCode(uint32_t code);
+void showErrorMessage(const char* text);
+
+uint32_t readClockMs();
+void useVirtualClock(uint32_t ms);
+void setVirtualClock(uint32_t ms);
+
+int platformRand();
+void seedPlatformRand(uint32_t seed);

@@ -1,0 +1,29 @@
+// The soundtrack: the embedded module played by the module player.
+//
+//   initMusic(name)     sets the player's file callbacks, initialises it at 44100 Hz and
+//                       loads the module (the name is ignored); on a player that cannot
+//                       initialise, shows "Error upon initialization!".
+//   startMusic()        plays the loaded song from its start, or shows "Error while start
+//                       playing!" when there is none; the show goes on either way.
+//   stopMusic()         stops the song; acts on its first call only.
+//   closeMusic()        frees the song and closes the player.
+//   musicStatus()       for the trace: MusicNone (no song playing was ever started),
+//                       MusicPlaying, MusicStopped.
+//   useOfflineSoundOutput(on)  before initMusic: the player opens no sound device; the song
+//                       is mixed on demand by renderSoundtrack instead (offline modes).
+//   renderSoundtrack(stopMs, endMs, out)  mixes the soundtrack as the show plays it, from
+//                       demo time 0: the song until stopMs, silence to endMs; 44100 Hz
+//                       16-bit stereo interleaved into out. False when the module won't load.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+enum MusicStatus { MusicNone, MusicPlaying, MusicStopped };
+
+void initMusic(const char* name);
+void startMusic();
+void stopMusic();
+void closeMusic();
+MusicStatus musicStatus();
+void useOfflineSoundOutput(bool on);
+bool renderSoundtrack(uint32_t stopMs, uint32_t endMs, std::vector<int16_t>& out);

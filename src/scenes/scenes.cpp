@@ -3,18 +3,29 @@
 
 namespace {
 
-// Row n is scene id n; a row of null steps is a scene not in the show.
+// Row n is scene id n, each row under its own comment; a row of null steps is a scene
+// not in the show. Each scene file declares its steps just above its row.
 const SceneSteps sceneTable[10] = {
-    {nullptr, nullptr, nullptr},  // 0: no scene, the director clears instead
-    {nullptr, nullptr, nullptr},  // 1: lit pinwheel
-    {nullptr, nullptr, nullptr},  // 2: wobbling sphere room
-    {nullptr, nullptr, nullptr},  // 3: rippling sheet
-    {nullptr, nullptr, nullptr},  // 4: carved cube
-    {nullptr, nullptr, nullptr},  // 5: feedback cube room
-    {nullptr, nullptr, nullptr},  // 6: embossed chequer sheet
-    {nullptr, nullptr, nullptr},  // 7: ball column room
-    {nullptr, nullptr, nullptr},  // 8: tunnel helix
-    {nullptr, nullptr, nullptr},  // 9: knot before a glowing wall
+    // 0: no scene, the director clears instead
+    {nullptr, nullptr, nullptr},
+    // 1: lit pinwheel
+    {nullptr, nullptr, nullptr},
+    // 2: wobbling sphere room
+    {nullptr, nullptr, nullptr},
+    // 3: rippling sheet
+    {nullptr, nullptr, nullptr},
+    // 4: carved cube
+    {nullptr, nullptr, nullptr},
+    // 5: feedback cube room
+    {nullptr, nullptr, nullptr},
+    // 6: embossed chequer sheet
+    {nullptr, nullptr, nullptr},
+    // 7: ball column room
+    {nullptr, nullptr, nullptr},
+    // 8: tunnel helix
+    {nullptr, nullptr, nullptr},
+    // 9: knot before a glowing wall
+    {nullptr, nullptr, nullptr},
 };
 
 }  // namespace

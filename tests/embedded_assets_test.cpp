@@ -1,0 +1,9 @@
+#include <gtest/gtest.h>
+
+#include "embedded_assets.h"
+
+TEST(EmbeddedAssets, UnknownNameFindsNothing) {
+  EmbeddedAsset asset = findEmbeddedAsset("no-such-asset.bin");
+  EXPECT_EQ(asset.bytes, nullptr);
+  EXPECT_EQ(asset.size, 0u);
+}

@@ -1,10 +1,30 @@
 // The scene table: scene id -> its three steps.
 #include "scenes/scenes.h"
 
+// Each scene's three steps, defined in its own file under scenes/, declared here in the
+// block of its id.
+// 1:
+
+// 2:
+
+// 3:
+
+// 4:
+
+// 5:
+
+// 6:
+
+// 7:
+
+// 8:
+
+// 9:
+
 namespace {
 
 // Row n is scene id n, each row under its own comment; a row of null steps is a scene
-// not in the show. Each scene file declares its steps just above its row.
+// not in the show.
 const SceneSteps sceneTable[10] = {
     // 0: no scene, the director clears instead
     {nullptr, nullptr, nullptr},

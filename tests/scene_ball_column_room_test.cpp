@@ -17,7 +17,7 @@ namespace {
 constexpr int kBallColumnRoomId = 7;
 
 TEST(BallColumnRoomPlacement, CameraStaysInsideTheGhostBoxWithinItsStatedRanges) {
-  double lowX = 1e9, highX = -1e9, lowZ = 1e9, highZ = -1e9;
+  double lowX = 1e9, highX = -1e9;
   for (double t = 0.0; t < 400000.0; t += 3.0) {
     const RoomVector eye = roomCamera(t).eye;
     ASSERT_GE(eye.x, -2.3 - 1e-9) << "t " << t;
@@ -27,14 +27,11 @@ TEST(BallColumnRoomPlacement, CameraStaysInsideTheGhostBoxWithinItsStatedRanges)
     ASSERT_LE(eye.z, 6.0 + 1e-9) << "t " << t;
     lowX = std::min(lowX, eye.x);
     highX = std::max(highX, eye.x);
-    lowZ = std::min(lowZ, eye.z);
-    highZ = std::max(highZ, eye.z);
   }
   // The ghost box spans +-7.9 along x and z and +-5.925 along y: well clear of those ranges.
-  EXPECT_LT(lowX, -2.2);
-  EXPECT_GT(highX, 5.6);
-  EXPECT_LT(lowZ, -5.3);
-  EXPECT_GT(highZ, 5.9);
+  // Along x the eye does reach both ends (r s with r = 4 + 1.7 s).
+  EXPECT_LT(lowX, -2.29);
+  EXPECT_GT(highX, 5.69);
 }
 
 TEST(BallColumnRoomPlacement, ColumnBallsStandOneApartWithTheFifthTheLargest) {

@@ -59,7 +59,7 @@ const SceneSteps sceneTable[10] = {
     // 6: embossed chequer sheet
     {nullptr, nullptr, nullptr},
     // 7: ball column room
-    {setupBallColumnRoom, renderBallColumnRoom, releaseBallColumnRoom},
+    {nullptr, nullptr, nullptr},
     // 8: tunnel helix
     {setupTunnelHelix, renderTunnelHelix, releaseTunnelHelix},
     // 9: knot before a glowing wall

@@ -345,14 +345,14 @@ Image makeStarOutline() {
 // least half a pixel lies within kMaskRadius of some stroke.
 
 constexpr int kStripWidth = 604, kStripHeight = 36;
-constexpr double kBodyRadius = 1.9;  // half the white stroke width, pixels
-constexpr double kMaskRadius = 3.35;  // body plus the dark outline, pixels
+constexpr double kBodyRadius = 2.15;  // half the white stroke width, pixels
+constexpr double kMaskRadius = 3.75;  // body plus the dark outline, pixels
 
 // Vertical metrics of the skeletons (rows, y down): the lettering's ink spans rows 3-32.
-constexpr double kAscender = 3.0 + kMaskRadius + 0.15;  // top of b d f h k l, ! ?
-constexpr double kXHeight = 9.0 + kMaskRadius;          // top of the small letters
-constexpr double kBaseline = 27.0 - kMaskRadius;        // bottom of the small letters
-constexpr double kDescender = 33.0 - kMaskRadius - 0.15;  // bottom of g j p q y
+constexpr double kAscender = 3.0 + kMaskRadius + 0.1;   // top of b d f h k l, ! ?
+constexpr double kXHeight = 8.5 + kMaskRadius;          // top of the small letters
+constexpr double kBaseline = 27.5 - kMaskRadius;        // bottom of the small letters
+constexpr double kDescender = 33.0 - kMaskRadius - 0.1;  // bottom of g j p q y
 constexpr double kMiddle = (kXHeight + kBaseline) / 2;    // centre of the bowls
 constexpr double kSide = kMaskRadius + 0.3;               // skeleton inset from each side
 
@@ -435,9 +435,9 @@ Skeleton glyphSkeleton(char character, double width) {
       s.arc(bowlX, kMiddle, rx, ry, 40, 360);
       break;
     case 'f': {
-      const double stem = left + 1.0;
-      s.arc(stem + 3.2, kAscender + 3.2, 3.2, 3.2, 180, 285);
-      s.line(stem, kAscender + 3.2, stem, kBaseline);
+      const double stem = left + 0.3, hook = 2.8;
+      s.arc(stem + hook, kAscender + hook, hook, hook, 180, 285);
+      s.line(stem, kAscender + hook, stem, kBaseline);
       s.line(left, kXHeight, right, kXHeight);
       break;
     }
@@ -459,7 +459,7 @@ Skeleton glyphSkeleton(char character, double width) {
       const double stem = right;
       const double hookX = 2.9;
       s.line(stem, kXHeight, stem, kDescender - 3.0);
-      s.arc(stem - hookX, kDescender - 3.0, hookX, 3.0, 0, 112);
+      s.arc(stem - hookX, kDescender - 3.0, hookX, 3.0, 0, 100);
       s.dot(stem, kAscender);
       break;
     }
@@ -501,7 +501,7 @@ Skeleton glyphSkeleton(char character, double width) {
       break;
     case 'r':
       s.line(left, kXHeight, left, kBaseline);
-      s.arc(left + 3.6, kXHeight + 4.0, 3.6, 4.0, 180, 285);
+      s.arc(right, kXHeight + 3.6, right - left, 3.6, 180, 275);
       break;
     case 's': {
       const double bowl = ry / 2;
@@ -510,9 +510,9 @@ Skeleton glyphSkeleton(char character, double width) {
       break;
     }
     case 't': {
-      const double stem = left + 1.0;
-      s.line(stem, kAscender + 1.5, stem, kBaseline - 3.0);
-      s.arc(stem + 3.0, kBaseline - 3.0, 3.0, 3.0, 180, 80);
+      const double stem = left + 0.3, hook = right - stem;
+      s.line(stem, kAscender + 1.5, stem, kBaseline - hook);
+      s.arc(right, kBaseline - hook, hook, hook, 180, 90);
       s.line(left, kXHeight, right, kXHeight);
       break;
     }
@@ -570,26 +570,44 @@ Skeleton glyphSkeleton(char character, double width) {
   return s;
 }
 
+// The mask bit and grey level of one pixel of a glyph (column k of the glyph, strip row),
+// or 0 where less than half the pixel lies inside the mask.
+uint8_t glyphByte(const Skeleton& skeleton, int k, int row) {
+  const int samples = kSamples * kSamples;
+  int inMask = 0, inBody = 0;
+  for (int sy = 0; sy < kSamples; ++sy) {
+    for (int sx = 0; sx < kSamples; ++sx) {
+      const double d =
+          skeleton.distance(Point{k + (sx + 0.5) / kSamples, row + (sy + 0.5) / kSamples});
+      inMask += d <= kMaskRadius ? 1 : 0;
+      inBody += d <= kBodyRadius ? 1 : 0;
+    }
+  }
+  if (2 * inMask < samples) return 0;
+  const int grey = (127 * inBody + samples / 2) / samples;  // 0 dark .. 127 white
+  return uint8_t(0x80 | grey);
+}
+
 std::vector<uint8_t> makeFontStrip() {
   std::vector<uint8_t> strip(size_t(kStripWidth) * kStripHeight, 0);
-  const int samples = kSamples * kSamples;
   for (const GlyphColumns& glyph : kGlyphs) {
     const int advance = glyph.last - glyph.first + 1;
     const Skeleton skeleton = glyphSkeleton(glyph.character, advance);
+    // The lettering must stay inside its columns and rows 3-32: a stroke that would
+    // reach beyond them is a drawing mistake, not something to cut off silently.
+    for (int row = 0; row < kStripHeight; ++row) {
+      for (int k = -2; k < advance + 2; ++k) {
+        const bool inside = row >= 3 && row <= 32 && k >= 0 && k < advance;
+        if (!inside && glyphByte(skeleton, k, row) != 0) {
+          std::fprintf(stderr, "make_art: glyph '%c' reaches column %d, row %d\n",
+                       glyph.character, k, row);
+          std::exit(1);
+        }
+      }
+    }
     for (int row = 3; row <= 32; ++row) {
       for (int k = 0; k < advance; ++k) {
-        int inMask = 0, inBody = 0;
-        for (int sy = 0; sy < kSamples; ++sy) {
-          for (int sx = 0; sx < kSamples; ++sx) {
-            const double d =
-                skeleton.distance(Point{k + (sx + 0.5) / kSamples, row + (sy + 0.5) / kSamples});
-            inMask += d <= kMaskRadius ? 1 : 0;
-            inBody += d <= kBodyRadius ? 1 : 0;
-          }
-        }
-        if (2 * inMask < samples) continue;
-        const int grey = (127 * inBody + samples / 2) / samples;  // 0 dark .. 127 white
-        strip[size_t(row) * kStripWidth + glyph.first + k] = uint8_t(0x80 | grey);
+        strip[size_t(row) * kStripWidth + glyph.first + k] = glyphByte(skeleton, k, row);
       }
     }
   }

@@ -39,4 +39,3 @@ BENCHMARK(BM_ComputeMeshNormals_Sphere64);
 
 }  // namespace
 
-BENCHMARK_MAIN();

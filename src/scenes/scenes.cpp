@@ -48,12 +48,12 @@ const SceneSteps sceneTable[10] = {
     {nullptr, nullptr, nullptr},
     // 1: lit pinwheel
     {setupPinwheel, renderPinwheel, releasePinwheel},
-    // 2: wobbling sphere room (out of the show until its images are built in)
+    // 2: wobbling sphere room
+    {setupSphereRoom, renderSphereRoom, releaseSphereRoom},
+    // 3: rippling sheet (out of the show until its image is built in)
     {nullptr, nullptr, nullptr},
-    // 3: rippling sheet (out of the show until its images are built in)
-    {nullptr, nullptr, nullptr},
-    // 4: carved cube (out of the show until its images are built in)
-    {nullptr, nullptr, nullptr},
+    // 4: carved cube
+    {setupCarvedCube, renderCarvedCube, releaseCarvedCube},
     // 5: feedback cube room
     {nullptr, nullptr, nullptr},
     // 6: embossed chequer sheet

@@ -16,8 +16,14 @@
 // 6:
 
 // 7:
+void setupBallColumnRoom();
+void renderBallColumnRoom(uint32_t localMs);
+void releaseBallColumnRoom();
 
 // 8:
+void setupTunnelHelix();
+void renderTunnelHelix(uint32_t localMs);
+void releaseTunnelHelix();
 
 // 9:
 
@@ -41,9 +47,9 @@ const SceneSteps sceneTable[10] = {
     // 6: embossed chequer sheet
     {nullptr, nullptr, nullptr},
     // 7: ball column room
-    {nullptr, nullptr, nullptr},
+    {setupBallColumnRoom, renderBallColumnRoom, releaseBallColumnRoom},
     // 8: tunnel helix
-    {nullptr, nullptr, nullptr},
+    {setupTunnelHelix, renderTunnelHelix, releaseTunnelHelix},
     // 9: knot before a glowing wall
     {nullptr, nullptr, nullptr},
 };

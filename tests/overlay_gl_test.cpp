@@ -120,7 +120,7 @@ class CaptionTexturesGL : public CaptionGL {
     CaptionGL::SetUp();
     std::vector<unsigned char> strip(kFontStripWidth * kFontStripHeight, 0xFF);
     decodeFontStripFrom(strip.data());
-    writeCaptionTextures();
+    buildCaptionTextures();
   }
   void TearDown() override {
     for (int slot = 0; slot < kCaptionSlotCount; ++slot) {
@@ -177,6 +177,7 @@ class CaptionFramesGL : public CaptionGL {
       GTEST_SKIP() << "asset font_strip.bin is missing";
     }
     CaptionGL::SetUp();
+    decodeFontStrip();
     buildCaptionTextures();
   }
   void TearDown() override {

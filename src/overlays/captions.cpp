@@ -98,13 +98,6 @@ void drawCaptionPixels(int slot, PixelBuffer buffer) {
 }
 
 void buildCaptionTextures() {
-  // The captions are the first text the show writes: the font image is made here, and stays
-  // for the scenes' set-ups that write text after them.
-  decodeFontStrip();
-  writeCaptionTextures();
-}
-
-void writeCaptionTextures() {
   // 512 x 256 and 1024 x 128 hold the same number of pixels: one buffer serves every slot.
   PixelBuffer buffer = new std::uint32_t[kWideWidth * kWideHeight];
   for (int slot = 0; slot < kCaptionSlotCount; ++slot) {

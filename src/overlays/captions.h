@@ -6,9 +6,6 @@
 //
 //   captionLayout(slot)            what is written into slot's buffer: size, one or two lines
 //                                  of text, blur passes.
-//   writeCaptionTextures()         makes all seventeen caption textures with the current font
-//                                  image and marks them alive (buildCaptionTextures without
-//                                  decoding the font).
 //   drawCaptionPixels(slot, buf)   writes slot's caption into buf (at least 512 x 256 pixels)
 //                                  with the bitmap font, as the texture gets it.
 //   drawCaptionQuad(tex, blend, alpha, sx, sy, x, y)
@@ -55,7 +52,6 @@ struct CaptionLayout {
 };
 
 const CaptionLayout& captionLayout(int slot);
-void writeCaptionTextures();
 void drawCaptionPixels(int slot, PixelBuffer buffer);
 
 void drawCaptionQuad(unsigned int texture, bool blend, float alpha, float scaleX, float scaleY,

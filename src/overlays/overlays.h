@@ -1,8 +1,8 @@
 // Captions over the picture: the loading caption, the break and end words, and the overlay
 // routines that slide captions over the running scenes.
 //
-//   buildCaptionTextures()   decodes the font image (kept for the scenes' text), writes every
-//                            caption with it and makes its texture; once at start-up.
+//   buildCaptionTextures()   writes every caption with the bitmap font and makes its texture;
+//                            once at start-up, after the font image exists.
 //   showLoadingCaption()     clears the screen and draws the loading caption (the caller
 //                            presents the frame).
 //   showBreakCaption()       the break word over a cleared screen; every frame of its window.

@@ -12,14 +12,23 @@
 // 4:
 
 // 5:
+void setupFeedbackCubeRoom();
+void renderFeedbackCubeRoom(uint32_t localMs);
+void releaseFeedbackCubeRoom();
 
 // 6:
+void setupChequerSheet();
+void renderChequerSheet(uint32_t localMs);
+void releaseChequerSheet();
 
 // 7:
 
 // 8:
 
 // 9:
+void setupGlowingKnot();
+void renderGlowingKnot(uint32_t localMs);
+void releaseGlowingKnot();
 
 namespace {
 
@@ -37,15 +46,15 @@ const SceneSteps sceneTable[10] = {
     // 4: carved cube
     {nullptr, nullptr, nullptr},
     // 5: feedback cube room
-    {nullptr, nullptr, nullptr},
+    {setupFeedbackCubeRoom, renderFeedbackCubeRoom, releaseFeedbackCubeRoom},
     // 6: embossed chequer sheet
-    {nullptr, nullptr, nullptr},
+    {setupChequerSheet, renderChequerSheet, releaseChequerSheet},
     // 7: ball column room
     {nullptr, nullptr, nullptr},
     // 8: tunnel helix
     {nullptr, nullptr, nullptr},
     // 9: knot before a glowing wall
-    {nullptr, nullptr, nullptr},
+    {setupGlowingKnot, renderGlowingKnot, releaseGlowingKnot},
 };
 
 }  // namespace

@@ -1,0 +1,78 @@
+// Screen-space passes: grab a corner of the back buffer into a texture and blur it there.
+#include "gfx/passes.h"
+
+#include <GL/gl.h>
+
+void copyBackBufferToTexture(int x, int y, int width, int height) {
+  // Reads the bound framebuffer's colour buffer: the offscreen framebuffer that stands for
+  // the back buffer (selecting GL_BACK would be an error while it is bound).
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, x, y, width, height);
+}
+
+void drawUnitQuad() {
+  glBegin(GL_QUADS);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex3f(-1.0f, -1.0f, 0.0f);
+  glTexCoord2f(1.0f, 0.0f);
+  glVertex3f(1.0f, -1.0f, 0.0f);
+  glTexCoord2f(1.0f, 1.0f);
+  glVertex3f(1.0f, 1.0f, 0.0f);
+  glTexCoord2f(0.0f, 1.0f);
+  glVertex3f(-1.0f, 1.0f, 0.0f);
+  glEnd();
+}
+
+void drawShiftedQuad(int left, int right, int bottom, int top, float grey, float sMax,
+                     float tMax) {
+  glColor4f(grey, grey, grey, 1.0f);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex3i(left, bottom, 0);
+  glTexCoord2f(sMax, 0.0f);
+  glVertex3i(right, bottom, 0);
+  glTexCoord2f(sMax, tMax);
+  glVertex3i(right, top, 0);
+  glTexCoord2f(0.0f, tMax);
+  glVertex3i(left, top, 0);
+  glEnd();
+}
+
+void feedbackBlurTexture(int size, unsigned int texture, float grey, int passes, int shift) {
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+
+  // One unit is one pixel of the caller's (0, 0, size, size) viewport.
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, size, 0.0, size, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glEnable(GL_BLEND);
+  glScissor(0, 0, size, size);
+  glEnable(GL_SCISSOR_TEST);
+
+  for (int pass = 0; pass < passes; ++pass) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawShiftedQuad(-shift, size - shift, 0, size, grey, 1.0f, 1.0f);  // left
+    drawShiftedQuad(0, size, -shift, size - shift, grey, 1.0f, 1.0f);  // down
+    drawShiftedQuad(shift, size + shift, 0, size, grey, 1.0f, 1.0f);   // right
+    drawShiftedQuad(0, size, shift, size + shift, grey, 1.0f, 1.0f);   // up
+    copyBackBufferToTexture(0, 0, size, size);
+  }
+
+  glDisable(GL_SCISSOR_TEST);
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glDisable(GL_BLEND);
+  glColor3f(1.0f, 1.0f, 1.0f);
+}

@@ -1,0 +1,33 @@
+// Screen-space passes: render a view into a corner of the back buffer, grab it into a
+// texture, blur it there. "The back buffer" is whatever framebuffer is bound for drawing
+// and reading (the show's 800 x 600 offscreen framebuffer).
+//
+//   copyBackBufferToTexture(x, y, w, h)  copies that window rectangle into the texture bound
+//                                        to GL_TEXTURE_2D, level 0, at the same offset; the
+//                                        texture must already be at least that big.
+//   drawUnitQuad()                       one quad over -1..1 in z = 0, texture upright (t = 0
+//                                        at the bottom), in the current matrices, colour,
+//                                        texture and blending.
+//   drawShiftedQuad(l, r, b, t, grey, sMax, tMax)
+//                                        sets the colour to (grey, grey, grey, 1), which
+//                                        stays set, and draws a textured quad from (l, b) to
+//                                        (r, t), texture coordinates (0, 0) to (sMax, tMax).
+//   feedbackBlurTexture(size, texture, grey, passes, shift)
+//                                        in the caller's viewport (0, 0, size, size): each
+//                                        pass clears the square and adds the texture four
+//                                        times, shifted left, down, right and up by shift
+//                                        pixels and weighted by grey, then copies the square
+//                                        back into the texture. Afterwards culling, depth
+//                                        test, lighting, blending and scissor test are off,
+//                                        the colour is white, both matrices are as before
+//                                        with GL_MODELVIEW current, the blend function is
+//                                        (ONE, ONE), the texture stays bound; GL_TEXTURE_2D
+//                                        is left as the caller set it. With passes 0 only the
+//                                        state changes happen.
+#pragma once
+
+void copyBackBufferToTexture(int x, int y, int width, int height);
+void drawUnitQuad();
+void drawShiftedQuad(int left, int right, int bottom, int top, float grey, float sMax,
+                     float tMax);
+void feedbackBlurTexture(int size, unsigned int texture, float grey, int passes, int shift);

@@ -1,0 +1,86 @@
+// Pixel buffers: decoding the embedded image forms, uploading textures, the cross blur.
+#include "gfx/pixels.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <bit>
+
+// A pixel word is built as A << 24 | B << 16 | G << 8 | R so that its bytes lie R, G, B, A
+// in memory, the order GL_RGBA with GL_UNSIGNED_BYTE reads.
+static_assert(std::endian::native == std::endian::little, "pixel words assume little-endian");
+
+namespace {
+
+constexpr int kPaletteBytes = 768;  // 256 entries of R, G, B
+
+std::uint32_t packPixel(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+  return a << 24 | b << 16 | g << 8 | r;
+}
+
+}  // namespace
+
+PixelBuffer decodeIndexedImage(const unsigned char* data, int width, int height, bool hasPalette) {
+  const int count = width * height;
+  PixelBuffer pixels = new std::uint32_t[count];
+  const unsigned char* palette = hasPalette ? data : nullptr;
+  const unsigned char* indices = hasPalette ? data + kPaletteBytes : data;
+  for (int i = 0; i < count; ++i) {
+    const unsigned k = indices[i];
+    if (palette) {
+      pixels[i] = packPixel(palette[3 * k], palette[3 * k + 1], palette[3 * k + 2], 255);
+    } else {
+      pixels[i] = packPixel(k, k, k, 255);
+    }
+  }
+  return pixels;
+}
+
+unsigned int createMipmappedTexture(const std::uint32_t* pixels, int width, int height) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  return name;
+}
+
+unsigned int makeQuadrantTexture(int size, std::uint32_t colour1, std::uint32_t colour2,
+                                 std::uint32_t colour3, std::uint32_t colour4) {
+  PixelBuffer pixels = new std::uint32_t[size * size];
+  const int half = size / 2;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const std::uint32_t colour = y < half ? (x < half ? colour1 : colour2)
+                                            : (x < half ? colour3 : colour4);
+      pixels[y * size + x] = colour | 0xFF000000u;
+    }
+  }
+  const unsigned int name = createMipmappedTexture(pixels, size, size);
+  delete[] pixels;
+  return name;
+}
+
+void crossBlur(PixelBuffer pixels, int width, int height) {
+  if (width <= 2 || height <= 2) return;
+  for (int y = 1; y < height - 1; ++y) {
+    for (int x = 1; x < width - 1; ++x) {
+      std::uint32_t* centre = pixels + y * width + x;
+      // Left and upper neighbours already hold their new values: the smear is intended.
+      const std::uint32_t around[5] = {centre[0], centre[-1], centre[1], centre[-width],
+                                       centre[width]};
+      std::uint32_t blurred = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        std::uint32_t sum = 0;
+        for (std::uint32_t word : around) sum += (word >> shift) & 0xFF;
+        blurred |= (sum / 5) << shift;
+      }
+      *centre = blurred;  // alpha 0
+    }
+  }
+}
+
+int clampToByte(int value) { return value < 256 ? value : 255; }

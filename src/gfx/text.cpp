@@ -1,0 +1,124 @@
+// Bitmap text: the font image decoded from the strip, and glyphs added into pixel buffers.
+#include "gfx/text.h"
+
+#include "embedded_assets.h"
+
+namespace {
+
+// Strip columns of each glyph, inclusive; row k is glyph index k.
+const GlyphColumns glyphTable[kGlyphCount] = {
+    {3, 20},     // a
+    {26, 43},    // b
+    {53, 67},    // c
+    {75, 93},    // d
+    {99, 114},   // e
+    {119, 130},  // f
+    {139, 156},  // g
+    {161, 177},  // h
+    {182, 190},  // i
+    {198, 208},  // j
+    {214, 229},  // k
+    {235, 242},  // l
+    {248, 271},  // m
+    {277, 292},  // n
+    {297, 314},  // o
+    {319, 336},  // p
+    {346, 364},  // q
+    {369, 379},  // r
+    {388, 400},  // s
+    {405, 415},  // t
+    {420, 435},  // u
+    {440, 455},  // v
+    {461, 484},  // w
+    {490, 505},  // x
+    {516, 532},  // y
+    {537, 552},  // z
+    {557, 565},  // .
+    {571, 579},  // !
+    {584, 600},  // ?
+};
+
+constexpr int kBoxMarginBefore = 2;  // box columns before a glyph's first column
+constexpr int kBoxMarginAfter = 1;   // box columns after its last column
+constexpr int kMaskBlurPasses = 3;   // softness of the alpha edge
+
+PixelBuffer fontImage = nullptr;  // kFontStripWidth x kFontStripHeight, between decode and release
+
+}  // namespace
+
+void decodeFontStrip() {
+  // A build without the strip gets a blank one (invisible text) rather than a crash.
+  static const unsigned char blankStrip[kFontStripWidth * kFontStripHeight] = {};
+  const EmbeddedAsset strip = findEmbeddedAsset("font_strip.bin");
+  const bool present = strip.size >= sizeof blankStrip;
+  decodeFontStripFrom(present ? strip.bytes : blankStrip);
+}
+
+void decodeFontStripFrom(const unsigned char* strip) {
+  const int count = kFontStripWidth * kFontStripHeight;
+  fontImage = new std::uint32_t[count];
+  PixelBuffer mask = new std::uint32_t[count];
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t brightness = (strip[i] & 0x7Fu) * 2 + 1;
+    const std::uint32_t covered = (strip[i] & 0x80u) ? 255 : 0;
+    fontImage[i] = brightness << 16 | brightness << 8 | brightness;
+    mask[i] = covered << 16 | covered << 8 | covered;
+  }
+  for (int pass = 0; pass < kMaskBlurPasses; ++pass) {
+    crossBlur(mask, kFontStripWidth, kFontStripHeight);
+  }
+  for (int i = 0; i < count; ++i) {
+    fontImage[i] |= (mask[i] & 0xFFu) << 24;
+  }
+  delete[] mask;
+}
+
+void releaseFontImage() {
+  delete[] fontImage;
+  fontImage = nullptr;
+}
+
+int glyphIndex(char c) {
+  switch (c) {
+    case '.': return 26;
+    case '!': return 27;
+    case '?': return 28;
+    default: return c - 'a';
+  }
+}
+
+GlyphColumns glyphColumns(int index) { return glyphTable[index]; }
+
+int drawGlyph(char c, PixelBuffer target, int width, int /*height*/, int x, int y) {
+  const GlyphColumns glyph = glyphTable[glyphIndex(c)];
+  const int boxWidth = glyph.last - glyph.first + 1 + kBoxMarginBefore + kBoxMarginAfter;
+  for (int r = 0; r < kFontStripHeight; ++r) {
+    const std::uint32_t* from = fontImage + r * kFontStripWidth + glyph.first - kBoxMarginBefore;
+    std::uint32_t* to = target + (y + r) * width + x;
+    for (int k = 0; k < boxWidth; ++k) {
+      std::uint32_t sum = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int byte = static_cast<int>((to[k] >> shift & 0xFFu) + (from[k] >> shift & 0xFFu));
+        sum |= static_cast<std::uint32_t>(clampToByte(byte)) << shift;
+      }
+      to[k] = sum;
+    }
+  }
+  return glyph.last - glyph.first + 1;
+}
+
+int drawText(const char* text, PixelBuffer target, int width, int height, int x, int y,
+             bool clear) {
+  if (clear) {
+    for (int i = 0; i < width * height; ++i) target[i] = 0;
+  }
+  int pen = 0;
+  for (const char* c = text; *c; ++c) {
+    if (*c == ' ') {
+      pen += kSpaceAdvance;
+    } else {
+      pen += drawGlyph(*c, target, width, height, x + pen, y);
+    }
+  }
+  return pen;
+}

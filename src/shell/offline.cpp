@@ -1,0 +1,237 @@
+#include "shell/offline.h"
+
+#include <GL/gl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "director/director.h"
+#include "director/tint.h"
+#include "shell/platform.h"
+#include "shell/png_file.h"
+#include "shell/show.h"
+#include "sound/soundtrack.h"
+
+extern char** environ;
+
+namespace {
+
+// The show ends at the top of the pass after the first frame past this demo time.
+constexpr uint32_t kShowEndAfterMs = 158000;
+
+uint64_t countShowFrames(int fps) {
+  uint64_t frames = 0;
+  while (offlineFrameTime(frames, fps) <= kShowEndAfterMs) ++frames;
+  return frames + 1;  // the frame past the end is still drawn
+}
+
+// What --record writes: numbered PNG frames into a folder, or a video through ffmpeg.
+struct Recorder {
+  std::string folder;      // "" when recording a video
+  FILE* ffmpegInput = nullptr;
+  pid_t ffmpeg = -1;
+  std::vector<unsigned char> pixels = std::vector<unsigned char>(kShowWidth * kShowHeight * 4);
+};
+
+void printProgress(uint64_t frame, uint64_t total) {
+  const int width = 40;
+  const int filled = int(frame * width / total);
+  std::fprintf(stderr, "\r[%.*s%.*s] %3d%% frame %llu/%llu", filled,
+               "########################################", width - filled,
+               "........................................", int(frame * 100 / total),
+               static_cast<unsigned long long>(frame), static_cast<unsigned long long>(total));
+  if (frame == total) std::fputc('\n', stderr);
+}
+
+bool findOnPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::string dirs = path;
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Starts ffmpeg with the raw frames on its standard input. The output path is one argument
+// of its own, never seen by a shell.
+bool startFfmpeg(Recorder& recorder, const Options& options, const std::string& wavPath) {
+  const bool lossless = options.path.size() >= 4 &&
+                        options.path.compare(options.path.size() - 4, 4, ".mkv") == 0;
+  const std::string rate = std::to_string(options.fps);
+  std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y",
+                                   "-f", "rawvideo", "-pix_fmt", "rgba",
+                                   "-s", "800x600", "-r", rate, "-i", "pipe:0"};
+  if (!wavPath.empty()) args.insert(args.end(), {"-i", wavPath});
+  args.insert(args.end(), {"-vf", "vflip"});
+  if (lossless)
+    args.insert(args.end(), {"-c:v", "ffv1", "-c:a", "flac"});
+  else
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+                             "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k"});
+  // A path that starts with "-" is given as "./-..." so ffmpeg never reads it as an option.
+  const std::string output = options.path[0] == '-' ? "./" + options.path : options.path;
+  args.insert(args.end(), {"-f", lossless ? "matroska" : "mp4", output});
+
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const int spawned = posix_spawnp(&recorder.ffmpeg, "ffmpeg", &actions, nullptr, argv.data(),
+                                   environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[0]);
+  if (spawned != 0) {
+    close(pipeEnds[1]);
+    return false;
+  }
+  recorder.ffmpegInput = fdopen(pipeEnds[1], "wb");
+  return recorder.ffmpegInput != nullptr;
+}
+
+bool finishFfmpeg(Recorder& recorder) {
+  std::fclose(recorder.ffmpegInput);
+  int status = 0;
+  waitpid(recorder.ffmpeg, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool recordFrame(Recorder& recorder, uint64_t frame) {
+  readShowFramebuffer(recorder.pixels.data());
+  if (recorder.ffmpegInput != nullptr)
+    return std::fwrite(recorder.pixels.data(), recorder.pixels.size(), 1,
+                       recorder.ffmpegInput) == 1;
+  char name[32];
+  std::snprintf(name, sizeof name, "frame%06llu.png", static_cast<unsigned long long>(frame));
+  return writePngFile(recorder.folder + name, kShowWidth, kShowHeight, recorder.pixels.data());
+}
+
+void printTraceLine(uint64_t frame) {
+  const DirectorState state = directorState();
+  const MusicStatus music = musicStatus();
+  std::printf("frame=%llu t=%u scene=%d local=", static_cast<unsigned long long>(frame),
+              state.demoMs, state.sceneId);
+  if (state.sceneId == 0)
+    std::printf("-");
+  else
+    std::printf("%u", state.localMs);
+  std::printf(" tint=%.3f overlay=%d released=%d music=%s\n", tintAlpha(), state.overlayId,
+              state.releaseCount,
+              music == MusicPlaying ? "playing" : music == MusicStopped ? "stopped" : "none");
+}
+
+bool openOfflineShow() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  DisplayOptions display;
+  display.offline = true;
+  display.messageBoxes = false;
+  if (!openShowDisplay(display)) {
+    showErrorMessage("Error opening OpenGL!");
+    return false;
+  }
+  useOfflineSoundOutput(true);
+  useVirtualClock(0);
+  initShow();
+  return true;
+}
+
+int runTrace(const Options& options) {
+  for (uint64_t frame = 0; !showFinished(); ++frame) {
+    setVirtualClock(offlineFrameTime(frame, options.fps));
+    directorFrame();
+    glFinish();
+    printTraceLine(frame);
+    if (options.hasUntil && directorState().demoMs > options.untilMs) break;
+  }
+  return 0;
+}
+
+int runShot(const Options& options) {
+  for (uint64_t frame = 0; !showFinished(); ++frame) {
+    setVirtualClock(offlineFrameTime(frame, options.fps));
+    directorFrame();
+    glFinish();
+    if (offlineFrameTime(frame + 1, options.fps) > options.shotMs) break;
+  }
+  std::vector<unsigned char> pixels(kShowWidth * kShowHeight * 4);
+  readShowFramebuffer(pixels.data());
+  if (!writePngFile(options.path, kShowWidth, kShowHeight, pixels.data())) {
+    std::fprintf(stderr, "quartzmoth: cannot write %s\n", options.path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int runRecord(const Options& options) {
+  Recorder recorder;
+  if (options.path.back() == '/') {
+    recorder.folder = options.path;
+    std::error_code error;
+    std::filesystem::create_directories(recorder.folder, error);
+    if (error) {
+      std::fprintf(stderr, "quartzmoth: cannot create %s\n", recorder.folder.c_str());
+      return 1;
+    }
+  } else if (!startFfmpeg(recorder, options, "")) {
+    std::fprintf(stderr, "quartzmoth: cannot start ffmpeg\n");
+    return 1;
+  }
+  const uint64_t total = countShowFrames(options.fps);
+  bool written = true;
+  for (uint64_t frame = 0; !showFinished() && written; ++frame) {
+    setVirtualClock(offlineFrameTime(frame, options.fps));
+    directorFrame();
+    glFinish();
+    written = recordFrame(recorder, frame);
+    if (frame % 16 == 0 || showFinished()) printProgress(frame + 1, total);
+  }
+  if (recorder.ffmpegInput != nullptr && !finishFfmpeg(recorder)) written = false;
+  if (!written) {
+    std::fprintf(stderr, "quartzmoth: writing %s failed\n", options.path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+uint32_t offlineFrameTime(uint64_t frame, int fps) {
+  return static_cast<uint32_t>(frame * 1000 / static_cast<uint64_t>(fps));
+}
+
+int runOffline(const Options& options) {
+  if (options.mode == RunMode::Record && options.path.back() != '/' && !findOnPath("ffmpeg")) {
+    std::fprintf(stderr,
+                 "quartzmoth: ffmpeg is not installed; install it, or record PNG frames and "
+                 "soundtrack.wav into a folder: --record %s/\n",
+                 "frames");
+    return 1;
+  }
+  if (!openOfflineShow()) return 1;
+  int code = 0;
+  switch (options.mode) {
+    case RunMode::Trace: code = runTrace(options); break;
+    case RunMode::Shot: code = runShot(options); break;
+    case RunMode::Record: code = runRecord(options); break;
+    default: break;
+  }
+  shutdownShow();
+  closeShowDisplay();
+  return code;
+}

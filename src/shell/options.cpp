@@ -1,0 +1,116 @@
+#include "shell/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A whole decimal number in [low, high], nothing else.
+bool parseNumber(const char* text, long long low, long long high, long long& value) {
+  if (text == nullptr || *text == '\0') return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtoll(text, &end, 10);
+  return errno == 0 && *end == '\0' && value >= low && value <= high;
+}
+
+bool setMode(Options& options, RunMode mode, const char* arg, std::string& error) {
+  if (options.mode != RunMode::Live) {
+    error = std::string("conflicting option: ") + arg;
+    return false;
+  }
+  options.mode = mode;
+  return true;
+}
+
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+  bool hasFps = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    long long value = 0;
+    if (std::strcmp(arg, "--window") == 0) {
+      options.windowed = true;
+    } else if (std::strcmp(arg, "--no-vsync") == 0) {
+      options.vsync = false;
+    } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+      if (!setMode(options, RunMode::Help, arg, error)) return false;
+    } else if (std::strcmp(arg, "--version") == 0) {
+      if (!setMode(options, RunMode::Version, arg, error)) return false;
+    } else if (std::strcmp(arg, "--fps") == 0) {
+      if (!parseNumber(next, 1, 1000, value)) {
+        error = "--fps needs a frame rate from 1 to 1000";
+        return false;
+      }
+      options.fps = int(value);
+      hasFps = true;
+      ++i;
+    } else if (std::strcmp(arg, "--until") == 0) {
+      if (!parseNumber(next, 0, 0xFFFFFFFFll, value)) {
+        error = "--until needs a demo time in milliseconds";
+        return false;
+      }
+      options.hasUntil = true;
+      options.untilMs = uint32_t(value);
+      ++i;
+    } else if (std::strcmp(arg, "--trace") == 0) {
+      if (!setMode(options, RunMode::Trace, arg, error)) return false;
+    } else if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--soundtrack") == 0) {
+      const bool record = std::strcmp(arg, "--record") == 0;
+      if (!setMode(options, record ? RunMode::Record : RunMode::Soundtrack, arg, error))
+        return false;
+      if (next == nullptr || next[0] == '\0') {
+        error = std::string(arg) + " needs an output path";
+        return false;
+      }
+      options.path = next;
+      ++i;
+    } else if (std::strcmp(arg, "--shot") == 0) {
+      if (!setMode(options, RunMode::Shot, arg, error)) return false;
+      if (!parseNumber(next, 0, 0xFFFFFFFFll, value)) {
+        error = "--shot needs a demo time in milliseconds, then FILE.png";
+        return false;
+      }
+      options.shotMs = uint32_t(value);
+      const char* file = i + 2 < argc ? argv[i + 2] : nullptr;
+      if (file == nullptr || file[0] == '\0') {
+        error = "--shot needs an output FILE.png after the time";
+        return false;
+      }
+      options.path = file;
+      i += 2;
+    } else {
+      error = std::string("unknown argument: ") + arg;
+      return false;
+    }
+  }
+  if (hasFps && options.mode != RunMode::Record && options.mode != RunMode::Shot &&
+      options.mode != RunMode::Trace) {
+    error = "--fps goes with --record, --shot or --trace";
+    return false;
+  }
+  if (options.hasUntil && options.mode != RunMode::Trace) {
+    error = "--until goes with --trace";
+    return false;
+  }
+  return true;
+}
+
+const char* usageText() {
+  return "usage: quartzmoth [option]\n"
+         "  (no option)                 play the show fullscreen; Escape ends it\n"
+         "  --window                    play it in a resizable window\n"
+         "  --no-vsync                  swap without waiting for the display\n"
+         "  --record FILE [--fps N]     render the whole show offline: .mp4 (H.264 + AAC),\n"
+         "                              .mkv (FFV1 + FLAC), or a folder ending in / for\n"
+         "                              numbered PNG frames and soundtrack.wav\n"
+         "  --shot MS FILE.png [--fps N]  the frame on screen at demo time MS\n"
+         "  --trace [--fps N] [--until MS]  one line per frame of the director's state\n"
+         "  --soundtrack FILE.wav       the soundtrack as the show plays it\n"
+         "  --help, --version\n"
+         "Offline modes (--record, --shot, --trace, --soundtrack) use no display and no\n"
+         "sound card; N defaults to 60 frames a second.\n";
+}

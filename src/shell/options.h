@@ -1,0 +1,24 @@
+// The command line.
+//
+//   parseOptions(argc, argv, options, error)  fills options from the arguments; false with a
+//                                             one-line error naming the bad argument.
+//   usageText()                               the --help text.
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
+
+struct Options {
+  RunMode mode = RunMode::Live;
+  bool windowed = false;     // --window
+  bool vsync = true;         // --no-vsync clears it
+  int fps = 60;              // --fps N, offline frame rate
+  std::string path;          // --record FILE, --shot MS FILE, --soundtrack FILE
+  uint32_t shotMs = 0;       // --shot MS
+  bool hasUntil = false;     // --until MS given
+  uint32_t untilMs = 0;      // --trace stops after the first frame past this
+};
+
+bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+const char* usageText();

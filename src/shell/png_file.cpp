@@ -1,0 +1,39 @@
+#include "shell/png_file.h"
+
+#include <png.h>
+
+#include <cstring>
+
+bool writePngFile(const std::string& path, int width, int height, const unsigned char* rgba) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i)
+    std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
+  // A negative row stride stores the last row of the buffer first: the top of the picture.
+  const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), stride, nullptr) != 0;
+}
+
+bool readPngFile(const std::string& path, int& width, int& height,
+                 std::vector<unsigned char>& rgba) {
+  rgba.clear();
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGBA;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  rgba.resize(PNG_IMAGE_SIZE(image));
+  const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), stride, nullptr)) {
+    rgba.clear();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,19 @@
+// The headless GL context for tests: SDL's offscreen driver on Mesa's software renderer.
+//
+//   openHeadlessGL()        once per process: the offline display, its GL context, the show's
+//                           800 x 600 framebuffer bound, and the standing GL state of
+//                           setupGLState(). Later calls do nothing.
+//   readPixelRGBA(x, y, out)  one pixel of the framebuffer, GL window coordinates (y up).
+//   expectFrameMatchesReference(name, tolerance, maxBadShare)
+//                           compares the framebuffer with tests/reference/<name>.png: a pixel
+//                           is bad when a channel differs by more than tolerance; the test
+//                           fails when the bad share exceeds maxBadShare (0..1). The actual
+//                           frame is written to <build>/test-frames/<name>.png. With
+//                           QUARTZMOTH_UPDATE_REFERENCES=1 it (re)writes the reference instead.
+//   expectNoGLError()       fails the test on any pending GL error.
+#pragma once
+
+void openHeadlessGL();
+void readPixelRGBA(int x, int y, unsigned char out[4]);
+void expectFrameMatchesReference(const char* name, int tolerance, double maxBadShare);
+void expectNoGLError();

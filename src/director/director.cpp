@@ -10,13 +10,6 @@
 
 namespace {
 
-struct SceneCue {
-  uint32_t startMs;   // first demo ms of the row (inclusive)
-  uint32_t endMs;     // end of the row (exclusive)
-  int sceneId;        // 0 = no scene, the screen is cleared
-  bool randomEntry;   // the scene starts afresh 1..4000 ms into its own timeline
-};
-
 struct OverlayCue {
   uint32_t timeMs;    // first demo ms at which the overlay is current
   int overlayId;      // 1..10 overlay routines; anything else draws nothing
@@ -232,4 +225,10 @@ void resetDirector() {
 
 void useSceneLookup(const SceneSteps* (*lookup)(int)) {
   sceneLookup = lookup != nullptr ? lookup : findScene;
+}
+
+bool sceneCueRow(int index, SceneCue& cue) {
+  if (index < 0 || index >= kSceneCueCount) return false;
+  cue = sceneCues[index];
+  return true;
 }

@@ -9,6 +9,7 @@
 //   resetDirector()      back to the state at program start (tests).
 //   useSceneLookup(f)    where the director finds scenes; nullptr for the show's own table
 //                        (tests pass fake scenes).
+//   sceneCueRow(i, cue)  row i of the scene cue table; false past its last row.
 #pragma once
 #include <cstdint>
 
@@ -23,8 +24,16 @@ struct DirectorState {
   int sceneCueIndex;     // next scene cue row, 27 = exhausted
 };
 
+struct SceneCue {
+  uint32_t startMs;   // first demo ms of the row (inclusive)
+  uint32_t endMs;     // end of the row (exclusive)
+  int sceneId;        // 0 = no scene, the screen is cleared
+  bool randomEntry;   // the scene starts afresh 1..4000 ms into its own timeline
+};
+
 void directorFrame();
 bool showFinished();
 DirectorState directorState();
 void resetDirector();
 void useSceneLookup(const SceneSteps* (*lookup)(int sceneId));
+bool sceneCueRow(int index, SceneCue& cue);

@@ -58,10 +58,14 @@ void buildSphereMesh(Mesh& mesh, int columns, int rows, float radius, float repe
   MeshVertex* out = mesh.vertices;
   for (int r = 0; r < rows; ++r) {
     const float phi = r * kPi / (rows - 1);  // from the +z pole
+    // The pole rows are single points: sin(phi) is taken as exactly 0 there, so rounding
+    // leaves no sliver triangles whose normals would point anywhere.
+    const bool pole = r == 0 || r == rows - 1;
+    const float sinPhi = pole ? 0.0f : std::sin(phi);
+    const float cosPhi = pole ? (r == 0 ? 1.0f : -1.0f) : std::cos(phi);
     for (int c = 0; c < columns; ++c) {
       const float theta = c * 2 * kPi / (columns - 1);
-      const Vec3 d = {std::sin(theta) * std::sin(phi), std::cos(theta) * std::sin(phi),
-                      std::cos(phi)};
+      const Vec3 d = {std::sin(theta) * sinPhi, std::cos(theta) * sinPhi, cosPhi};
       out->s = repeatS * c / (columns - 1);
       out->t = repeatT * r / (rows - 1);
       out->nx = d.x, out->ny = d.y, out->nz = d.z;

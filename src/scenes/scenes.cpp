@@ -4,12 +4,24 @@
 // Each scene's three steps, defined in its own file under scenes/, declared here in the
 // block of its id.
 // 1:
+void setupPinwheel();
+void renderPinwheel(uint32_t localMs);
+void releasePinwheel();
 
 // 2:
+void setupSphereRoom();
+void renderSphereRoom(uint32_t localMs);
+void releaseSphereRoom();
 
 // 3:
+void setupRipplingSheet();
+void renderRipplingSheet(uint32_t localMs);
+void releaseRipplingSheet();
 
 // 4:
+void setupCarvedCube();
+void renderCarvedCube(uint32_t localMs);
+void releaseCarvedCube();
 
 // 5:
 void setupFeedbackCubeRoom();
@@ -22,8 +34,14 @@ void renderChequerSheet(uint32_t localMs);
 void releaseChequerSheet();
 
 // 7:
+void setupBallColumnRoom();
+void renderBallColumnRoom(uint32_t localMs);
+void releaseBallColumnRoom();
 
 // 8:
+void setupTunnelHelix();
+void renderTunnelHelix(uint32_t localMs);
+void releaseTunnelHelix();
 
 // 9:
 void setupGlowingKnot();
@@ -38,13 +56,13 @@ const SceneSteps sceneTable[10] = {
     // 0: no scene, the director clears instead
     {nullptr, nullptr, nullptr},
     // 1: lit pinwheel
-    {nullptr, nullptr, nullptr},
+    {setupPinwheel, renderPinwheel, releasePinwheel},
     // 2: wobbling sphere room
-    {nullptr, nullptr, nullptr},
+    {setupSphereRoom, renderSphereRoom, releaseSphereRoom},
     // 3: rippling sheet
-    {nullptr, nullptr, nullptr},
+    {setupRipplingSheet, renderRipplingSheet, releaseRipplingSheet},
     // 4: carved cube
-    {nullptr, nullptr, nullptr},
+    {setupCarvedCube, renderCarvedCube, releaseCarvedCube},
     // 5: feedback cube room
     {setupFeedbackCubeRoom, renderFeedbackCubeRoom, releaseFeedbackCubeRoom},
     // 6: embossed chequer sheet
@@ -52,7 +70,7 @@ const SceneSteps sceneTable[10] = {
     // 7: ball column room
     {nullptr, nullptr, nullptr},
     // 8: tunnel helix
-    {nullptr, nullptr, nullptr},
+    {setupTunnelHelix, renderTunnelHelix, releaseTunnelHelix},
     // 9: knot before a glowing wall
     {setupGlowingKnot, renderGlowingKnot, releaseGlowingKnot},
 };

@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 
 #include "director/director.h"
+#include "gfx/text.h"
 #include "overlays/overlays.h"
 #include "scenes/scenes.h"
 #include "shell/platform.h"
@@ -49,6 +50,7 @@ void setupGLState() {
 
 void initShow() {
   setupGLState();
+  decodeFontStrip();
   buildCaptionTextures();
   showLoadingCaption();
   glFinish();
@@ -74,4 +76,5 @@ void shutdownShow() {
   releaseScene(9);
   releaseScene(7);
   releaseLastCaption();
+  releaseFontImage();
 }

@@ -1,10 +1,69 @@
-// Placeholder until the module player lands: the show runs silently.
+// The soundtrack steps of the show around the module player.
 #include "sound/soundtrack.h"
 
-void initMusic(const char*) {}
-void startMusic() {}
-void stopMusic() {}
-void closeMusic() {}
-MusicStatus musicStatus() { return MusicNone; }
-void useOfflineSoundOutput(bool) {}
-bool renderSoundtrack(uint32_t, uint32_t, std::vector<int16_t>&) { return false; }
+#include "shell/platform.h"
+#include "sound/memory_file.h"
+#include "sound/module_player.h"
+
+static struct {
+  PlayerSong* song;   // nullptr when initialising or loading failed
+  bool musicPlaying;  // set once starting was attempted, cleared by the stop
+  bool songStarted;   // the song was really played (for the trace)
+} music;
+
+static void setMemoryFileCallbacks() {
+  setPlayerFileCallbacks(openMemoryFile, closeMemoryFile, readMemoryFile, seekMemoryFile,
+                         tellMemoryFile);
+}
+
+void useOfflineSoundOutput(bool on) { usePlayerOfflineOutput(on); }
+
+void initMusic(const char* name) {
+  setMemoryFileCallbacks();
+  if (!initPlayer(44100)) {
+    showErrorMessage("Error upon initialization!");
+    return;
+  }
+  music.song = loadPlayerSong(name);
+}
+
+void startMusic() {
+  if (music.musicPlaying) return;
+  if (music.song) {
+    playPlayerSong(music.song);
+    music.songStarted = true;
+  } else {
+    showErrorMessage("Error while start playing!");
+  }
+  music.musicPlaying = true;
+}
+
+void stopMusic() {
+  if (!music.musicPlaying) return;
+  if (music.song) stopPlayerSong(music.song);
+  music.musicPlaying = false;
+}
+
+void closeMusic() {
+  if (music.song) freePlayerSong(music.song);
+  closePlayer();
+  music = {};
+}
+
+MusicStatus musicStatus() {
+  if (!music.songStarted) return MusicNone;
+  return music.musicPlaying ? MusicPlaying : MusicStopped;
+}
+
+bool renderSoundtrack(uint32_t stopMs, uint32_t endMs, std::vector<int16_t>& out) {
+  setMemoryFileCallbacks();
+  PlayerSong* song = loadPlayerSong("soundtrack.xm");
+  if (!song) return false;
+  if (stopMs > endMs) stopMs = endMs;
+  uint64_t endFrames = uint64_t(endMs) * 44100 / 1000;
+  uint64_t stopFrames = uint64_t(stopMs) * 44100 / 1000;
+  out.assign(2 * endFrames, 0);
+  mixPlayerSong(song, out.data(), static_cast<int>(stopFrames));
+  freePlayerSong(song);
+  return true;
+}

@@ -6,7 +6,7 @@
 //   startMusic()        plays the loaded song from its start, or shows "Error while start
 //                       playing!" when there is none; the show goes on either way.
 //   stopMusic()         stops the song; acts on its first call only.
-//   closeMusic()        frees the song and closes the player.
+//   closeMusic()        frees the song and closes the player; initMusic may follow again.
 //   musicStatus()       for the trace: MusicNone (no song playing was ever started),
 //                       MusicPlaying, MusicStopped.
 //   useOfflineSoundOutput(on)  before initMusic: the player opens no sound device; the song

@@ -1,0 +1,52 @@
+// The spine's own cost: whole offline frames of the director with no scenes plugged in
+// (every frame clears the screen), tint and overlay tables running, glFinish per frame.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+
+#include "director/director.h"
+#include "shell/offline.h"
+#include "shell/platform.h"
+#include "shell/show.h"
+
+namespace {
+
+const SceneSteps* noScene(int) { return nullptr; }
+
+bool openOfflineDisplay() {
+  static bool open = false;
+  if (open) return true;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  DisplayOptions options;
+  options.offline = true;
+  options.messageBoxes = false;
+  open = openShowDisplay(options);
+  if (open) setupGLState();
+  return open;
+}
+
+void BM_SpineOfflineFrames(benchmark::State& state) {
+  if (!openOfflineDisplay()) {
+    state.SkipWithError("no headless GL context");
+    return;
+  }
+  useSceneLookup(noScene);
+  uint64_t frames = 0;
+  for (auto _ : state) {
+    resetDirector();
+    useVirtualClock(0);
+    for (uint64_t frame = 0; !showFinished(); ++frame, ++frames) {
+      setVirtualClock(offlineFrameTime(frame, 60));
+      directorFrame();
+      glFinish();
+    }
+  }
+  useSceneLookup(nullptr);
+  state.counters["frames_per_second"] =
+      benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SpineOfflineFrames)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,220 @@
+// Ball column room: a tiled room holding a swaying, turning column of eight disc-printed
+// balls, a point light circling it and a camera roaming on slow sines. Just inside the walls
+// hangs a second box drawn additively with a picture of the view itself, captured earlier in
+// the same frame into a 256 x 256 corner, which in turn holds the frame before: the walls
+// carry a lagging ghost of the view that echoes on from frame to frame, and across cuts.
+//
+// The scene sets no specular colour: the balls show the front specular the knot scene
+// leaves, the walls and the ghost box (seen from inside, lit two-sided) the back specular
+// the carved cube leaves.
+#include "scenes/ball_column_room.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "embedded_assets.h"
+#include "gfx/mesh.h"
+#include "gfx/passes.h"
+#include "gfx/pixels.h"
+
+namespace {
+
+constexpr double kAspect = 1.941747572815534;  // 800 / 412
+constexpr int kGhostSize = 256;                // the ghost texture and its capture corner, pixels
+
+struct BallColumnRoomState {
+  unsigned int ghostTexture;  // 256 x 256 RGBA, level 0 only; kept from frame to frame
+  unsigned int roomTexture;   // octagon tiles, mipmapped
+  unsigned int ballTexture;   // disc, mipmapped
+  Mesh roomMesh;              // box of size 8, drawn scaled (2, 1.5, 2): +-8 x, +-6 y, +-8 z
+  Mesh ghostBoxMesh;          // box of size 7.9, same scale: just inside the room's walls
+  Mesh ballMesh;              // sphere of radius 0.6
+  GLuint ballList;            // display lists holding the ball and the room meshes
+  GLuint roomList;
+};
+
+static BallColumnRoomState ballColumnRoom;
+
+// A 256 x 256 texture of black, filled later by the capture of each frame.
+unsigned int createGhostTexture() {
+  unsigned int texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  unsigned char* black = new unsigned char[kGhostSize * kGhostSize * 4]();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kGhostSize, kGhostSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               black);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  delete[] black;
+  return texture;
+}
+
+// A mipmapped texture from an embedded 256 x 256 palette image.
+unsigned int createImageTexture(const char* assetName) {
+  const EmbeddedAsset asset = findEmbeddedAsset(assetName);
+  PixelBuffer pixels = decodeIndexedImage(asset.bytes, 256, 256, true);
+  const unsigned int texture = createMipmappedTexture(pixels, 256, 256);
+  delete[] pixels;
+  return texture;
+}
+
+GLuint compileMeshList(const Mesh& mesh) {
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  drawMeshImmediate(mesh);
+  glEndList();
+  return list;
+}
+
+// Light 0's colours and fall-off, lighting and texturing on with the room's tiles bound.
+void setRoomLighting() {
+  const GLfloat ambient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+  const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 0.015f);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, ballColumnRoom.roomTexture);
+}
+
+// The perspective and the camera both go into the projection matrix, so the modelview
+// holds room coordinates only.
+void setRoomCamera(double t) {
+  const RoomCamera camera = roomCamera(t);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(90.0, kAspect, 0.1, 1000.0);
+  gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y,
+            camera.centre.z, 0.0, 1.0, 0.0);
+}
+
+// A point light circling the vertical axis at radius 4 every 2094 ms, its height drifting
+// over about 209 s.
+void placeRoomLight(double t) {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const GLfloat position[4] = {static_cast<float>(4.0 * std::sin(0.003 * t)),
+                               static_cast<float>(4.0 * std::sin(0.00003 * t)),
+                               static_cast<float>(4.0 * std::cos(0.003 * t)), 1.0f};
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+}
+
+// The room seen from inside: front faces culled, lit from both sides.
+void drawRoom() {
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  glCullFace(GL_FRONT);
+  glScalef(2.0f, 1.5f, 2.0f);
+  glCallList(ballColumnRoom.roomList);
+  glCullFace(GL_BACK);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+}
+
+// Eight balls, bottom to top, the column turned by one angle and every ball tumbling alike.
+void drawBallColumn(double t) {
+  glBindTexture(GL_TEXTURE_2D, ballColumnRoom.ballTexture);
+  glLoadIdentity();
+  const float columnTurn = static_cast<float>(360.0 * std::sin(0.0002 * t));
+  const float tumbleY = static_cast<float>(360.0 * std::sin(0.0003 * t));
+  const float tumbleXZ = static_cast<float>(360.0 * std::sin(0.0004 * t));
+  for (int ball = kColumnFirstBall; ball <= kColumnLastBall; ++ball) {
+    const ColumnBall placed = columnBall(ball, t);
+    const float scale = static_cast<float>(placed.scale);
+    glLoadIdentity();
+    glRotatef(columnTurn, 0.0f, 1.0f, 0.0f);
+    glTranslatef(static_cast<float>(placed.offset.x), static_cast<float>(placed.offset.y),
+                 static_cast<float>(placed.offset.z));
+    glScalef(scale, scale, scale);
+    glRotatef(tumbleXZ, 1.0f, 0.0f, 0.0f);
+    glRotatef(tumbleY, 0.0f, 1.0f, 0.0f);
+    glRotatef(tumbleXZ, 0.0f, 0.0f, 1.0f);
+    glCallList(ballColumnRoom.ballList);
+  }
+}
+
+// The ghost box, seen from inside, adds the ghost picture (modulated by the lit colour) onto
+// the walls behind it; the balls, nearer, hide it. The colour stays (1, 1, 1, 0.9) after it.
+void drawGhostBox() {
+  glBindTexture(GL_TEXTURE_2D, ballColumnRoom.ghostTexture);
+  glLoadIdentity();
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
+  glCullFace(GL_FRONT);
+  glScalef(2.0f, 1.5f, 2.0f);
+  drawMeshArrays(ballColumnRoom.ghostBoxMesh);
+  glCullFace(GL_BACK);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+  glDisable(GL_BLEND);
+}
+
+// The whole room for local time t into whatever viewport is current; it leaves the ghost
+// texture bound.
+void drawRoomPass(double t) {
+  setRoomLighting();
+  setRoomCamera(t);
+  placeRoomLight(t);
+  drawRoom();
+  drawBallColumn(t);
+  drawGhostBox();
+}
+
+}  // namespace
+
+RoomCamera roomCamera(double t) {
+  const double s = std::sin(0.0005235987755982988 * t);  // 0.03 degrees a millisecond
+  const double r = 4.0 + 1.7 * s;
+  return {{r * s, 3.6 * std::sin(0.0006981317007977319 * t),
+           r * std::cos(0.00034906585039886593 * t) + 0.3},
+          {3.4 * std::cos(0.0008726646259971648 * t), 4.0 * std::sin(0.0010471975511965976 * t),
+           2.2 * std::cos(0.0010471975511965976 * t)}};
+}
+
+ColumnBall columnBall(int ball, double t) {
+  const double wave = std::sin(0.65 * ball + 0.003 * t);
+  return {{1.3 * wave, ball + 0.5, 1.15 * wave}, 0.75 * (1.4 - 0.3 * std::abs(ball))};
+}
+
+void setupBallColumnRoom() {
+  ballColumnRoom.ghostTexture = createGhostTexture();
+  ballColumnRoom.roomTexture = createImageTexture("octagon_tiles.bin");
+  ballColumnRoom.ballTexture = createImageTexture("disc.bin");
+
+  buildBoxMesh(ballColumnRoom.roomMesh, 20, 20, 8.0f, 1.5f, 1.5f);
+  buildBoxMesh(ballColumnRoom.ghostBoxMesh, 10, 10, 7.9f, 1.0f, 1.0f);
+  buildSphereMesh(ballColumnRoom.ballMesh, 24, 24, 0.6f, 1.0f, 1.0f);
+
+  ballColumnRoom.ballList = compileMeshList(ballColumnRoom.ballMesh);
+  ballColumnRoom.roomList = compileMeshList(ballColumnRoom.roomMesh);
+}
+
+// The room twice: first into the 256 x 256 corner, with last frame's ghost on the box, which
+// is then captured as this frame's ghost; then, cleared, into the letterbox with it.
+void renderBallColumnRoom(std::uint32_t localMs) {
+  const double t = static_cast<double>(localMs);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glPushAttrib(GL_ENABLE_BIT);
+
+  glViewport(0, 0, kGhostSize, kGhostSize);
+  drawRoomPass(t);
+  copyBackBufferToTexture(0, 0, kGhostSize, kGhostSize);
+
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(0, 94, 800, 412);
+  drawRoomPass(t);
+
+  glPopAttrib();
+}
+
+// The textures and display lists stay: they live until the GL context ends.
+void releaseBallColumnRoom() {
+  releaseMesh(ballColumnRoom.ballMesh);
+  releaseMesh(ballColumnRoom.ghostBoxMesh);
+  releaseMesh(ballColumnRoom.roomMesh);
+}

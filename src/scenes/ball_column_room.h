@@ -1,0 +1,31 @@
+// Ball column room: the pure placement arithmetic of the scene, apart from its GL drawing.
+//
+//   roomCamera(t)       the eye and the point looked at for local time t (ms), both on slow
+//                       independent sines (0.02 .. 0.06 degrees a millisecond); the eye stays
+//                       within x -2.3 .. 5.7, y -3.6 .. 3.6, z -5.4 .. 6.0, inside the ghost
+//                       box (+-7.9 along x and z, +-5.925 along y).
+//   columnBall(ball, t) where ball -4 .. 3 (bottom to top) of the column sits before the
+//                       column turns: a wave travelling up the column sideways (0.65 radians
+//                       a ball, 0.003 radians a millisecond), one unit apart from -3.5 to 3.5
+//                       in height, and the ball's scale (0.15 at the bottom, 1.05 the fifth).
+#pragma once
+
+struct RoomVector {
+  double x, y, z;
+};
+
+struct RoomCamera {
+  RoomVector eye;
+  RoomVector centre;
+};
+
+struct ColumnBall {
+  RoomVector offset;  // translation before the ball's scale, in room units
+  double scale;       // uniform scale of the 0.6-radius ball
+};
+
+constexpr int kColumnFirstBall = -4;  // balls -4 .. 3, bottom to top
+constexpr int kColumnLastBall = 3;
+
+RoomCamera roomCamera(double t);
+ColumnBall columnBall(int ball, double t);

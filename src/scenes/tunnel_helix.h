@@ -1,0 +1,37 @@
+// Tunnel helix: the pure placement arithmetic of the scene, apart from its GL drawing.
+//
+//   tunnelCamera(t)          the eye and the point looked at for local time t (ms): the eye
+//                            circles the tube's axis (y) at 2.2 .. 3.0, 30 degrees a second,
+//                            and drifts between 14 below and 14 above the tube's middle.
+//   helixBallOffset(ball)    where ball -32 .. 31 sits before the helix turns: radius 1.5
+//                            around the axis, 0.65 radians and 0.8 up per ball.
+//   helixTurns(t)            the helix turn about the axis and the two tumble angles of every
+//                            ball, in degrees, rounded to single precision as glRotatef gets
+//                            them.
+//   helixBallCentre(ball, t) the ball's centre in the scene: its offset turned by the helix
+//                            turn about the y axis.
+#pragma once
+#include <cstdint>
+
+struct TunnelVector {
+  double x, y, z;
+};
+
+struct TunnelCamera {
+  TunnelVector eye;
+  TunnelVector centre;
+};
+
+struct HelixTurns {
+  float turnY;    // whole helix about the y axis, degrees
+  float tumbleX;  // each ball about its own x axis, degrees
+  float tumbleZ;  // each ball about its own z axis, degrees
+};
+
+constexpr int kHelixFirstBall = -32;  // balls -32 .. 31, bottom to top
+constexpr int kHelixLastBall = 31;
+
+TunnelCamera tunnelCamera(double t);
+TunnelVector helixBallOffset(int ball);
+HelixTurns helixTurns(double t);
+TunnelVector helixBallCentre(int ball, double t);

@@ -1,0 +1,133 @@
+// The module player on libopenmpt (parsing, mixing) and SDL2 audio (the output and its
+// thread). SDL calls audioCallback on its own thread with the device lock held, so taking
+// that lock on the main thread is how play, stop and free hand the song over safely.
+#include "sound/module_player.h"
+
+#include <SDL.h>
+#include <libopenmpt/libopenmpt.h>
+
+#include <cstring>
+#include <vector>
+
+struct PlayerSong {
+  openmpt_module* module;  // parsed module and its play position
+};
+
+static struct {
+  PlayerOpenFn open;
+  PlayerCloseFn close;
+  PlayerReadFn read;
+  PlayerSeekFn seek;
+  PlayerTellFn tell;
+  bool offline;             // no device: songs are mixed only on demand
+  bool audioStarted;        // SDL's audio subsystem is up (needs a matching quit)
+  SDL_AudioDeviceID device; // 0 while no output is open
+  int mixRate = 44100;      // Hz
+  PlayerSong* current;      // the song the audio thread mixes; nullptr for silence
+} player;
+
+void mixPlayerSong(PlayerSong* song, int16_t* out, int frames) {
+  int done = 0;
+  while (done < frames) {
+    size_t got = openmpt_module_read_interleaved_stereo(song->module, player.mixRate,
+                                                        frames - done, out + 2 * done);
+    if (got == 0) break;
+    done += static_cast<int>(got);
+  }
+  std::memset(out + 2 * done, 0, sizeof(int16_t) * 2 * (frames - done));
+}
+
+static void audioCallback(void*, Uint8* stream, int bytes) {
+  int frames = bytes / (2 * static_cast<int>(sizeof(int16_t)));
+  if (player.current) mixPlayerSong(player.current, reinterpret_cast<int16_t*>(stream), frames);
+  else std::memset(stream, 0, bytes);
+}
+
+void setPlayerFileCallbacks(PlayerOpenFn open, PlayerCloseFn close, PlayerReadFn read,
+                            PlayerSeekFn seek, PlayerTellFn tell) {
+  player.open = open;
+  player.close = close;
+  player.read = read;
+  player.seek = seek;
+  player.tell = tell;
+}
+
+void usePlayerOfflineOutput(bool on) { player.offline = on; }
+
+bool initPlayer(int mixRate) {
+  if (!player.open || !player.close || !player.read || !player.seek || !player.tell) return false;
+  player.mixRate = mixRate;
+  if (player.offline) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  player.audioStarted = true;
+  SDL_AudioSpec want{};
+  want.freq = mixRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;  // frames per callback: about 23 ms at 44100 Hz
+  want.callback = audioCallback;
+  SDL_AudioSpec have{};
+  player.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  return player.device != 0;
+}
+
+PlayerSong* loadPlayerSong(const char* name) {
+  MusicFileHandle file = player.open(name);
+  player.seek(file, 0, 2);
+  int32_t size = player.tell(file);
+  player.seek(file, 0, 0);
+  std::vector<unsigned char> bytes(size > 0 ? size : 0);
+  int32_t got = size > 0 ? player.read(bytes.data(), size, file) : 0;
+  player.close(file);
+  if (got <= 0) return nullptr;
+  openmpt_module* module = openmpt_module_create_from_memory2(
+      bytes.data(), static_cast<size_t>(got), openmpt_log_func_silent, nullptr,
+      openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+  if (!module) return nullptr;
+  // No dither: the 16-bit output is the same on every run.
+  openmpt_module_ctl_set_integer(module, "dither", 0);
+  return new PlayerSong{module};
+}
+
+void stopPlayerSong(PlayerSong* song) {
+  if (player.device) SDL_LockAudioDevice(player.device);
+  bool wasPlaying = player.current == song;
+  if (wasPlaying) player.current = nullptr;
+  if (player.device) {
+    SDL_UnlockAudioDevice(player.device);
+    if (wasPlaying) SDL_PauseAudioDevice(player.device, 1);
+  }
+}
+
+void playPlayerSong(PlayerSong* song) {
+  stopPlayerSong(song);
+  openmpt_module_set_position_order_row(song->module, 0, 0);
+  if (player.device) SDL_LockAudioDevice(player.device);
+  player.current = song;
+  if (player.device) {
+    SDL_UnlockAudioDevice(player.device);
+    SDL_PauseAudioDevice(player.device, 0);
+  }
+}
+
+void freePlayerSong(PlayerSong* song) {
+  stopPlayerSong(song);
+  openmpt_module_destroy(song->module);
+  delete song;
+}
+
+void closePlayer() {
+  if (player.device) SDL_CloseAudioDevice(player.device);
+  player.device = 0;
+  if (player.audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  player.audioStarted = false;
+  player.current = nullptr;
+  setPlayerFileCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+double playerSongSeconds(PlayerSong* song) {
+  if (player.device) SDL_LockAudioDevice(player.device);
+  double seconds = openmpt_module_get_position_seconds(song->module);
+  if (player.device) SDL_UnlockAudioDevice(player.device);
+  return seconds;
+}

@@ -1,0 +1,48 @@
+// The module player: parses an XM module and mixes it, on libopenmpt, into SDL2's audio
+// output (16-bit stereo), mixing on SDL's audio thread.
+//
+//   setPlayerFileCallbacks(open, close, read, seek, tell)  the file functions the loader
+//                       reads a module through; kept until closePlayer.
+//   initPlayer(mixRate) opens the sound output at mixRate Hz, 16-bit stereo (offline: opens
+//                       nothing). False when a callback is missing or the output won't open.
+//   loadPlayerSong(name) opens the file through the open callback, reads it whole through
+//                       read, seek and tell, closes it before returning; the song, or nullptr
+//                       when the module does not parse.
+//   playPlayerSong(song) starts the song from its first order (stopping it first if it was
+//                       playing) and returns at once; the audio thread mixes it.
+//   stopPlayerSong(song) ends playback; on return the audio thread no longer touches it.
+//   freePlayerSong(song) stops it if it still plays, then releases it.
+//   closePlayer()       closes the sound output (also one that never opened) and forgets the
+//                       callbacks.
+//
+//   usePlayerOfflineOutput(on)  before initPlayer: no sound device; songs are mixed only by
+//                       mixPlayerSong.
+//   mixPlayerSong(song, out, frames)  mixes the next frames of the song into out (interleaved
+//                       stereo, mixRate of initPlayer or 44100 Hz), silence after its end; the
+//                       audio thread mixes with this same function.
+//   playerSongSeconds(song)  how far the song has been mixed, in seconds.
+#pragma once
+#include <cstdint>
+
+#include "sound/memory_file.h"
+
+struct PlayerSong;
+
+using PlayerOpenFn = MusicFileHandle (*)(const char* name);
+using PlayerCloseFn = void (*)(MusicFileHandle handle);
+using PlayerReadFn = int32_t (*)(void* buffer, int32_t count, MusicFileHandle handle);
+using PlayerSeekFn = void (*)(MusicFileHandle handle, int32_t offset, int8_t origin);
+using PlayerTellFn = int32_t (*)(MusicFileHandle handle);
+
+void setPlayerFileCallbacks(PlayerOpenFn open, PlayerCloseFn close, PlayerReadFn read,
+                            PlayerSeekFn seek, PlayerTellFn tell);
+bool initPlayer(int mixRate);
+PlayerSong* loadPlayerSong(const char* name);
+void playPlayerSong(PlayerSong* song);
+void stopPlayerSong(PlayerSong* song);
+void freePlayerSong(PlayerSong* song);
+void closePlayer();
+
+void usePlayerOfflineOutput(bool on);
+void mixPlayerSong(PlayerSong* song, int16_t* out, int frames);
+double playerSongSeconds(PlayerSong* song);

@@ -1,0 +1,202 @@
+// Bitmap text: advances, box placement and additive drawing, on strips made here (so the
+// results are known exactly) and on the embedded strip where it is built in.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "embedded_assets.h"
+#include "gfx/text.h"
+
+namespace {
+
+using Rgba = std::array<unsigned char, 4>;
+
+Rgba bytesOf(std::uint32_t word) {
+  Rgba out;
+  std::memcpy(out.data(), &word, 4);
+  return out;
+}
+
+constexpr int kTargetWidth = 200;
+constexpr int kTargetHeight = 40;
+
+// A strip of all-zero bytes: every box pixel is brightness 1, alpha 0, so a box shows up as
+// exactly 1 (2 where two boxes overlap) on a cleared target.
+class BlankFont : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<unsigned char> strip(kFontStripWidth * kFontStripHeight, 0);
+    decodeFontStripFrom(strip.data());
+  }
+  void TearDown() override { releaseFontImage(); }
+
+  std::vector<std::uint32_t> target = std::vector<std::uint32_t>(kTargetWidth * kTargetHeight);
+  unsigned char redAt(int x, int y) const { return bytesOf(target[y * kTargetWidth + x])[0]; }
+};
+
+// A strip with one solid block (mask set) in glyph "a": white rows 8..27 over columns 5..18,
+// a grey rim of level 32 (brightness 65) around it.
+class BlockFont : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<unsigned char> strip(kFontStripWidth * kFontStripHeight, 0);
+    for (int y = 7; y <= 28; ++y) {
+      for (int x = 4; x <= 19; ++x) {
+        const bool rim = y == 7 || y == 28 || x == 4 || x == 19;
+        strip[y * kFontStripWidth + x] = rim ? 0x80 | 32 : 0xFF;
+      }
+    }
+    decodeFontStripFrom(strip.data());
+  }
+  void TearDown() override { releaseFontImage(); }
+};
+
+}  // namespace
+
+TEST(GlyphTable, IndicesAndAdvances) {
+  struct Case {
+    char c;
+    int index, first, last;
+  };
+  const Case cases[] = {
+      {'a', 0, 3, 20}, {'l', 11, 235, 242}, {'z', 25, 537, 552},
+      {'.', 26, 557, 565}, {'!', 27, 571, 579}, {'?', 28, 584, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.c);
+    EXPECT_EQ(glyphIndex(c.c), c.index);
+    EXPECT_EQ(glyphColumns(c.index).first, c.first);
+    EXPECT_EQ(glyphColumns(c.index).last, c.last);
+  }
+  // Glyphs stand left to right with their boxes (two columns before, one after) in the strip.
+  for (int i = 0; i < kGlyphCount; ++i) {
+    EXPECT_GE(glyphColumns(i).first - 2, i == 0 ? 0 : glyphColumns(i - 1).last + 2) << i;
+    EXPECT_LT(glyphColumns(i).last + 1, kFontStripWidth) << i;
+  }
+}
+
+TEST_F(BlankFont, TextAdvances) {
+  const struct {
+    const char* text;
+    int advance;
+  } cases[] = {
+      {"l", 8}, {"a b", 46}, {"loading?", 123}, {"", 0}, {" ", 10}, {"!.", 18},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(drawText(c.text, target.data(), kTargetWidth, kTargetHeight, 3, 2, true), c.advance)
+        << '"' << c.text << '"';
+  }
+}
+
+TEST_F(BlankFont, GlyphBoxCoversAdvancePlusThreeColumns) {
+  // "l" at (5, 2): its box is columns 5..15 (8 + 3), rows 2..37.
+  drawText("l", target.data(), kTargetWidth, kTargetHeight, 5, 2, true);
+  for (int y = 0; y < kTargetHeight; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const bool inBox = x >= 5 && x <= 15 && y >= 2 && y <= 37;
+      ASSERT_EQ(redAt(x, y), inBox ? 1 : 0) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(bytesOf(target[10 * kTargetWidth + 10]), (Rgba{1, 1, 1, 0}));
+}
+
+TEST_F(BlankFont, SpaceAdvancesWithoutDrawing) {
+  // "a b" at x 4: the "a" box is columns 4..24, the space leaves 25..31, "b" starts at 32.
+  drawText("a b", target.data(), kTargetWidth, kTargetHeight, 4, 0, true);
+  EXPECT_EQ(redAt(24, 5), 1);
+  EXPECT_EQ(redAt(25, 5), 0);
+  EXPECT_EQ(redAt(31, 5), 0);
+  EXPECT_EQ(redAt(32, 5), 1);
+  EXPECT_EQ(redAt(52, 5), 1);
+  EXPECT_EQ(redAt(53, 5), 0);
+}
+
+TEST_F(BlankFont, NeighbouringBoxesAddUpWhereTheyOverlap) {
+  // "lo": the "l" box covers 0..10, the "o" box starts at 8.
+  drawText("lo", target.data(), kTargetWidth, kTargetHeight, 0, 0, true);
+  EXPECT_EQ(redAt(7, 3), 1);
+  EXPECT_EQ(redAt(8, 3), 2);
+  EXPECT_EQ(redAt(10, 3), 2);
+  EXPECT_EQ(redAt(11, 3), 1);
+}
+
+TEST_F(BlankFont, EmptyTextStillClearsWhenAsked) {
+  std::fill(target.begin(), target.end(), 0xDEADBEEFu);
+  EXPECT_EQ(drawText("", target.data(), kTargetWidth, kTargetHeight, 0, 0, false), 0);
+  EXPECT_EQ(target[123], 0xDEADBEEFu);
+  EXPECT_EQ(drawText("", target.data(), kTargetWidth, kTargetHeight, 0, 0, true), 0);
+  for (std::uint32_t word : target) ASSERT_EQ(word, 0u);
+}
+
+TEST_F(BlockFont, BrightnessFromGreyLevelAlphaFromBlurredMask) {
+  std::vector<std::uint32_t> target(64 * kFontStripHeight, 0);
+  drawGlyph('a', target.data(), 64, kFontStripHeight, 0, 0);  // strip column c lands at c - 1
+  // The mask of the block alone, blurred three times, is what the alpha must be.
+  std::vector<std::uint32_t> mask(kFontStripWidth * kFontStripHeight, 0);
+  for (int y = 7; y <= 28; ++y) {
+    for (int x = 4; x <= 19; ++x) mask[y * kFontStripWidth + x] = 0x00FFFFFFu;
+  }
+  for (int pass = 0; pass < 3; ++pass) crossBlur(mask.data(), kFontStripWidth, kFontStripHeight);
+  for (int y = 0; y < kFontStripHeight; ++y) {
+    for (int stripX = 1; stripX <= 21; ++stripX) {
+      SCOPED_TRACE(testing::Message() << "strip " << stripX << ", " << y);
+      const Rgba p = bytesOf(target[y * 64 + stripX - 1]);
+      const bool block = y >= 7 && y <= 28 && stripX >= 4 && stripX <= 19;
+      const bool rim = block && (y == 7 || y == 28 || stripX == 4 || stripX == 19);
+      const int brightness = !block ? 1 : rim ? 65 : 255;
+      ASSERT_EQ(p, (Rgba{static_cast<unsigned char>(brightness),
+                         static_cast<unsigned char>(brightness),
+                         static_cast<unsigned char>(brightness),
+                         bytesOf(mask[y * kFontStripWidth + stripX])[0]}));
+    }
+  }
+  // Soft edge: opaque well inside, partly transparent around the outline, clear far off.
+  EXPECT_GT(bytesOf(target[17 * 64 + 10])[3], 240);
+  EXPECT_GT(bytesOf(target[17 * 64 + 2])[3], 0);
+  EXPECT_LT(bytesOf(target[17 * 64 + 2])[3], 255);
+  EXPECT_EQ(bytesOf(target[0 * 64 + 10])[3], 0);
+}
+
+TEST_F(BlockFont, DrawingTwiceDoublesAndSaturates) {
+  std::vector<std::uint32_t> once(64 * 40, 0);
+  std::vector<std::uint32_t> twice(64 * 40, 0);
+  drawGlyph('a', once.data(), 64, 40, 0, 0);
+  drawGlyph('a', twice.data(), 64, 40, 0, 0);
+  EXPECT_EQ(drawGlyph('a', twice.data(), 64, 40, 0, 0), 18);
+  int saturated = 0, doubled = 0;
+  for (size_t i = 0; i < once.size(); ++i) {
+    const Rgba a = bytesOf(once[i]), b = bytesOf(twice[i]);
+    for (int k = 0; k < 4; ++k) {
+      ASSERT_EQ(b[k], std::min(255, 2 * a[k])) << "pixel " << i << " byte " << k;
+      saturated += a[k] >= 128;
+      doubled += a[k] > 0 && a[k] < 128;
+    }
+  }
+  EXPECT_GT(saturated, 0);
+  EXPECT_GT(doubled, 0);
+}
+
+TEST(EmbeddedFont, LettersAreWhiteAndOpaqueInsideTheirColumns) {
+  const EmbeddedAsset strip = findEmbeddedAsset("font_strip.bin");
+  if (strip.size < static_cast<unsigned>(kFontStripWidth * kFontStripHeight)) {
+    GTEST_SKIP() << "asset font_strip.bin is not built in yet";
+  }
+  decodeFontStrip();
+  for (const char* letter : {"a", "l", "w", "?"}) {
+    SCOPED_TRACE(letter);
+    std::vector<std::uint32_t> target(40 * 36);
+    const int advance = drawText(letter, target.data(), 40, 36, 0, 0, true);
+    int whiteOpaque = 0;
+    for (int y = 0; y < 36; ++y) {
+      for (int x = 0; x < advance + 3; ++x) {
+        const Rgba p = bytesOf(target[y * 40 + x]);
+        whiteOpaque += p[0] == 255 && p[3] == 255;
+        if (y < 3 || y > 32) EXPECT_EQ(p[0], 1) << "no lettering outside rows 3..32";
+      }
+    }
+    EXPECT_GT(whiteOpaque, 20);
+  }
+  releaseFontImage();
+}

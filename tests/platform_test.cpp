@@ -1,0 +1,84 @@
+// The platform layer's own pieces: random numbers, clock, key codes, frame loop exits.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "director/director.h"
+#include "shell/platform.h"
+#include "shell/show.h"
+#include "support/headless_gl.h"
+
+namespace {
+
+TEST(PlatformRand, RepeatsTheGeneratorsSequenceFromSeedOne) {
+  seedPlatformRand(1);
+  const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
+  for (int value : expected) EXPECT_EQ(platformRand(), value);
+}
+
+TEST(PlatformClock, VirtualClockReadsWhatItWasSet) {
+  useVirtualClock(0xFFFFFFF0u);
+  EXPECT_EQ(readClockMs(), 0xFFFFFFF0u);
+  setVirtualClock(0xFFFFFFF0u + 0x20u);  // wraps
+  EXPECT_EQ(readClockMs(), 0x10u);
+}
+
+// Handles queued messages one per call, as the frame loop does, until none is left.
+void handleQueuedMessages() {
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    handleOneMessage();
+}
+
+void pushKeyDown(SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
+  SDL_PushEvent(&event);
+}
+
+TEST(PlatformMessages, EachKeyDownOverwritesTheCode) {
+  openHeadlessGL();
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  setLastKeyCode(0);
+  pushKeyDown(SDLK_ESCAPE);
+  handleQueuedMessages();
+  EXPECT_EQ(lastKeyCode(), 27u);
+  pushKeyDown(SDLK_a);  // any later key overwrites the Escape
+  handleQueuedMessages();
+  EXPECT_EQ(lastKeyCode(), static_cast<uint32_t>(SDLK_a));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  handleQueuedMessages();
+  EXPECT_EQ(lastKeyCode(), 27u);  // closing the window ends the show as Escape does
+  setLastKeyCode(0);
+}
+
+TEST(FrameLoop, EscapePressedBeforeTheLoopSkipsIt) {
+  openHeadlessGL();
+  resetDirector();
+  setLastKeyCode(27);
+  runFrameLoop();
+  EXPECT_EQ(directorState().sceneId, 0);  // no frame was rendered
+  setLastKeyCode(0);
+}
+
+TEST(FrameLoop, EscapeEndsTheLoopInThePassThatHandlesIt) {
+  openHeadlessGL();
+  resetDirector();
+  useVirtualClock(100);
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  setLastKeyCode(0);
+  pushKeyDown(SDLK_ESCAPE);
+  runFrameLoop();  // frames until the Escape is handled, one message per frame
+  EXPECT_EQ(lastKeyCode(), 27u);
+  EXPECT_EQ(directorState().sceneId, 1);
+  EXPECT_FALSE(showFinished());
+  setLastKeyCode(0);
+}
+
+}  // namespace

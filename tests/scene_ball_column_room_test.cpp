@@ -1,0 +1,201 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "embedded_assets.h"
+#include "scenes/ball_column_room.h"
+#include "scenes/scenes.h"
+#include "support/headless_gl.h"
+
+namespace {
+
+constexpr int kBallColumnRoomId = 7;
+
+TEST(BallColumnRoomPlacement, CameraStaysInsideTheGhostBoxWithinItsStatedRanges) {
+  double lowX = 1e9, highX = -1e9;
+  for (double t = 0.0; t < 400000.0; t += 3.0) {
+    const RoomVector eye = roomCamera(t).eye;
+    ASSERT_GE(eye.x, -2.3 - 1e-9) << "t " << t;
+    ASSERT_LE(eye.x, 5.7 + 1e-9) << "t " << t;
+    ASSERT_LE(std::abs(eye.y), 3.6 + 1e-9) << "t " << t;
+    ASSERT_GE(eye.z, -5.4 - 1e-9) << "t " << t;
+    ASSERT_LE(eye.z, 6.0 + 1e-9) << "t " << t;
+    lowX = std::min(lowX, eye.x);
+    highX = std::max(highX, eye.x);
+  }
+  // The ghost box spans +-7.9 along x and z and +-5.925 along y: well clear of those ranges.
+  // Along x the eye does reach both ends (r s with r = 4 + 1.7 s).
+  EXPECT_LT(lowX, -2.29);
+  EXPECT_GT(highX, 5.69);
+}
+
+TEST(BallColumnRoomPlacement, ColumnBallsStandOneApartWithTheFifthTheLargest) {
+  struct Case {
+    int ball;
+    double height;  // i + 0.5
+    double scale;   // 0.75 (1.4 - 0.3 |i|)
+  };
+  const Case cases[] = {{-4, -3.5, 0.15}, {-3, -2.5, 0.375}, {-2, -1.5, 0.6}, {-1, -0.5, 0.825},
+                        {0, 0.5, 1.05},   {1, 1.5, 0.825},   {2, 2.5, 0.6},   {3, 3.5, 0.375}};
+  for (const Case& c : cases) {
+    const ColumnBall placed = columnBall(c.ball, 1234.0);
+    EXPECT_DOUBLE_EQ(placed.offset.y, c.height) << "ball " << c.ball;
+    EXPECT_NEAR(placed.scale, c.scale, 1e-12) << "ball " << c.ball;
+    // The sideways wave: x and z swing together, 1.3 and 1.15 times one sine.
+    EXPECT_NEAR(placed.offset.x * 1.15, placed.offset.z * 1.3, 1e-12) << "ball " << c.ball;
+  }
+  // The wave travels up: ball i at time t sits where ball i - 1 sits 0.65 / 0.003 ms later.
+  const double later = 1234.0 + 0.65 / 0.003;
+  EXPECT_NEAR(columnBall(0, 1234.0).offset.x, columnBall(-1, later).offset.x, 1e-9);
+}
+
+// What the knot scene and the carved cube leave behind, which this scene shows: the front
+// and back specular colours and shininess, light 0's specular, the enables after the knot.
+void leaveStateOfEarlierScenes() {
+  const GLfloat frontSpecular[4] = {1.8f, 1.8f, 1.8f, 1.0f};
+  const GLfloat backSpecular[4] = {3.8f, 3.8f, 3.8f, 1.0f};
+  const GLfloat lightSpecular[4] = {0.9f, 0.8f, 0.8f, 1.0f};
+  glMaterialfv(GL_FRONT, GL_SPECULAR, frontSpecular);
+  glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
+  glMaterialfv(GL_BACK, GL_SPECULAR, backSpecular);
+  glMaterialf(GL_BACK, GL_SHININESS, 20.0f);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, lightSpecular);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_BLEND);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHT0);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glViewport(0, 94, 800, 412);
+}
+
+// The letterbox as it stands in the framebuffer, RGBA rows bottom up.
+std::vector<unsigned char> readLetterbox() {
+  std::vector<unsigned char> pixels(800 * 412 * 4);
+  glReadPixels(0, 94, 800, 412, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+// The texture bound to GL_TEXTURE_2D (the scene leaves its ghost texture bound), RGBA.
+std::vector<unsigned char> readBoundGhostTexture() {
+  std::vector<unsigned char> texels(256 * 256 * 4);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  return texels;
+}
+
+double shareOfPixelsDiffering(const std::vector<unsigned char>& a,
+                              const std::vector<unsigned char>& b, int tolerance) {
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < a.size(); i += 4) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      if (std::abs(a[i + c] - b[i + c]) > tolerance) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return static_cast<double>(differing) / static_cast<double>(a.size() / 4);
+}
+
+double meanColour(const std::vector<unsigned char>& pixels) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < pixels.size(); i += 4) sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
+  return sum / static_cast<double>(pixels.size() / 4 * 3);
+}
+
+// Renders frames at 60 a second of local time, the last at lastMs.
+void renderRun(const SceneSteps* scene, unsigned lastMs, int frames) {
+  for (int frame = frames - 1; frame >= 0; --frame) {
+    scene->render(lastMs - static_cast<unsigned>(frame * 50 / 3));
+  }
+}
+
+// Each test starts from a fresh set-up, so its ghost texture starts black.
+class BallColumnRoomFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* asset : {"octagon_tiles.bin", "disc.bin"}) {
+      if (findEmbeddedAsset(asset).bytes == nullptr) GTEST_SKIP() << "missing asset " << asset;
+    }
+    openHeadlessGL();
+    scene = findScene(kBallColumnRoomId);
+    ASSERT_NE(scene, nullptr);
+    scene->setup();
+    leaveStateOfEarlierScenes();
+    expectNoGLError();
+  }
+  void TearDown() override {
+    if (scene != nullptr) scene->release();
+  }
+  const SceneSteps* scene = nullptr;
+};
+
+TEST_F(BallColumnRoomFrames, MatchesReferenceFramesAcrossARunAndACut) {
+  struct Shot {
+    unsigned lastMs;  // local time of the frame compared
+    int frames;       // frames rendered up to it, 60 a second
+  };
+  // A run from the scene's start, a later run, then one frame after a cut to a far time.
+  const Shot shots[] = {{2000, 10}, {9000, 10}, {160000, 1}};
+  for (const Shot& shot : shots) {
+    renderRun(scene, shot.lastMs, shot.frames);
+    expectNoGLError();
+    const std::string name = "scene_ball_column_room_" + std::to_string(shot.lastMs);
+    expectFrameMatchesReference(name.c_str(), 8, 0.01);
+  }
+}
+
+TEST_F(BallColumnRoomFrames, GhostCarriesTheEarlierPictureAcrossACut) {
+  // The first frame at the cut's target time, its ghost made from a black one.
+  scene->render(160000);
+  const std::vector<unsigned char> freshFrame = readLetterbox();
+  const std::vector<unsigned char> freshGhost = readBoundGhostTexture();
+
+  // A run elsewhere, then the cut back to the same time: only the ghost can differ.
+  renderRun(scene, 5000, 12);
+  scene->render(160000);
+  expectNoGLError();
+  const std::vector<unsigned char> cutFrame = readLetterbox();
+  const std::vector<unsigned char> cutGhost = readBoundGhostTexture();
+
+  EXPECT_GT(shareOfPixelsDiffering(freshGhost, cutGhost, 4), 0.2);
+  EXPECT_GT(shareOfPixelsDiffering(freshFrame, cutFrame, 4), 0.2);
+  // The ghost is added, so the walls only brighten.
+  EXPECT_GT(meanColour(cutGhost), meanColour(freshGhost));
+  EXPECT_GT(meanColour(cutFrame), meanColour(freshFrame));
+}
+
+TEST_F(BallColumnRoomFrames, CaptureCornerNeverShowsAndTheLetterboxIsRestored) {
+  renderRun(scene, 3000, 3);
+  expectNoGLError();
+  // (10, 10) lies in the capture corner but below the letterbox: the second clear wiped it.
+  unsigned char corner[4];
+  readPixelRGBA(10, 10, corner);
+  EXPECT_EQ(corner[0] + corner[1] + corner[2], 0);
+  unsigned char middle[4];
+  readPixelRGBA(400, 300, middle);
+  EXPECT_GT(middle[0] + middle[1] + middle[2], 0);
+
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[0], 0);
+  EXPECT_EQ(viewport[1], 94);
+  EXPECT_EQ(viewport[2], 800);
+  EXPECT_EQ(viewport[3], 412);
+  GLfloat colour[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  EXPECT_FLOAT_EQ(colour[3], 0.9f);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+}
+
+}  // namespace

@@ -1,0 +1,696 @@
+// compose_soundtrack OUT.xm: writes the show's soundtrack, an XM module, from the score in
+// tools/score/soundtrack_score.h. Samples are synthesised here; the output is the same on
+// every run. After writing the patterns it mixes the song once with libopenmpt and sets the
+// global volume so that the loudest sample peaks near -1.5 dBFS.
+#include <libopenmpt/libopenmpt.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "score/soundtrack_score.h"
+
+// ---- Timing --------------------------------------------------------------------------------
+
+constexpr int kBpm = 130;
+constexpr int kDefaultSpeed = 3;                  // ticks per row
+// One tick at 130 BPM is 2.5 / 130 s; the player mixes whole samples per tick, 848 at
+// 44100 Hz, so a tick really lasts 19.229 ms and that is the clock rows are pinned to.
+constexpr int kSamplesPerTick = 44100 * 5 / (2 * kBpm);
+constexpr double kTickMs = kSamplesPerTick * 1000.0 / 44100;
+constexpr int kRowsPerBar = 32;                   // 8 rows a beat
+constexpr int kRowsPerStep = 2;                   // a sixteenth note
+constexpr double kPi = 3.14159265358979323846;
+
+// The row that starts at ms, and the tick it must start on.
+static int tickOfMs(uint32_t ms) { return static_cast<int>(std::lround(ms / kTickMs)); }
+static int rowOfMs(uint32_t ms) { return static_cast<int>(std::lround(tickOfMs(ms) / 3.0)); }
+
+// ---- Channels and instruments ----------------------------------------------------------------
+
+enum Channel {
+  chKick, chSnare, chHats, chCrash, chTom, chBass, chPad0, chPad1, chPad2, chArp, chArpEcho,
+  chLead, chLeadEcho, kChannels
+};  // chHats also carries the speed changes, chCrash the global volume
+
+enum InstrumentId {
+  insKick = 1, insSnare, insClosedHat, insOpenHat, insCrash, insTom, insBass, insPad, insArp,
+  insLead, insSwell, kInstrumentCount = insSwell
+};
+
+constexpr int kKeyOff = 97;  // XM note "key off"
+constexpr int kSwellTop = 28;  // volume a noise swell rises to
+
+struct Cell {
+  uint8_t note = 0;    // 1..96 (1 = C-0), 97 key off, 0 none
+  uint8_t ins = 0;     // 1..kInstrumentCount, 0 none
+  uint8_t vol = 0;     // volume column: 0x10 + 0..64, 0 none
+  uint8_t fx = 0;      // effect and its parameter (fx 0 with param 0: none)
+  uint8_t param = 0;
+};
+
+static std::vector<std::array<Cell, kChannels>> rows;  // the whole song, row by row
+static std::vector<int> rowSpeed;                      // ticks per row
+
+static int xmNote(int midi) { return midi - 11; }  // MIDI 60 (C4) is the XM note C-4 (49)
+
+static void putNote(int row, int ch, int midi, int ins, int vol) {
+  Cell& c = rows[row][ch];
+  c.note = static_cast<uint8_t>(xmNote(midi));
+  c.ins = static_cast<uint8_t>(ins);
+  c.vol = static_cast<uint8_t>(0x10 + std::clamp(vol, 0, 64));
+}
+static void putKeyOff(int row, int ch) {
+  Cell& c = rows[row][ch];
+  c = Cell{};
+  c.note = kKeyOff;
+}
+
+// ---- Chords ---------------------------------------------------------------------------------
+
+struct Chord {
+  const char* name;
+  int root;         // pitch class, C = 0
+  int tones[3];     // pitch classes, root first
+};
+
+static const Chord kChords[] = {
+  {"Am", 9, {9, 0, 4}}, {"Dm", 2, {2, 5, 9}}, {"Em", 4, {4, 7, 11}}, {"F", 5, {5, 9, 0}},
+  {"G", 7, {7, 11, 2}}, {"C", 0, {0, 4, 7}},  {"E", 4, {4, 8, 11}},
+};
+
+static int chordIndex(const std::string& name) {
+  for (size_t i = 0; i < std::size(kChords); i++)
+    if (name == kChords[i].name) return static_cast<int>(i);
+  std::fprintf(stderr, "compose_soundtrack: unknown chord %s\n", name.c_str());
+  std::exit(1);
+}
+
+// The chord's tones placed in [low, low + 12), upwards from the lowest.
+static std::array<int, 3> voicing(const Chord& chord, int low) {
+  std::array<int, 3> notes;
+  for (int i = 0; i < 3; i++) notes[i] = low + ((chord.tones[i] - low) % 12 + 12) % 12;
+  std::sort(notes.begin(), notes.end());
+  return notes;
+}
+static int bassRoot(const Chord& chord) { return 33 + ((chord.root - 9) % 12 + 12) % 12; }  // A1..G#2
+
+static std::vector<std::string> words(const std::string& text, char separator = ' ') {
+  std::vector<std::string> out;
+  std::stringstream in(text);
+  std::string word;
+  while (std::getline(in, word, separator))
+    if (!word.empty() && word.find_first_not_of(' ') != std::string::npos) out.push_back(word);
+  return out;
+}
+
+// "C#5" -> MIDI note.
+static int parseNote(const std::string& token) {
+  static const int kSteps[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  int pc = kSteps[token[0] - 'A'];
+  size_t i = 1;
+  if (token[i] == '#') pc++, i++;
+  if (token[i] == 'b') pc--, i++;
+  return 12 * (token[i] - '0' + 1) + pc;
+}
+
+// ---- The song, part by part ------------------------------------------------------------------
+
+static std::vector<int> chordAt;         // chord index in force at each row
+static std::vector<bool> chordChanges;   // a chord starts at this row
+
+struct SectionSpan {
+  const SectionScore* score;
+  int first, end;  // rows [first, end)
+};
+
+static char stepChar(const char* pattern, int localRow) {
+  size_t n = std::strlen(pattern);
+  if (n == 0 || localRow % kRowsPerStep) return '.';
+  return pattern[(localRow / kRowsPerStep) % n];
+}
+
+// Where the section's ending (fill, roll or swell) starts.
+static int endingStart(const SectionSpan& s) {
+  std::string ending = s.score->ending;
+  int length = s.end - s.first;
+  if (ending == "fill") return s.end - std::min(16, length);
+  if (ending == "roll") return s.end - std::min(32, length);
+  if (ending == "swell") return length < 64 ? s.first : s.end - 32;
+  return s.end;
+}
+
+static void buildChords(const std::vector<SectionSpan>& spans) {
+  std::vector<int> changeTo(rows.size(), -1);
+  for (const SectionSpan& s : spans) {
+    std::vector<std::string> names = words(s.score->chords);
+    if (names.empty() || names[0] == "-") continue;
+    for (int r = s.first, bar = 0; r < s.end; r += kRowsPerBar, bar++)
+      changeTo[r] = chordIndex(names[bar % names.size()]);
+  }
+  for (const HitScore& hit : kHits)
+    if (hit.chord[0]) changeTo[rowOfMs(hit.ms)] = chordIndex(hit.chord);
+  chordAt.assign(rows.size(), 0);
+  chordChanges.assign(rows.size(), false);
+  int current = 0;
+  for (size_t r = 0; r < rows.size(); r++) {
+    if (changeTo[r] >= 0) {
+      chordChanges[r] = true;
+      current = changeTo[r];
+    }
+    chordAt[r] = current;
+  }
+}
+
+static void writeDrums(const SectionSpan& s) {
+  const SectionScore& sc = *s.score;
+  int ending = endingStart(s);
+  std::string endingKind = sc.ending;
+  for (int r = s.first; r < s.end; r++) {
+    int lr = r - s.first;
+    bool inFill = r >= ending && endingKind == "fill";
+    bool inRoll = r >= ending && endingKind == "roll";
+    if (sc.drumVol > 0) {
+      char k = stepChar(sc.kick, lr);
+      if (k == 'x' || k == 'o') putNote(r, chKick, 60, insKick, k == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
+      char h = stepChar(sc.hats, lr);
+      if (!inFill && !inRoll && h == 'x') putNote(r, chHats, 60, insClosedHat, sc.drumVol * 5 / 10);
+      if (!inFill && !inRoll && h == 'o') putNote(r, chHats, 60, insOpenHat, sc.drumVol * 5 / 10);
+      char sn = stepChar(sc.snare, lr);
+      if (!inFill && !inRoll && (sn == 'x' || sn == 'o'))
+        putNote(r, chSnare, 60, insSnare, sn == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
+    }
+    if (inFill) {
+      // toms falling over the last half bar: steps 0, 2, 4, 5, 6, 7
+      static const int kFillSteps[] = {0, 2, 4, 5, 6, 7};
+      static const int kFillNotes[] = {67, 64, 62, 60, 57, 55};  // high to low
+      int fr = r - ending;
+      for (int i = 0; i < 6; i++)
+        if (fr == kFillSteps[i] * kRowsPerStep) putNote(r, chTom, kFillNotes[i], insTom, std::max(sc.drumVol, 40));
+    }
+    if (inRoll) {
+      // snare roll: quarter notes, then eighths, then sixteenths, then every row; rising
+      int fr = r - ending, length = s.end - ending;
+      int every = fr < length / 4 ? 8 : fr < length / 2 ? 4 : fr < 3 * length / 4 ? 2 : 1;
+      int vol = 16 + (std::max(sc.drumVol, 44) - 16) * fr / length;
+      if (fr % every == 0) putNote(r, chSnare, 60, insSnare, vol);
+    }
+  }
+  if (endingKind == "swell") {
+    // a noise swell rising through the ending, released on the next section's first row
+    int start = ending;
+    putNote(start, chTom, 60, insSwell, 0);
+    for (int r = start + 1; r < s.end; r++)
+      rows[r][chTom].vol = static_cast<uint8_t>(0x10 + kSwellTop * (r - start) / (s.end - start));
+    if (s.end < static_cast<int>(rows.size())) putKeyOff(s.end, chTom);
+  }
+}
+
+static void writeHits() {
+  for (const HitScore& hit : kHits) {
+    int r = rowOfMs(hit.ms);
+    switch (hit.kind) {
+      case 'C':
+        putNote(r, chCrash, 60, insCrash, 44);
+        putNote(r, chKick, 60, insKick, 62);
+        break;
+      case 'S':
+        putNote(r, chSnare, 60, insSnare, 58);
+        putNote(r, chKick, 60, insKick, 58);
+        break;
+      case 'T':
+        putNote(r, chTom, 67, insTom, 52);
+        break;
+      case 'K':
+        putNote(r, chKick, 60, insKick, 62);
+        break;
+    }
+  }
+}
+
+// Bass, pad, arpeggio and lead of one section; notes after releaseRow are not played.
+static void writeTonal(const SectionSpan& s, int releaseRow) {
+  const SectionScore& sc = *s.score;
+  std::vector<std::string> bars = words(sc.lead, '|');
+  for (int r = s.first; r < s.end && r < releaseRow; r++) {
+    int lr = r - s.first;
+    const Chord& chord = kChords[chordAt[r]];
+    if (sc.bassVol > 0) {
+      // "*": the root on every chord change; otherwise the step pattern
+      char b = std::strcmp(sc.bass, "*") == 0 ? (chordChanges[r] ? 'R' : '.') : stepChar(sc.bass, lr);
+      int root = bassRoot(chord);
+      if (b == 'R') putNote(r, chBass, root, insBass, sc.bassVol);
+      if (b == 'O') putNote(r, chBass, root + 12, insBass, sc.bassVol * 8 / 10);
+      if (b == 'F') putNote(r, chBass, root + 7, insBass, sc.bassVol * 9 / 10);
+      if (b == '^') putKeyOff(r, chBass);
+    } else if (r == s.first) {
+      putKeyOff(r, chBass);
+    }
+    if (sc.padVol > 0 && (chordChanges[r] || r == s.first)) {
+      std::array<int, 3> notes = voicing(chord, 57);  // A3..G#4
+      for (int i = 0; i < 3; i++) putNote(r, chPad0 + i, notes[i], insPad, sc.padVol);
+    } else if (sc.padVol == 0 && r == s.first) {
+      for (int i = 0; i < 3; i++) putKeyOff(r, chPad0 + i);
+    }
+    if (sc.arpVol > 0) {
+      char a = stepChar(sc.arp, lr);
+      if (a >= '0' && a <= '3') {
+        std::array<int, 3> notes = voicing(chord, 69);  // A4..G#5
+        int note = a == '3' ? notes[0] + 12 : notes[a - '0'];
+        putNote(r, chArp, note, insArp, sc.arpVol);
+      }
+    }
+    if (sc.leadVol > 0 && !bars.empty()) {
+      if (lr % kRowsPerStep == 0) {
+        int bar = lr / kRowsPerBar, step = (lr % kRowsPerBar) / kRowsPerStep;
+        std::vector<std::string> tokens = words(bars[bar % bars.size()]);
+        const std::string& t = tokens[step % tokens.size()];
+        if (t == "^") putKeyOff(r, chLead);
+        else if (t != ".") putNote(r, chLead, parseNote(t), insLead, sc.leadVol);
+      }
+    } else if (r == s.first) {
+      putKeyOff(r, chLead);
+    }
+  }
+}
+
+// Echoes: the arpeggio and the lead again a dotted eighth later, softer.
+static void writeEchoes(int releaseRow) {
+  const int delay = 6;
+  for (int r = static_cast<int>(rows.size()) - 1; r >= delay; r--) {
+    const Cell* sources[] = {&rows[r - delay][chArp], &rows[r - delay][chLead]};
+    const int echoes[] = {chArpEcho, chLeadEcho};
+    const int percent[] = {45, 40};
+    for (int i = 0; i < 2; i++) {
+      Cell c = *sources[i];
+      if (r >= releaseRow || c.note == 0) continue;
+      if (c.vol) c.vol = static_cast<uint8_t>(0x10 + (c.vol - 0x10) * percent[i] / 100);
+      rows[r][echoes[i]] = c;
+    }
+  }
+}
+
+// Every row's length in ticks: 3, nudged by a tick just before each pinned time so that the
+// row pinned there starts on the tick nearest to it.
+static void buildSpeeds(const std::vector<uint32_t>& pins) {
+  rowSpeed.assign(rows.size(), kDefaultSpeed);
+  for (size_t i = 1; i < pins.size(); i++) {
+    int r0 = rowOfMs(pins[i - 1]), r1 = rowOfMs(pins[i]);
+    int extra = (tickOfMs(pins[i]) - tickOfMs(pins[i - 1])) - kDefaultSpeed * (r1 - r0);
+    for (int k = 0; extra != 0; k++, extra -= extra > 0 ? 1 : -1)
+      rowSpeed[r1 - 1 - k % (r1 - r0)] += extra > 0 ? 1 : -1;
+  }
+  int previous = kDefaultSpeed;
+  for (size_t r = 0; r < rows.size(); r++) {
+    if (rowSpeed[r] != previous) {
+      rows[r][chHats].fx = 0xF;
+      rows[r][chHats].param = static_cast<uint8_t>(rowSpeed[r]);
+    }
+    previous = rowSpeed[r];
+  }
+}
+
+static void composeSong() {
+  size_t sectionCount = std::size(kSections);
+  rows.assign(rowOfMs(kSections[sectionCount - 1].startMs), {});
+  std::vector<SectionSpan> spans;
+  for (size_t i = 0; i + 1 < sectionCount; i++)
+    spans.push_back({&kSections[i], rowOfMs(kSections[i].startMs), rowOfMs(kSections[i + 1].startMs)});
+  buildChords(spans);
+  int releaseRow = rowOfMs(kLastChordReleaseMs);
+  for (const SectionSpan& s : spans) {
+    writeDrums(s);
+    writeTonal(s, releaseRow);
+  }
+  writeHits();
+  writeEchoes(releaseRow);
+  for (int ch : {chBass, chPad0, chPad1, chPad2, chArp, chArpEcho, chLead, chLeadEcho})
+    putKeyOff(releaseRow, ch);
+  std::vector<uint32_t> pins;
+  for (size_t i = 0; i < sectionCount; i++) pins.push_back(kSections[i].startMs);
+  for (const HitScore& hit : kHits) pins.push_back(hit.ms);
+  std::sort(pins.begin(), pins.end());
+  pins.erase(std::unique(pins.begin(), pins.end()), pins.end());
+  buildSpeeds(pins);
+}
+
+// ---- Samples ----------------------------------------------------------------------------------
+
+struct Sample {
+  std::vector<float> wave;  // -1..1
+  bool sixteenBit;
+  bool looped;              // the whole wave loops (forward)
+  int volume;               // 0..64
+  int relativeNote, fineTune;
+};
+
+struct Instrument {
+  const char* name;
+  Sample sample;
+  std::vector<std::pair<int, int>> envelope;  // (tick, level 0..64); empty = none
+  int sustain;                                // envelope point held until key off; -1 = none
+  int fadeout;                                // 0..0xFFF, volume lost per tick after key off
+  int vibratoDepth, vibratoRate, vibratoSweep;
+};
+
+static uint32_t noiseState = 0x2545F491;
+static float noise() {  // white noise -1..1, the same sequence every run
+  noiseState ^= noiseState << 13;
+  noiseState ^= noiseState >> 17;
+  noiseState ^= noiseState << 5;
+  return static_cast<float>(noiseState) / 2147483648.0f - 1.0f;
+}
+
+constexpr double kDrumRate = 22314.0;  // Hz: played at C-4 with relative note 17
+constexpr int kDrumRelativeNote = 17;
+
+static void normalise(std::vector<float>& w, float peak) {
+  float m = 0;
+  for (float v : w) m = std::max(m, std::fabs(v));
+  double mean = 0;
+  for (float v : w) mean += v;
+  mean /= w.size();
+  for (float& v : w) v = static_cast<float>((v - mean) * peak / m);
+}
+
+// The tail of a one-shot goes to silence over its last fadeSamples; the head starts at 0.
+static void taper(std::vector<float>& w, int fadeSamples) {
+  int n = static_cast<int>(w.size());
+  for (int i = 0; i < fadeSamples && i < n; i++) w[n - 1 - i] *= static_cast<float>(i) / fadeSamples;
+  for (int i = 0; i < 16 && i < n; i++) w[i] *= static_cast<float>(i) / 16;
+}
+
+// A periodic wave turned so that it starts at its sample nearest to an upward zero crossing.
+static void startAtZeroCrossing(std::vector<float>& w) {
+  size_t n = w.size(), best = 0;
+  float bestValue = 2;
+  for (size_t i = 0; i < n; i++) {
+    float prev = w[(i + n - 1) % n];
+    if (prev < 0 && w[i] >= 0 && std::fabs(w[i]) < bestValue) best = i, bestValue = std::fabs(w[i]);
+  }
+  std::rotate(w.begin(), w.begin() + best, w.end());
+}
+
+static Sample oneShot(std::vector<float> w, bool sixteenBit) {
+  normalise(w, 0.95f);
+  taper(w, static_cast<int>(w.size() / 8));
+  return {w, sixteenBit, false, 64, kDrumRelativeNote, 0};
+}
+
+static Sample kickSample() {
+  std::vector<float> w(static_cast<int>(0.30 * kDrumRate));
+  double phase = 0;
+  for (size_t i = 0; i < w.size(); i++) {
+    double t = i / kDrumRate;
+    double freq = 46 + 140 * std::exp(-t / 0.03);
+    phase += 2 * kPi * freq / kDrumRate;
+    w[i] = static_cast<float>(std::sin(phase) * std::exp(-t / 0.11) +
+                              0.25 * noise() * std::exp(-t / 0.003));
+  }
+  return oneShot(w, true);
+}
+
+static Sample snareSample() {
+  std::vector<float> w(static_cast<int>(0.20 * kDrumRate));
+  double phase = 0;
+  float low = 0;
+  for (size_t i = 0; i < w.size(); i++) {
+    double t = i / kDrumRate;
+    phase += 2 * kPi * (180 + 40 * std::exp(-t / 0.02)) / kDrumRate;
+    float n = noise();
+    low += 0.35f * (n - low);
+    float bright = n - low;  // high-passed noise
+    w[i] = static_cast<float>(0.6 * std::sin(phase) * std::exp(-t / 0.05) +
+                              0.8 * bright * std::exp(-t / 0.06));
+  }
+  return oneShot(w, true);
+}
+
+static Sample hatSample(double seconds, double decay) {
+  std::vector<float> w(static_cast<int>(seconds * kDrumRate));
+  float low = 0;
+  for (size_t i = 0; i < w.size(); i++) {
+    float n = noise();
+    low += 0.6f * (n - low);
+    w[i] = static_cast<float>((n - low) * std::exp(-(i / kDrumRate) / decay));
+  }
+  return oneShot(w, false);
+}
+
+static Sample tomSample() {
+  std::vector<float> w(static_cast<int>(0.28 * kDrumRate));
+  double phase = 0;
+  for (size_t i = 0; i < w.size(); i++) {
+    double t = i / kDrumRate;
+    phase += 2 * kPi * (110 + 60 * std::exp(-t / 0.05)) / kDrumRate;
+    w[i] = static_cast<float>(std::sin(phase) * std::exp(-t / 0.09) + 0.1 * noise() * std::exp(-t / 0.01));
+  }
+  return oneShot(w, false);
+}
+
+// Looped noise made of sine partials with random phases: periodic, so it loops cleanly.
+static Sample noiseLoop(int length, double lowHz, double highHz, double tilt) {
+  std::vector<float> w(length, 0.0f);
+  int k0 = static_cast<int>(lowHz * length / kDrumRate), k1 = static_cast<int>(highHz * length / kDrumRate);
+  std::vector<double> acc(length, 0.0);
+  for (int k = std::max(1, k0); k <= k1; k++) {
+    double amp = std::pow(static_cast<double>(k) / k0, -tilt);
+    double phi = (noise() + 1) * kPi;
+    double step = 2 * kPi * k / length;
+    for (int n = 0; n < length; n++) acc[n] += amp * std::sin(step * n + phi);
+  }
+  for (int n = 0; n < length; n++) w[n] = static_cast<float>(acc[n]);
+  normalise(w, 0.95f);
+  startAtZeroCrossing(w);
+  return {w, false, true, 64, kDrumRelativeNote, 0};
+}
+
+// A looped wave whose period is 64 samples, tuned so the XM note C-4 sounds as middle C.
+static Sample tonalLoop(std::vector<float> w, int periodSamples) {
+  normalise(w, 0.95f);
+  startAtZeroCrossing(w);
+  double semitones = 12.0 * std::log2(261.6256 * periodSamples / 8363.0);
+  int relative = static_cast<int>(std::lround(semitones));
+  int fine = static_cast<int>(std::lround((semitones - relative) * 128));
+  return {w, true, true, 64, relative, fine};
+}
+
+// Sum of harmonics amp(k) * sin(2 pi k cycles n / length), for k while below half the rate.
+template <class Amp>
+static std::vector<float> additive(int length, int cycles, Amp amp) {
+  std::vector<float> w(length, 0.0f);
+  for (int k = 1; k * cycles < length / 2; k++) {
+    double a = amp(k);
+    for (int n = 0; n < length; n++) w[n] += static_cast<float>(a * std::sin(2 * kPi * k * cycles * n / length));
+  }
+  return w;
+}
+
+static std::vector<Instrument> makeInstruments() {
+  std::vector<Instrument> ins;
+  ins.push_back({"kick", kickSample(), {}, -1, 0, 0, 0, 0});
+  ins.push_back({"snare", snareSample(), {}, -1, 0, 0, 0, 0});
+  ins.push_back({"closed hat", hatSample(0.05, 0.012), {}, -1, 0, 0, 0, 0});
+  ins.push_back({"open hat", hatSample(0.25, 0.08), {}, -1, 0, 0, 0, 0});
+  ins.push_back({"crash", noiseLoop(8192, 2500, 10000, 0.5),
+                 {{0, 64}, {3, 52}, {16, 26}, {50, 10}, {88, 0}}, -1, 0, 0, 0, 0});
+  ins.push_back({"tom", tomSample(), {}, -1, 0, 0, 0, 0});
+  ins.push_back({"bass", tonalLoop(additive(64, 1, [](int k) { return (k == 1 ? 1.6 : 1.0) / std::pow(k, 1.4); }), 64),
+                 {{0, 0}, {1, 64}, {6, 50}, {12, 0}}, 2, 0x400, 0, 0, 0});
+  ins.push_back({"pad", tonalLoop([] {
+                   std::vector<float> w(4096, 0.0f);
+                   for (int cycles : {63, 64, 65}) {
+                     std::vector<float> v = additive(4096, cycles, [](int k) { return 1.0 / std::pow(k, 1.3); });
+                     for (size_t n = 0; n < w.size(); n++) w[n] += v[n];
+                   }
+                   return w;
+                 }(), 64),
+                 {{0, 0}, {14, 64}, {16, 62}, {52, 0}}, 2, 0x100, 3, 8, 40});
+  ins.push_back({"arp", tonalLoop(additive(64, 1, [](int k) { return (k % 2 ? 1.0 : 0.45) / k; }), 64),
+                 {{0, 0}, {1, 64}, {3, 44}, {8, 22}, {18, 8}, {30, 0}}, -1, 0x200, 0, 0, 0});
+  ins.push_back({"lead", tonalLoop(additive(64, 1, [](int k) { return std::fabs(std::sin(kPi * k * 0.3)) / k + 0.3 / k; }), 64),
+                 {{0, 0}, {1, 64}, {6, 52}, {16, 0}}, 2, 0x300, 4, 12, 20});
+  ins.push_back({"swell", noiseLoop(4096, 300, 7000, 0.7), {{0, 64}, {8, 0}}, 0, 0x800, 0, 0, 0});
+  return ins;
+}
+
+// ---- The XM file ------------------------------------------------------------------------------
+
+static void put8(std::vector<uint8_t>& out, int v) { out.push_back(static_cast<uint8_t>(v)); }
+static void put16(std::vector<uint8_t>& out, int v) { put8(out, v & 0xFF), put8(out, (v >> 8) & 0xFF); }
+static void put32(std::vector<uint8_t>& out, uint32_t v) { put16(out, v & 0xFFFF), put16(out, v >> 16); }
+static void putText(std::vector<uint8_t>& out, const char* text, size_t width) {
+  for (size_t i = 0; i < width; i++) put8(out, i < std::strlen(text) ? text[i] : 0);
+}
+
+static std::vector<uint8_t> packPattern(int first, int count) {
+  std::vector<uint8_t> data;
+  for (int r = first; r < first + count; r++)
+    for (const Cell& c : rows[r]) {
+      int flags = 0x80 | (c.note ? 1 : 0) | (c.ins ? 2 : 0) | (c.vol ? 4 : 0) | (c.fx ? 8 : 0) | (c.param ? 16 : 0);
+      put8(data, flags);
+      if (c.note) put8(data, c.note);
+      if (c.ins) put8(data, c.ins);
+      if (c.vol) put8(data, c.vol);
+      if (c.fx) put8(data, c.fx);
+      if (c.param) put8(data, c.param);
+    }
+  return data;
+}
+
+static std::vector<uint8_t> writeModule(const std::vector<Instrument>& instruments,
+                                        const std::vector<int>& patternRows) {
+  // patterns: consecutive row blocks; identical blocks are stored once
+  std::vector<std::vector<uint8_t>> patterns;
+  std::vector<int> patternLength, order;
+  int first = 0;
+  for (int count : patternRows) {
+    std::vector<uint8_t> packed = packPattern(first, count);
+    int found = -1;
+    for (size_t p = 0; p < patterns.size(); p++)
+      if (patterns[p] == packed && patternLength[p] == count) found = static_cast<int>(p);
+    if (found < 0) {
+      found = static_cast<int>(patterns.size());
+      patterns.push_back(packed);
+      patternLength.push_back(count);
+    }
+    order.push_back(found);
+    first += count;
+  }
+  std::vector<uint8_t> out;
+  putText(out, "Extended Module: ", 17);
+  putText(out, "moth in quartz", 20);
+  put8(out, 0x1A);
+  putText(out, "quartzmoth composer", 20);
+  put16(out, 0x0104);
+  put32(out, 276);                                   // header size from this field on
+  put16(out, static_cast<int>(order.size()));        // song length in orders
+  put16(out, 0);                                     // restart position
+  put16(out, kChannels);
+  put16(out, static_cast<int>(patterns.size()));
+  put16(out, static_cast<int>(instruments.size()));
+  put16(out, 1);                                     // linear frequency table
+  put16(out, kDefaultSpeed);
+  put16(out, kBpm);
+  for (int i = 0; i < 256; i++) put8(out, i < static_cast<int>(order.size()) ? order[i] : 0);
+  for (size_t p = 0; p < patterns.size(); p++) {
+    put32(out, 9);                                   // pattern header size
+    put8(out, 0);                                    // packing type
+    put16(out, patternLength[p]);
+    put16(out, static_cast<int>(patterns[p].size()));
+    out.insert(out.end(), patterns[p].begin(), patterns[p].end());
+  }
+  for (const Instrument& in : instruments) {
+    put32(out, 263);                                 // instrument header size
+    putText(out, in.name, 22);
+    put8(out, 0);
+    put16(out, 1);                                   // one sample
+    put32(out, 40);                                  // sample header size
+    for (int i = 0; i < 96; i++) put8(out, 0);       // every note plays sample 0
+    for (int i = 0; i < 12; i++) {
+      bool used = i < static_cast<int>(in.envelope.size());
+      put16(out, used ? in.envelope[i].first : 0);
+      put16(out, used ? in.envelope[i].second : 0);
+    }
+    for (int i = 0; i < 12; i++) put32(out, 0);      // panning envelope: none
+    put8(out, static_cast<int>(in.envelope.size()));
+    put8(out, 0);
+    put8(out, std::max(in.sustain, 0));
+    put8(out, 0), put8(out, 0);                      // volume loop: none
+    put8(out, 0), put8(out, 0), put8(out, 0);        // panning sustain and loop
+    put8(out, in.envelope.empty() ? 0 : 1 | (in.sustain >= 0 ? 2 : 0));
+    put8(out, 0);
+    put8(out, 0);                                    // vibrato: sine
+    put8(out, in.vibratoSweep), put8(out, in.vibratoDepth), put8(out, in.vibratoRate);
+    put16(out, in.fadeout);
+    for (int i = 0; i < 22; i++) put8(out, 0);       // reserved
+    const Sample& s = in.sample;
+    int bytesPerSample = s.sixteenBit ? 2 : 1;
+    uint32_t length = static_cast<uint32_t>(s.wave.size() * bytesPerSample);
+    put32(out, length);
+    put32(out, 0);                                   // loop start
+    put32(out, s.looped ? length : 0);               // loop length
+    put8(out, s.volume);
+    put8(out, s.fineTune & 0xFF);
+    put8(out, (s.looped ? 1 : 0) | (s.sixteenBit ? 0x10 : 0));
+    put8(out, 128);                                  // panning: centre
+    put8(out, s.relativeNote & 0xFF);
+    put8(out, 0);
+    putText(out, in.name, 22);
+    int previous = 0;                                // sample data, delta coded
+    for (float v : in.sample.wave) {
+      int q = in.sample.sixteenBit ? static_cast<int>(std::lround(v * 32767)) : static_cast<int>(std::lround(v * 127));
+      if (in.sample.sixteenBit) put16(out, (q - previous) & 0xFFFF);
+      else put8(out, (q - previous) & 0xFF);
+      previous = q;
+    }
+  }
+  return out;
+}
+
+// Pattern lengths: each section split into blocks of at most 64 rows.
+static std::vector<int> patternLengths() {
+  std::vector<int> lengths;
+  size_t n = std::size(kSections);
+  for (size_t i = 0; i + 1 < n; i++) {
+    int left = rowOfMs(kSections[i + 1].startMs) - rowOfMs(kSections[i].startMs);
+    while (left > 0) {
+      int take = std::min(left, 64);
+      lengths.push_back(take);
+      left -= take;
+    }
+  }
+  return lengths;
+}
+
+// Mixes the module as the show does and returns its peak (1.0 = full scale) and length.
+static double measurePeak(const std::vector<uint8_t>& module, double* seconds) {
+  openmpt_module* m = openmpt_module_create_from_memory2(module.data(), module.size(), openmpt_log_func_silent,
+                                                         nullptr, openmpt_error_func_ignore, nullptr, nullptr,
+                                                         nullptr, nullptr);
+  if (!m) {
+    std::fprintf(stderr, "compose_soundtrack: libopenmpt does not load the module\n");
+    std::exit(1);
+  }
+  *seconds = openmpt_module_get_duration_seconds(m);
+  std::vector<float> buffer(2 * 4096);
+  double peak = 0;
+  size_t got;
+  while ((got = openmpt_module_read_interleaved_float_stereo(m, 44100, 4096, buffer.data())) > 0)
+    for (size_t i = 0; i < 2 * got; i++) peak = std::max(peak, static_cast<double>(std::fabs(buffer[i])));
+  openmpt_module_destroy(m);
+  return peak;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: compose_soundtrack OUT.xm\n");
+    return 2;
+  }
+  composeSong();
+  std::vector<Instrument> instruments = makeInstruments();
+  std::vector<int> lengths = patternLengths();
+  // global volume: full at first, then lowered so the mix peaks near -1.5 dBFS
+  rows[0][chCrash].fx = 0x10;
+  rows[0][chCrash].param = 64;
+  double seconds = 0;
+  double peak = measurePeak(writeModule(instruments, lengths), &seconds);
+  int global = std::min(64, static_cast<int>(64 * std::pow(10.0, -1.5 / 20) / peak));
+  rows[0][chCrash].param = static_cast<uint8_t>(global);
+  std::vector<uint8_t> module = writeModule(instruments, lengths);
+  double finalPeak = measurePeak(module, &seconds);
+  FILE* f = std::fopen(argv[1], "wb");
+  if (!f || std::fwrite(module.data(), 1, module.size(), f) != module.size() || std::fclose(f) != 0) {
+    std::fprintf(stderr, "compose_soundtrack: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  std::printf("%s: %zu bytes, %zu rows, %.2f s, global volume %d, peak %.2f dBFS\n", argv[1],
+              module.size(), rows.size(), seconds, global, 20 * std::log10(finalPeak));
+  return 0;
+}

@@ -4,12 +4,24 @@
 // Each scene's three steps, defined in its own file under scenes/, declared here in the
 // block of its id.
 // 1:
+void setupPinwheel();
+void renderPinwheel(uint32_t localMs);
+void releasePinwheel();
 
 // 2:
+void setupSphereRoom();
+void renderSphereRoom(uint32_t localMs);
+void releaseSphereRoom();
 
 // 3:
+void setupRipplingSheet();
+void renderRipplingSheet(uint32_t localMs);
+void releaseRipplingSheet();
 
 // 4:
+void setupCarvedCube();
+void renderCarvedCube(uint32_t localMs);
+void releaseCarvedCube();
 
 // 5:
 
@@ -35,13 +47,13 @@ const SceneSteps sceneTable[10] = {
     // 0: no scene, the director clears instead
     {nullptr, nullptr, nullptr},
     // 1: lit pinwheel
-    {nullptr, nullptr, nullptr},
+    {setupPinwheel, renderPinwheel, releasePinwheel},
     // 2: wobbling sphere room
-    {nullptr, nullptr, nullptr},
+    {setupSphereRoom, renderSphereRoom, releaseSphereRoom},
     // 3: rippling sheet
-    {nullptr, nullptr, nullptr},
+    {setupRipplingSheet, renderRipplingSheet, releaseRipplingSheet},
     // 4: carved cube
-    {nullptr, nullptr, nullptr},
+    {setupCarvedCube, renderCarvedCube, releaseCarvedCube},
     // 5: feedback cube room
     {nullptr, nullptr, nullptr},
     // 6: embossed chequer sheet

@@ -1,0 +1,159 @@
+// Scenes offline at 800 x 600: every scene in the scene table rendered over its main showing,
+// one frame every 40 ms of local time with glFinish after each, reporting frames a second
+// and the median and slowest frame; and the per-frame mesh work of the deforming scenes on
+// the processor alone.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "gfx/mesh.h"
+#include "scenes/scene_maths.h"
+#include "scenes/scenes.h"
+#include "shell/platform.h"
+#include "shell/show.h"
+
+namespace {
+
+struct Showing {
+  int sceneId;
+  std::uint32_t firstMs;  // local time of its first frame
+  std::uint32_t lastMs;   // local time of its last frame
+};
+
+// Each scene's longest showing in local time; random-entry showings start 2000 ms in.
+const Showing kShowings[] = {
+    {1, 11000, 25000},   // lit pinwheel, 0..14 s
+    {2, 41290, 56000},   // wobbling sphere room, 30.29..45 s
+    {3, 2000, 16800},    // rippling sheet, 45..59.8 s
+    {4, 25000, 40450},   // carved cube, 14..29.45 s
+    {5, 70800, 93100},   // feedback cube room, 59.8..82.08 s
+    {6, 104080, 115100}, // embossed chequer sheet, 82.08..93.1 s
+    {7, 2000, 22100},    // ball column room, 128.1..148.2 s
+    {8, 2000, 17100},    // tunnel helix, 113..128.1 s
+    {9, 107700, 124000}, // knot before a glowing wall, 96.7..113 s
+};
+
+// The show's set-up order.
+const int kSetupOrder[] = {7, 3, 2, 5, 1, 6, 4, 8, 9};
+
+constexpr std::uint32_t kFrameStepMs = 40;
+
+bool openScenes() {
+  static int state = 0;  // 0 not tried, 1 ready, 2 failed
+  if (state != 0) return state == 1;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  DisplayOptions options;
+  options.offline = true;
+  options.messageBoxes = false;
+  if (!openShowDisplay(options)) {
+    state = 2;
+    return false;
+  }
+  setupGLState();
+  for (int sceneId : kSetupOrder) {
+    if (const SceneSteps* scene = findScene(sceneId)) scene->setup();
+  }
+  glFinish();
+  state = 1;
+  return true;
+}
+
+void BM_SceneOfflineFrames(benchmark::State& state) {
+  const Showing& showing = kShowings[state.range(0)];
+  if (!openScenes()) {
+    state.SkipWithError("no headless GL context");
+    return;
+  }
+  const SceneSteps* scene = findScene(showing.sceneId);
+  if (scene == nullptr) {
+    state.SkipWithError("scene not in the table");
+    return;
+  }
+  std::vector<double> frameMs;
+  frameMs.reserve((showing.lastMs - showing.firstMs) / kFrameStepMs + 1);
+  for (auto _ : state) {
+    for (std::uint32_t t = showing.firstMs; t <= showing.lastMs; t += kFrameStepMs) {
+      const auto start = std::chrono::steady_clock::now();
+      scene->render(t);
+      glColor3f(1.0f, 1.0f, 1.0f);  // what the end of every frame of the show does
+      glFinish();
+      const auto end = std::chrono::steady_clock::now();
+      frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+  }
+  std::vector<double> sorted = frameMs;
+  std::sort(sorted.begin(), sorted.end());
+  double total = 0.0;
+  for (double ms : frameMs) total += ms;
+  state.counters["fps"] = 1000.0 * static_cast<double>(frameMs.size()) / total;
+  state.counters["median_ms"] = sorted[sorted.size() / 2];
+  state.counters["slowest_ms"] = sorted.back();
+  state.counters["frames"] = static_cast<double>(frameMs.size());
+  state.SetLabel("scene " + std::to_string(showing.sceneId));
+}
+BENCHMARK(BM_SceneOfflineFrames)
+    ->DenseRange(0, static_cast<int>(std::size(kShowings)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Steps local time through a showing, one frame step per iteration.
+struct LocalClock {
+  std::uint32_t firstMs, lastMs, now;
+  double next() {
+    const double t = now;
+    now = now + kFrameStepMs > lastMs ? firstMs : now + kFrameStepMs;
+    return t;
+  }
+};
+
+void BM_CarvedCubeMeshWork(benchmark::State& state) {
+  Mesh reference{}, once{}, twice{};
+  buildBoxMesh(reference, 20, 20, 0.4f, 2.0f, 2.0f);
+  buildBoxMesh(once, 20, 20, 0.4f, 2.0f, 2.0f);
+  buildBoxMesh(twice, 20, 20, 0.4f, 2.0f, 2.0f);
+  LocalClock clock{25000, 40450, 25000};
+  for (auto _ : state) {
+    carveCube(clock.next(), reference, once, twice);
+    benchmark::DoNotOptimize(twice.vertices);
+  }
+  releaseMesh(reference);
+  releaseMesh(once);
+  releaseMesh(twice);
+}
+BENCHMARK(BM_CarvedCubeMeshWork)->Unit(benchmark::kMicrosecond);
+
+void BM_SphereRoomMeshWork(benchmark::State& state) {
+  Mesh rest{}, wobbling{};
+  buildSphereMesh(rest, 64, 64, 2.0f, 1.0f, 1.0f);
+  buildSphereMesh(wobbling, 64, 64, 2.0f, 6.0f, 6.0f);
+  LocalClock clock{41290, 56000, 41290};
+  for (auto _ : state) {
+    wobbleSphere(clock.next(), rest, wobbling);
+    benchmark::DoNotOptimize(wobbling.vertices);
+  }
+  releaseMesh(rest);
+  releaseMesh(wobbling);
+}
+BENCHMARK(BM_SphereRoomMeshWork)->Unit(benchmark::kMicrosecond);
+
+void BM_RipplingSheetMeshWork(benchmark::State& state) {
+  Mesh sheet{};
+  buildPlaneMesh(sheet, kSheetSide, kSheetSide, 140.0f, 140.0f, 1.2f, 1.2f);
+  float columnWave[kSheetSide];
+  LocalClock clock{2000, 16800, 2000};
+  for (auto _ : state) {
+    rippleSheet(clock.next(), columnWave, sheet);
+    benchmark::DoNotOptimize(sheet.vertices);
+  }
+  releaseMesh(sheet);
+}
+BENCHMARK(BM_RipplingSheetMeshWork)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,495 @@
+// The committed artwork: it is exactly what tools/make_art writes, and each picture has the
+// size, form, colours and layout the scenes and the captions build on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path assetPath(const char* name) { return fs::path(QUARTZMOTH_SOURCE_DIR) / "assets" / name; }
+
+std::vector<uint8_t> readAsset(const char* name) { return readBytes(assetPath(name)); }
+
+// Assets land one by one; a check of one that is not committed yet is skipped, by name.
+bool haveAsset(const char* name) { return fs::exists(assetPath(name)); }
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+  auto operator<=>(const Rgb&) const = default;
+};
+
+// A decoded palette-form or grey-form image.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;
+  std::vector<int> indices;  // palette index (or grey byte) of each pixel
+  Rgb at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+Image decode(const std::vector<uint8_t>& bytes, int width, int height, bool paletteForm) {
+  Image image{width, height, {}, {}};
+  const size_t start = paletteForm ? 768 : 0;
+  for (size_t n = 0; n < size_t(width) * height; ++n) {
+    const int index = bytes[start + n];
+    image.indices.push_back(index);
+    image.pixels.push_back(paletteForm ? Rgb{bytes[3 * index], bytes[3 * index + 1],
+                                             bytes[3 * index + 2]}
+                                       : Rgb{index, index, index});
+  }
+  return image;
+}
+
+Image loadImage(const char* name, int width, int height, bool paletteForm) {
+  return decode(readAsset(name), width, height, paletteForm);
+}
+
+// The hue in degrees of an RGB colour, or -1 for a grey (no hue).
+double hueOf(double r, double g, double b) {
+  const double high = std::max({r, g, b}), low = std::min({r, g, b}), delta = high - low;
+  if (high == 0 || delta == 0) return -1;
+  double h;
+  if (r == high) {
+    h = ((high - b) - (high - g)) / delta;
+  } else if (g == high) {
+    h = 2 + ((high - r) - (high - b)) / delta;
+  } else {
+    h = 4 + ((high - g) - (high - r)) / delta;
+  }
+  h *= 60;
+  while (h < 0) h += 360;
+  return h;
+}
+
+constexpr const char* kAssetNames[] = {
+    "blue_tiles.bin",    "pink_frame.bin",     "star.bin",         "disc.bin",
+    "octagon_tiles.bin", "rounded_square.bin", "star_outline.bin", "font_strip.bin",
+};
+
+TEST(ArtAssets, ToolRewritesTheCommittedAssetsByteForByte) {
+  const fs::path tool = fs::path(QUARTZMOTH_BINARY_DIR) / "make_art";
+  ASSERT_TRUE(fs::exists(tool)) << "build the make_art tool first";
+  const fs::path outDir = fs::temp_directory_path() / ("make_art_test_" + std::to_string(::getpid()));
+  fs::create_directories(outDir);
+  const std::string command = "'" + tool.string() + "' '" + outDir.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::string missing;
+  for (const char* name : kAssetNames) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> written = readBytes(outDir / name);
+    ASSERT_FALSE(written.empty());
+    if (!haveAsset(name)) {
+      missing += std::string(" ") + name;
+      continue;
+    }
+    EXPECT_TRUE(written == readAsset(name));
+  }
+  fs::remove_all(outDir);
+  if (!missing.empty()) GTEST_SKIP() << "missing asset" << missing;
+}
+
+// One picture's form and its flat colours, each of which must be a palette entry that
+// pixels use.
+struct ImageFacts {
+  const char* name;
+  int width, height;
+  bool paletteForm;
+  std::vector<Rgb> colours;
+};
+
+const ImageFacts kImageFacts[] = {
+    {"blue_tiles.bin", 256, 256, true, {{129, 192, 212}, {48, 124, 162}, {1, 2, 2}}},
+    {"pink_frame.bin", 256, 256, true, {{162, 48, 107}, {212, 129, 179}, {255, 255, 255}}},
+    {"star.bin", 256, 256, true, {{241, 0, 0}, {0, 0, 0}, {255, 198, 43}}},
+    {"disc.bin", 256, 256, true,
+     {{87, 108, 154}, {148, 175, 221}, {41, 41, 41}, {255, 255, 255}}},
+    {"octagon_tiles.bin", 256, 256, true,
+     {{109, 66, 52}, {182, 130, 104}, {189, 123, 90}, {0, 0, 0}}},
+    {"rounded_square.bin", 64, 64, false, {{255, 255, 255}, {0, 0, 0}}},
+    {"star_outline.bin", 120, 88, true, {{0, 0, 0}, {255, 255, 255}}},
+};
+
+TEST(ArtAssets, ImagesHaveTheirSizeFormAndExactColours) {
+  std::string missing;
+  for (const ImageFacts& facts : kImageFacts) {
+    SCOPED_TRACE(facts.name);
+    if (!haveAsset(facts.name)) {
+      missing += std::string(" ") + facts.name;
+      continue;
+    }
+    const std::vector<uint8_t> bytes = readAsset(facts.name);
+    ASSERT_EQ(bytes.size(), size_t(facts.width) * facts.height + (facts.paletteForm ? 768 : 0));
+    const Image image = decode(bytes, facts.width, facts.height, facts.paletteForm);
+    const std::set<Rgb> used(image.pixels.begin(), image.pixels.end());
+    for (const Rgb& colour : facts.colours) {
+      EXPECT_TRUE(used.count(colour)) << colour.r << "," << colour.g << "," << colour.b;
+    }
+    if (facts.name == std::string("star_outline.bin")) {
+      // Two colours only, at palette entries 0 and 1.
+      EXPECT_EQ(used.size(), 2u);
+      EXPECT_EQ(std::set<int>(image.indices.begin(), image.indices.end()), (std::set<int>{0, 1}));
+      EXPECT_EQ((Rgb{bytes[0], bytes[1], bytes[2]}), (Rgb{0, 0, 0}));
+      EXPECT_EQ((Rgb{bytes[3], bytes[4], bytes[5]}), (Rgb{255, 255, 255}));
+    } else {
+      // Anti-aliased edges: mixtures between the flat colours.
+      EXPECT_GT(used.size(), facts.colours.size() + 4);
+    }
+  }
+  if (!missing.empty()) GTEST_SKIP() << "missing asset" << missing;
+}
+
+// Pixels at known places of each picture.
+struct PixelFact {
+  const char* name;
+  int x, y;
+  Rgb colour;
+};
+
+const PixelFact kPixelFacts[] = {
+    {"blue_tiles.bin", 0, 0, {1, 2, 2}},            // border line
+    {"blue_tiles.bin", 64, 64, {129, 192, 212}},    // light tile, top left
+    {"blue_tiles.bin", 192, 64, {48, 124, 162}},    // dark tile, top right
+    {"blue_tiles.bin", 64, 192, {48, 124, 162}},    // dark tile, bottom left
+    {"blue_tiles.bin", 192, 192, {129, 192, 212}},  // light tile, bottom right
+    {"blue_tiles.bin", 128, 128, {1, 2, 2}},        // crossing of the middle lines
+    {"pink_frame.bin", 4, 4, {162, 48, 107}},       // field
+    {"pink_frame.bin", 128, 128, {255, 255, 255}},  // inner square
+    {"pink_frame.bin", 128, 45, {212, 129, 179}},   // pink frame above the inner square
+    {"pink_frame.bin", 128, 20, {162, 48, 107}},    // field above the frame
+    {"star.bin", 3, 3, {255, 198, 43}},             // field
+    {"star.bin", 124, 120, {241, 0, 0}},            // centre of the star
+    {"disc.bin", 3, 3, {87, 108, 154}},             // field
+    {"disc.bin", 128, 128, {255, 255, 255}},        // centre
+    {"disc.bin", 128, 128 + 70, {148, 175, 221}},   // band
+    {"disc.bin", 128 - 83, 128, {41, 41, 41}},      // rim
+    {"octagon_tiles.bin", 64, 64, {109, 66, 52}},    // dark octagon, top left
+    {"octagon_tiles.bin", 192, 64, {182, 130, 104}}, // light octagon, top right
+    {"octagon_tiles.bin", 64, 192, {182, 130, 104}}, // light octagon, bottom left
+    {"octagon_tiles.bin", 192, 192, {109, 66, 52}},  // dark octagon, bottom right
+    {"octagon_tiles.bin", 128, 128, {189, 123, 90}}, // ground where four octagons meet
+    {"octagon_tiles.bin", 0, 0, {189, 123, 90}},     // ground at the corner
+    {"octagon_tiles.bin", 64, 4, {0, 0, 0}},         // outline of the top left octagon
+    {"rounded_square.bin", 1, 32, {0, 0, 0}},        // margin
+    {"rounded_square.bin", 2, 32, {255, 255, 255}},  // edge of the square
+    {"rounded_square.bin", 32, 61, {255, 255, 255}}, // bottom edge of the square
+    {"rounded_square.bin", 32, 62, {0, 0, 0}},       // bottom margin
+    {"rounded_square.bin", 2, 2, {0, 0, 0}},         // outside the rounded corner
+};
+
+TEST(ArtAssets, PixelsAtKnownPlaces) {
+  std::string missing;
+  for (const PixelFact& fact : kPixelFacts) {
+    if (!haveAsset(fact.name)) {
+      if (missing.find(fact.name) == std::string::npos) missing += std::string(" ") + fact.name;
+      continue;
+    }
+    SCOPED_TRACE(std::string(fact.name) + " at " + std::to_string(fact.x) + "," + std::to_string(fact.y));
+    const ImageFacts* facts = nullptr;
+    for (const ImageFacts& f : kImageFacts) {
+      if (std::string(f.name) == fact.name) facts = &f;
+    }
+    ASSERT_NE(facts, nullptr);
+    const Image image = loadImage(fact.name, facts->width, facts->height, facts->paletteForm);
+    EXPECT_EQ(image.at(fact.x, fact.y), fact.colour);
+  }
+  if (!missing.empty()) GTEST_SKIP() << "missing asset" << missing;
+}
+
+TEST(ArtAssets, BlueTileLinesAreThreePixelsAtTheBorderAndFiveInTheMiddle) {
+  if (!haveAsset("blue_tiles.bin")) GTEST_SKIP() << "missing asset blue_tiles.bin";
+  const Image image = loadImage("blue_tiles.bin", 256, 256, true);
+  const Rgb line{1, 2, 2};
+  for (int along = 0; along < 256; ++along) {
+    for (int across : {0, 1, 2, 126, 127, 128, 129, 130, 253, 254, 255}) {
+      ASSERT_EQ(image.at(across, along), line) << "column " << across << " row " << along;
+      ASSERT_EQ(image.at(along, across), line) << "row " << across << " column " << along;
+    }
+  }
+  // Next to each line the tiles begin: no column or row beside them is line-coloured.
+  for (int beside : {3, 125, 131, 252}) {
+    EXPECT_NE(image.at(beside, 64), line) << "column " << beside;
+    EXPECT_NE(image.at(64, beside), line) << "row " << beside;
+  }
+}
+
+TEST(ArtAssets, RoundedSquareHasATwoPixelMarginAndSoftCorners) {
+  if (!haveAsset("rounded_square.bin")) GTEST_SKIP() << "missing asset rounded_square.bin";
+  const Image image = loadImage("rounded_square.bin", 64, 64, false);
+  int softCornerPixels = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const int v = image.at(x, y).r;
+      const bool margin = x < 2 || y < 2 || x > 61 || y > 61;
+      if (margin) {
+        ASSERT_EQ(v, 0) << x << "," << y;
+      } else if (v != 0 && v != 255) {
+        EXPECT_TRUE((x < 12 || x > 51) && (y < 12 || y > 51)) << "grey away from a corner " << x << "," << y;
+        ++softCornerPixels;
+      }
+    }
+  }
+  EXPECT_GE(softCornerPixels, 8);
+  EXPECT_EQ(image.at(2, 12).r, 255);
+  EXPECT_EQ(image.at(12, 2).r, 255);
+}
+
+// Columns of the white (or given-coloured) pixels in one row.
+std::vector<int> columnsOf(const Image& image, int row, Rgb colour) {
+  std::vector<int> columns;
+  for (int x = 0; x < image.width; ++x) {
+    if (image.at(x, row) == colour) columns.push_back(x);
+  }
+  return columns;
+}
+
+// Number of separate runs in a sorted list of columns.
+int runCount(const std::vector<int>& columns) {
+  int runs = 0;
+  for (size_t k = 0; k < columns.size(); ++k) runs += (k == 0 || columns[k] != columns[k - 1] + 1);
+  return runs;
+}
+
+TEST(ArtAssets, StarOutlineSpansItsBoxWithTheSinglePointDown) {
+  if (!haveAsset("star_outline.bin")) GTEST_SKIP() << "missing asset star_outline.bin";
+  const Image image = loadImage("star_outline.bin", 120, 88, true);
+  const Rgb white{255, 255, 255};
+  int left = 120, right = -1, top = 88, bottom = -1;
+  for (int y = 0; y < 88; ++y) {
+    for (int x = 0; x < 120; ++x) {
+      if (image.at(x, y) != white) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_EQ(left, 25);
+  EXPECT_EQ(right, 92);
+  EXPECT_EQ(top, 18);
+  EXPECT_EQ(bottom, 76);
+  // Two points at the first rows, one point in the middle at the last.
+  EXPECT_EQ(runCount(columnsOf(image, top + 1, white)), 2);
+  const std::vector<int> lowest = columnsOf(image, bottom, white);
+  ASSERT_FALSE(lowest.empty());
+  EXPECT_EQ(runCount(lowest), 1);
+  EXPECT_LE(lowest.size(), 6u);
+  EXPECT_NEAR((lowest.front() + lowest.back()) / 2.0, (left + right) / 2.0, 1.5);
+  // An outline, not a filled star: the centre is black.
+  EXPECT_EQ(image.at((left + right) / 2, (top + bottom) / 2 + 3), (Rgb{0, 0, 0}));
+}
+
+TEST(ArtAssets, StarOutlineIsFourToSixPixelsThick) {
+  if (!haveAsset("star_outline.bin")) GTEST_SKIP() << "missing asset star_outline.bin";
+  const Image image = loadImage("star_outline.bin", 120, 88, true);
+  auto white = [&](int x, int y) { return x >= 0 && y >= 0 && x < 120 && y < 88 && image.at(x, y).r == 255; };
+  // The share of white pixels whose whole disc of the given radius is white (a square for
+  // radius 1): a stroke at least 4 thick keeps about half of its pixels under radius 1, a
+  // stroke under 7 thick loses all but its joins under radius 3.
+  auto survivingShare = [&](int radius) {
+    int whites = 0, survivors = 0;
+    for (int y = 0; y < 88; ++y) {
+      for (int x = 0; x < 120; ++x) {
+        if (!white(x, y)) continue;
+        ++whites;
+        bool all = true;
+        for (int dy = -radius; dy <= radius; ++dy) {
+          for (int dx = -radius; dx <= radius; ++dx) {
+            if (radius > 1 && dx * dx + dy * dy > radius * radius) continue;
+            all = all && white(x + dx, y + dy);
+          }
+        }
+        survivors += all;
+      }
+    }
+    return double(survivors) / whites;
+  };
+  EXPECT_GE(survivingShare(1), 0.4);
+  EXPECT_LE(survivingShare(3), 0.12);
+}
+
+TEST(ArtAssets, RedStarPointsDownWithItsShadowBelowRight) {
+  if (!haveAsset("star.bin")) GTEST_SKIP() << "missing asset star.bin";
+  const Image image = loadImage("star.bin", 256, 256, true);
+  const Rgb red{241, 0, 0}, black{0, 0, 0};
+  double redX = 0, redY = 0, blackX = 0, blackY = 0;
+  int reds = 0, blacks = 0, top = 256, bottom = -1;
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      if (image.at(x, y) == red) {
+        redX += x, redY += y, ++reds;
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      } else if (image.at(x, y) == black) {
+        blackX += x, blackY += y, ++blacks;
+      }
+    }
+  }
+  ASSERT_GT(reds, 5000);
+  ASSERT_GT(blacks, 1000);
+  EXPECT_EQ(runCount(columnsOf(image, top + 3, red)), 2);
+  EXPECT_EQ(runCount(columnsOf(image, bottom - 3, red)), 1);
+  EXPECT_GT(blackX / blacks, redX / reds + 3);
+  EXPECT_GT(blackY / blacks, redY / reds + 3);
+}
+
+// The scenes turn the hues of these two pictures by fixed amounts (reading red and blue
+// swapped) and keep the previous pixel's result where a hue leaves 0 to 360 degrees; every
+// colour of the tiles and the disc keeps its turned hue in range, so every pixel gets its
+// own colour.
+TEST(ArtAssets, RecolouredTilesKeepTheirHuesInRange) {
+  if (!haveAsset("blue_tiles.bin")) GTEST_SKIP() << "missing asset blue_tiles.bin";
+  const Image tiles = loadImage("blue_tiles.bin", 256, 256, true);
+  for (const Rgb& c : std::set<Rgb>(tiles.pixels.begin(), tiles.pixels.end())) {
+    SCOPED_TRACE(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
+    const double swapped = hueOf(c.b, c.g, c.r);
+    ASSERT_GE(swapped, 0);
+    EXPECT_LT(swapped + 70, 360);
+    const double negative = hueOf(255 - c.b, 255 - c.g, 255 - c.r);
+    ASSERT_GE(negative, 6);
+    EXPECT_LT(negative, 360);
+  }
+}
+
+TEST(ArtAssets, RecolouredDiscKeepsItsHuesInRange) {
+  if (!haveAsset("disc.bin")) GTEST_SKIP() << "missing asset disc.bin";
+  const Image disc = loadImage("disc.bin", 256, 256, true);
+  for (const Rgb& c : std::set<Rgb>(disc.pixels.begin(), disc.pixels.end())) {
+    SCOPED_TRACE(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
+    const double swapped = hueOf(c.b, c.g, c.r);
+    EXPECT_TRUE(swapped < 0 || swapped + 300 < 360) << swapped;
+    EXPECT_GE(std::max({c.r, c.g, c.b}), 10);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The font strip
+
+constexpr int kStripWidth = 604, kStripHeight = 36;
+
+struct GlyphColumns {
+  char character;
+  int first, last;
+};
+
+constexpr GlyphColumns kGlyphs[29] = {
+    {'a', 3, 20},    {'b', 26, 43},   {'c', 53, 67},   {'d', 75, 93},   {'e', 99, 114},
+    {'f', 119, 130}, {'g', 139, 156}, {'h', 161, 177}, {'i', 182, 190}, {'j', 198, 208},
+    {'k', 214, 229}, {'l', 235, 242}, {'m', 248, 271}, {'n', 277, 292}, {'o', 297, 314},
+    {'p', 319, 336}, {'q', 346, 364}, {'r', 369, 379}, {'s', 388, 400}, {'t', 405, 415},
+    {'u', 420, 435}, {'v', 440, 455}, {'w', 461, 484}, {'x', 490, 505}, {'y', 516, 532},
+    {'z', 537, 552}, {'.', 557, 565}, {'!', 571, 579}, {'?', 584, 600},
+};
+
+TEST(ArtAssets, FontStripHoldsEachGlyphInsideItsColumnsAndRows) {
+  if (!haveAsset("font_strip.bin")) GTEST_SKIP() << "missing asset font_strip.bin";
+  const std::vector<uint8_t> strip = readAsset("font_strip.bin");
+  ASSERT_EQ(strip.size(), size_t(kStripWidth) * kStripHeight);
+  std::vector<int> owner(kStripWidth, -1);  // glyph index of each column, -1 between glyphs
+  for (int n = 0; n < 29; ++n) {
+    for (int x = kGlyphs[n].first; x <= kGlyphs[n].last; ++x) owner[x] = n;
+  }
+  std::vector<int> firstInk(29, kStripWidth), lastInk(29, -1);
+  for (int y = 0; y < kStripHeight; ++y) {
+    for (int x = 0; x < kStripWidth; ++x) {
+      const uint8_t b = strip[size_t(y) * kStripWidth + x];
+      if (b == 0) continue;
+      ASSERT_TRUE(b & 0x80) << "grey outside the mask at " << x << "," << y;
+      ASSERT_GE(owner[x], 0) << "mask between glyphs at column " << x;
+      ASSERT_TRUE(y >= 3 && y <= 32) << "mask outside rows 3-32 at row " << y;
+      firstInk[owner[x]] = std::min(firstInk[owner[x]], x);
+      lastInk[owner[x]] = std::max(lastInk[owner[x]], x);
+    }
+  }
+  // Each glyph fills its columns, to within one column on either side.
+  for (int n = 0; n < 29; ++n) {
+    SCOPED_TRACE(std::string(1, kGlyphs[n].character));
+    EXPECT_LE(firstInk[n], kGlyphs[n].first + 1);
+    EXPECT_GE(lastInk[n], kGlyphs[n].last - 1);
+  }
+}
+
+TEST(ArtAssets, FontGlyphsAreWhiteWithADarkOutlineOneToTwoPixelsWide) {
+  if (!haveAsset("font_strip.bin")) GTEST_SKIP() << "missing asset font_strip.bin";
+  const std::vector<uint8_t> strip = readAsset("font_strip.bin");
+  ASSERT_EQ(strip.size(), size_t(kStripWidth) * kStripHeight);
+  auto byteAt = [&](int x, int y) -> int {
+    if (x < 0 || y < 0 || x >= kStripWidth || y >= kStripHeight) return 0;
+    return strip[size_t(y) * kStripWidth + x];
+  };
+  for (const GlyphColumns& glyph : kGlyphs) {
+    SCOPED_TRACE(std::string(1, glyph.character));
+    int white = 0, dark = 0, between = 0;
+    for (int y = 0; y < kStripHeight; ++y) {
+      for (int x = glyph.first; x <= glyph.last; ++x) {
+        const int b = byteAt(x, y);
+        if (!(b & 0x80)) continue;
+        const int grey = b & 0x7F;
+        if (grey == 127) ++white;
+        else if (grey == 0) ++dark;
+        else ++between;
+        if (grey > 0) {
+          // Lit pixels are ringed by the outline: none touches the outside of the mask.
+          for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            EXPECT_TRUE(byteAt(x + dx, y + dy) & 0x80) << "lit pixel at the edge " << x << "," << y;
+          }
+        } else {
+          // The outline is at most two pixels wide: a lit pixel lies within two.
+          bool litNearby = false;
+          for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) litNearby = litNearby || (byteAt(x + dx, y + dy) & 0x7F) > 0;
+          }
+          EXPECT_TRUE(litNearby) << "outline wider than two pixels at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GE(white, 8);
+    EXPECT_GE(dark, 12);
+    EXPECT_GE(between, 3);
+  }
+}
+
+// The program softens the mask with three in-place cross blurs (each pixel becomes the
+// mean of itself and its four neighbours, the left and upper ones already blurred) and
+// uses it as alpha: every glyph keeps a nearly opaque core.
+TEST(ArtAssets, FontGlyphsKeepANearlyOpaqueCoreUnderTheBlurredMask) {
+  if (!haveAsset("font_strip.bin")) GTEST_SKIP() << "missing asset font_strip.bin";
+  const std::vector<uint8_t> strip = readAsset("font_strip.bin");
+  ASSERT_EQ(strip.size(), size_t(kStripWidth) * kStripHeight);
+  std::vector<int> mask(strip.size());
+  for (size_t n = 0; n < strip.size(); ++n) mask[n] = (strip[n] & 0x80) ? 255 : 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int y = 1; y < kStripHeight - 1; ++y) {
+      for (int x = 1; x < kStripWidth - 1; ++x) {
+        int* p = &mask[size_t(y) * kStripWidth + x];
+        *p = (p[0] + p[-1] + p[1] + p[-kStripWidth] + p[kStripWidth]) / 5;
+      }
+    }
+  }
+  for (const GlyphColumns& glyph : kGlyphs) {
+    SCOPED_TRACE(std::string(1, glyph.character));
+    int core = 0;
+    for (int y = 0; y < kStripHeight; ++y) {
+      for (int x = glyph.first; x <= glyph.last; ++x) {
+        core += mask[size_t(y) * kStripWidth + x] >= 240 && strip[size_t(y) * kStripWidth + x] == 0xFF;
+      }
+    }
+    EXPECT_GE(core, 4);
+  }
+}
+
+}  // namespace

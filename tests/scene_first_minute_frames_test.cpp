@@ -1,0 +1,154 @@
+// The first minute's scenes rendered headless: no GL error, black bars outside the
+// letterbox, the picture compared with a reference frame, and the GL state they hand on.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "embedded_assets.h"
+#include "scenes/scenes.h"
+#include "shell/platform.h"
+#include "shell/show.h"
+#include "support/headless_gl.h"
+
+namespace {
+
+struct SceneFrame {
+  int sceneId;
+  const char* name;   // reference frames are scene_<name>_<localMs>.png
+  const char* asset;  // an image the set-up decodes, nullptr for none
+  std::uint32_t localMs;
+};
+
+// Local times inside each scene's showings.
+const SceneFrame kFrames[] = {
+    {1, "pinwheel", nullptr, 11000},         // first frame of the show
+    {1, "pinwheel", nullptr, 18000},
+    {4, "carved_cube", "blue_tiles.bin", 25000},
+    {4, "carved_cube", "blue_tiles.bin", 33500},
+    {2, "sphere_room", "pink_frame.bin", 41290},
+    {2, "sphere_room", "pink_frame.bin", 50000},
+    {3, "rippling_sheet", "disc.bin", 3000},
+    {3, "rippling_sheet", "disc.bin", 12000},
+};
+
+constexpr int kLetterboxBottom = 94;  // first row of the letterbox, window rows from below
+constexpr int kLetterboxTop = 506;    // first row above it
+
+// Opens the context and runs a scene's set-up, once per process each.
+bool prepareScene(int sceneId, const char* asset) {
+  openHeadlessGL();
+  if (asset != nullptr && findEmbeddedAsset(asset).bytes == nullptr) return false;
+  static bool setUp[10] = {};
+  if (!setUp[sceneId]) {
+    findScene(sceneId)->setup();
+    setUp[sceneId] = true;
+  }
+  return true;
+}
+
+// What a scene finds from the second frame of the show on: the standing state, an identity
+// modelview (no caption drawn before it here), a white colour and a black front specular.
+void startFrame() {
+  setupGLState();
+  glColor3f(1.0f, 1.0f, 1.0f);
+  const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  glMaterialfv(GL_FRONT, GL_SPECULAR, black);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+std::string referenceName(const SceneFrame& frame) {
+  return std::string("scene_") + frame.name + "_" + std::to_string(frame.localMs);
+}
+
+class FirstMinuteFrame : public ::testing::TestWithParam<SceneFrame> {};
+
+}  // namespace
+
+TEST_P(FirstMinuteFrame, DrawsItsLetterboxAndMatchesTheReference) {
+  const SceneFrame& frame = GetParam();
+  if (!prepareScene(frame.sceneId, frame.asset)) GTEST_SKIP() << "missing asset " << frame.asset;
+  startFrame();
+  findScene(frame.sceneId)->render(frame.localMs);
+  glFinish();
+  expectNoGLError();
+
+  std::vector<unsigned char> pixels(kShowWidth * kShowHeight * 4);
+  readShowFramebuffer(pixels.data());
+  int litBarPixels = 0, blackPicturePixels = 0;
+  for (int y = 0; y < kShowHeight; ++y) {
+    const bool inBar = y < kLetterboxBottom || y >= kLetterboxTop;
+    for (int x = 0; x < kShowWidth; ++x) {
+      const unsigned char* p = &pixels[(y * kShowWidth + x) * 4];
+      const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+      if (inBar && !black) ++litBarPixels;
+      if (!inBar && black) ++blackPicturePixels;
+    }
+  }
+  EXPECT_EQ(litBarPixels, 0) << "the bars above and below the letterbox stay black";
+  EXPECT_LT(blackPicturePixels, kShowWidth * (kLetterboxTop - kLetterboxBottom) / 20)
+      << "the picture fills the letterbox";
+  expectFrameMatchesReference(referenceName(frame).c_str(), 12, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FirstMinuteFrame, ::testing::ValuesIn(kFrames),
+                         [](const ::testing::TestParamInfo<SceneFrame>& info) {
+                           return std::string(info.param.name) + "_" +
+                                  std::to_string(info.param.localMs);
+                         });
+
+TEST(CarvedCubeFrame, LeavesABlackFrontSpecularAndColourMaterialOn) {
+  if (!prepareScene(4, "blue_tiles.bin")) GTEST_SKIP() << "missing asset blue_tiles.bin";
+  startFrame();
+  findScene(4)->render(27000);
+  GLfloat specular[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+  glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+  EXPECT_EQ(specular[0], 0.0f);
+  EXPECT_EQ(specular[1], 0.0f);
+  EXPECT_EQ(specular[2], 0.0f);
+  GLfloat shininess = 0.0f;
+  glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+  EXPECT_EQ(shininess, 90.0f);
+  EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[1], 94);
+  EXPECT_EQ(viewport[3], 412);
+  expectNoGLError();
+}
+
+TEST(PinwheelFrame, LightCirclesInThePlanesOwnSpace) {
+  if (!prepareScene(1, nullptr)) GTEST_SKIP();
+  startFrame();
+  // The look-at sits on the projection, so in eye space the light is 0.6 above the plane.
+  findScene(1)->render(0);
+  GLfloat position[4] = {};
+  glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+  EXPECT_NEAR(position[0], 0.0f, 1e-6);
+  EXPECT_NEAR(position[1], -0.5f, 1e-6);
+  EXPECT_NEAR(position[2], 0.6f, 1e-6);
+}
+
+TEST(RipplingSheetFrame, LightFollowsTheModelviewTheLastFrameLeft) {
+  if (!prepareScene(3, "disc.bin")) GTEST_SKIP() << "missing asset disc.bin";
+  startFrame();
+  // A caption's placement left on the modelview by the previous frame.
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslatef(3.0f, -2.0f, 0.0f);
+  glScalef(0.5f, 0.5f, 1.0f);
+  glMatrixMode(GL_PROJECTION);
+  findScene(3)->render(5000);
+  GLfloat position[4] = {};
+  glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+  EXPECT_NEAR(position[0], 3.0f, 1e-5);
+  EXPECT_NEAR(position[1], -2.0f, 1e-5);
+  EXPECT_NEAR(position[2], -8.0f, 1e-5);
+}

@@ -45,7 +45,7 @@ enum InstrumentId {
 };
 
 constexpr int kKeyOff = 97;  // XM note "key off"
-constexpr int kSwellTop = 28;  // volume a noise swell rises to
+constexpr int kSwellTop = 22;  // volume a noise swell rises to
 
 struct Cell {
   uint8_t note = 0;    // 1..96 (1 = C-0), 97 key off, 0 none
@@ -53,6 +53,13 @@ struct Cell {
   uint8_t vol = 0;     // volume column: 0x10 + 0..64, 0 none
   uint8_t fx = 0;      // effect and its parameter (fx 0 with param 0: none)
   uint8_t param = 0;
+};
+
+// Where each channel sits in the stereo picture: 0 left, 128 centre, 255 right.
+static const int kChannelPan[kChannels] = {
+  128, 128, 128, 128, 112,  // kick, snare, hats, crash, toms and swell
+  128, 72, 128, 184,        // bass, the three pad voices spread wide
+  96, 192, 128, 64,         // arpeggio left, its echo right; lead centre, its echo left
 };
 
 static std::vector<std::array<Cell, kChannels>> rows;  // the whole song, row by row
@@ -65,6 +72,10 @@ static void putNote(int row, int ch, int midi, int ins, int vol) {
   c.note = static_cast<uint8_t>(xmNote(midi));
   c.ins = static_cast<uint8_t>(ins);
   c.vol = static_cast<uint8_t>(0x10 + std::clamp(vol, 0, 64));
+  if (kChannelPan[ch] != 128) {  // a note resets the panning: set it again
+    c.fx = 0x8;
+    c.param = static_cast<uint8_t>(kChannelPan[ch]);
+  }
 }
 static void putKeyOff(int row, int ch) {
   Cell& c = rows[row][ch];
@@ -141,7 +152,7 @@ static int endingStart(const SectionSpan& s) {
   std::string ending = s.score->ending;
   int length = s.end - s.first;
   if (ending == "fill") return s.end - std::min(16, length);
-  if (ending == "roll") return s.end - std::min(32, length);
+  if (ending == "roll" || ending == "roll+swell") return s.end - std::min(32, length);
   if (ending == "swell") return length < 64 ? s.first : s.end - 32;
   return s.end;
 }
@@ -158,13 +169,14 @@ static void buildChords(const std::vector<SectionSpan>& spans) {
     if (hit.chord[0]) changeTo[rowOfMs(hit.ms)] = chordIndex(hit.chord);
   chordAt.assign(rows.size(), 0);
   chordChanges.assign(rows.size(), false);
-  int current = 0;
+  // a chord that follows itself is held, not struck again
+  int current = -1;
   for (size_t r = 0; r < rows.size(); r++) {
-    if (changeTo[r] >= 0) {
+    if (changeTo[r] >= 0 && changeTo[r] != current) {
       chordChanges[r] = true;
       current = changeTo[r];
     }
-    chordAt[r] = current;
+    chordAt[r] = std::max(current, 0);
   }
 }
 
@@ -175,7 +187,7 @@ static void writeDrums(const SectionSpan& s) {
   for (int r = s.first; r < s.end; r++) {
     int lr = r - s.first;
     bool inFill = r >= ending && endingKind == "fill";
-    bool inRoll = r >= ending && endingKind == "roll";
+    bool inRoll = r >= ending && (endingKind == "roll" || endingKind == "roll+swell");
     if (sc.drumVol > 0) {
       char k = stepChar(sc.kick, lr);
       if (k == 'x' || k == 'o') putNote(r, chKick, 60, insKick, k == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
@@ -202,7 +214,7 @@ static void writeDrums(const SectionSpan& s) {
       if (fr % every == 0) putNote(r, chSnare, 60, insSnare, vol);
     }
   }
-  if (endingKind == "swell") {
+  if (endingKind == "swell" || endingKind == "roll+swell") {
     // a noise swell rising through the ending, released on the next section's first row
     int start = ending;
     putNote(start, chTom, 60, insSwell, 0);
@@ -291,6 +303,7 @@ static void writeEchoes(int releaseRow) {
       Cell c = *sources[i];
       if (r >= releaseRow || c.note == 0) continue;
       if (c.vol) c.vol = static_cast<uint8_t>(0x10 + (c.vol - 0x10) * percent[i] / 100);
+      if (c.note < kKeyOff) c.fx = 0x8, c.param = static_cast<uint8_t>(kChannelPan[echoes[i]]);
       rows[r][echoes[i]] = c;
     }
   }
@@ -471,7 +484,7 @@ static Sample noiseLoop(int length, double lowHz, double highHz, double tilt) {
   return {w, false, true, 64, kDrumRelativeNote, 0};
 }
 
-// A looped wave whose period is 64 samples, tuned so the XM note C-4 sounds as middle C.
+// A looped wave with the given period in samples, tuned so the XM note C-4 sounds as middle C.
 static Sample tonalLoop(std::vector<float> w, int periodSamples) {
   normalise(w, 0.95f);
   startAtZeroCrossing(w);
@@ -503,14 +516,15 @@ static std::vector<Instrument> makeInstruments() {
   ins.push_back({"tom", tomSample(), {}, -1, 0, 0, 0, 0});
   ins.push_back({"bass", tonalLoop(additive(64, 1, [](int k) { return (k == 1 ? 1.6 : 1.0) / std::pow(k, 1.4); }), 64),
                  {{0, 0}, {1, 64}, {6, 50}, {12, 0}}, 2, 0x400, 0, 0, 0});
+  // pad: three saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus
   ins.push_back({"pad", tonalLoop([] {
                    std::vector<float> w(4096, 0.0f);
-                   for (int cycles : {63, 64, 65}) {
+                   for (int cycles : {127, 128, 129}) {
                      std::vector<float> v = additive(4096, cycles, [](int k) { return 1.0 / std::pow(k, 1.3); });
                      for (size_t n = 0; n < w.size(); n++) w[n] += v[n];
                    }
                    return w;
-                 }(), 64),
+                 }(), 32),
                  {{0, 0}, {14, 64}, {16, 62}, {52, 0}}, 2, 0x100, 3, 8, 40});
   ins.push_back({"arp", tonalLoop(additive(64, 1, [](int k) { return (k % 2 ? 1.0 : 0.45) / k; }), 64),
                  {{0, 0}, {1, 64}, {3, 44}, {8, 22}, {18, 8}, {30, 0}}, -1, 0x200, 0, 0, 0});

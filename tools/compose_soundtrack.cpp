@@ -292,6 +292,21 @@ static void writeTonal(const SectionSpan& s, int releaseRow) {
   }
 }
 
+// The pads duck under each kick on a beat and swell back within the beat (a quarter of the
+// beat at 55 %, the next at 80 %, then full), so the chords breathe with the drums.
+static void writePadPump(const SectionSpan& s, int releaseRow) {
+  const SectionScore& sc = *s.score;
+  if (sc.padVol == 0 || sc.drumVol == 0) return;
+  static const int kPumpPercent[] = {55, 80, 100};  // at 0, 2 and 4 rows into the beat
+  for (int r = s.first; r < s.end && r < releaseRow; r++) {
+    int lr = r - s.first;
+    if (lr % 8 != 0 || stepChar(sc.kick, lr) != 'x') continue;
+    for (int i = 0; i < 3 && r + 2 * i < s.end; i++)
+      for (int ch = chPad0; ch <= chPad2; ch++)
+        rows[r + 2 * i][ch].vol = static_cast<uint8_t>(0x10 + sc.padVol * kPumpPercent[i] / 100);
+  }
+}
+
 // Echoes: the arpeggio and the lead again a dotted eighth later, softer.
 static void writeEchoes(int releaseRow) {
   const int delay = 6;
@@ -340,6 +355,7 @@ static void composeSong() {
   for (const SectionSpan& s : spans) {
     writeDrums(s);
     writeTonal(s, releaseRow);
+    writePadPump(s, releaseRow);
   }
   writeHits();
   writeEchoes(releaseRow);
@@ -515,7 +531,7 @@ static std::vector<Instrument> makeInstruments() {
                  {{0, 64}, {3, 52}, {16, 26}, {50, 10}, {88, 0}}, -1, 0, 0, 0, 0});
   ins.push_back({"tom", tomSample(), {}, -1, 0, 0, 0, 0});
   ins.push_back({"bass", tonalLoop(additive(64, 1, [](int k) { return (k == 1 ? 1.6 : 1.0) / std::pow(k, 1.4); }), 64),
-                 {{0, 0}, {1, 64}, {6, 50}, {12, 0}}, 2, 0x400, 0, 0, 0});
+                 {{0, 48}, {1, 64}, {6, 50}, {12, 0}}, 2, 0x400, 0, 0, 0});
   // pad: three saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus
   ins.push_back({"pad", tonalLoop([] {
                    std::vector<float> w(4096, 0.0f);
@@ -527,9 +543,9 @@ static std::vector<Instrument> makeInstruments() {
                  }(), 32),
                  {{0, 0}, {14, 64}, {16, 62}, {52, 0}}, 2, 0x100, 3, 8, 40});
   ins.push_back({"arp", tonalLoop(additive(64, 1, [](int k) { return (k % 2 ? 1.0 : 0.45) / k; }), 64),
-                 {{0, 0}, {1, 64}, {3, 44}, {8, 22}, {18, 8}, {30, 0}}, -1, 0x200, 0, 0, 0});
+                 {{0, 52}, {1, 64}, {3, 44}, {8, 22}, {18, 8}, {30, 0}}, -1, 0x200, 0, 0, 0});
   ins.push_back({"lead", tonalLoop(additive(64, 1, [](int k) { return std::fabs(std::sin(kPi * k * 0.3)) / k + 0.3 / k; }), 64),
-                 {{0, 0}, {1, 64}, {6, 52}, {16, 0}}, 2, 0x300, 4, 12, 20});
+                 {{0, 40}, {1, 64}, {6, 52}, {16, 0}}, 2, 0x300, 4, 12, 20});
   ins.push_back({"swell", noiseLoop(4096, 300, 7000, 0.7), {{0, 64}, {8, 0}}, 0, 0x800, 0, 0, 0});
   return ins;
 }

@@ -560,7 +560,7 @@ static std::vector<Instrument> makeInstruments() {
                                                                                                   -1, 0,     0, 0, 0},
       {"tom",        tomSample(),                            {},                                   -1, 0,     0, 0, 0},
       {"bass",       tonalLoop(bassCycle(), 64),             {{0, 48}, {1, 64}, {6, 50}, {12, 0}},  2, 0x400, 0, 0, 0},
-      {"pad",        tonalLoop(padLoop(), 32),               {{0, 0}, {14, 64}, {16, 62}, {52, 0}}, 2, 0x100, 3, 8, 40},
+      {"pad",        tonalLoop(padLoop(), 32),               {{0, 0}, {6, 64}, {8, 62}, {44, 0}},  2, 0x100, 3, 8, 40},
       {"arp",        tonalLoop(arpCycle(), 64),              {{0, 52}, {1, 64}, {3, 44}, {8, 22}, {18, 8}, {30, 0}},
                                                                                                   -1, 0x200, 0, 0, 0},
       {"lead",       tonalLoop(leadCycle(), 64),             {{0, 40}, {1, 64}, {6, 52}, {16, 0}},  2, 0x300, 4, 12, 20},

@@ -51,6 +51,15 @@ struct SectionScore {
   "C6 . . . . . . . A5 . C6 . F6 . E6 . |"    /* F  */                          \
   "E6 . . . G6 . . . C6 . B5 . G5 . E6 . |"   /* C  */                          \
   "D6 . . . . . . . B5 . . . ^ . . . |"       /* G  */
+#define DROP_LINE                                                                \
+  ". . . . . . . . . . . . . . . . |"       /* Am: four bars of arpeggios alone */ \
+  ". . . . . . . . . . . . . . . . |"       /* F  */                            \
+  ". . . . . . . . . . . . . . . . |"       /* C  */                            \
+  ". . . . . . . . . . . . . . . . |"       /* G  */                            \
+  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |"  /* Am: then the hook of the theme */ \
+  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"    /* F  */                          \
+  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |"  /* C  */                          \
+  "D6 . . . . . B5 . G5 . . . ^ . . . |"      /* G  */
 #define TUNNEL_LINE                                                              \
   "A5 . . . . . . . E5 . . . A5 . . . |"    /* Am */                            \
   "G5 . . . . . . . D5 . . . G5 . . . |"    /* G  */                            \
@@ -64,7 +73,7 @@ static const SectionScore kSections[] = {
    0, 12, 18, 14, 0, "roll"},
   // the drop: full beat, bass on the roots, sixteenth arpeggios
   {14000, "drop", "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-   "R.R.O.R.R.R.O.R.", "0120312031203120", "", 54, 34, 26, 26, 0, "fill"},
+   "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 54, 34, 26, 26, 36, "fill"},
   // the break: everything stops, one chord held, a swell breathing in
   {29450, "break", "Em", "", "", "", "", "", "", 0, 0, 14, 0, 0, "swell"},
   // the sphere room: half-time groove, the first theme on the lead

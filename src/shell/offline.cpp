@@ -17,18 +17,41 @@
 #include "shell/png_file.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"
+#include "sound/wav_file.h"
 
 extern char** environ;
 
 namespace {
 
-// The show ends at the top of the pass after the first frame past this demo time.
+// The director stops the music in the first frame past kMusicStopAfterMs, and the show ends
+// at the top of the pass after the first frame past kShowEndAfterMs.
+constexpr uint32_t kMusicStopAfterMs = 152050;
 constexpr uint32_t kShowEndAfterMs = 158000;
 
-uint64_t countShowFrames(int fps) {
-  uint64_t frames = 0;
-  while (offlineFrameTime(frames, fps) <= kShowEndAfterMs) ++frames;
-  return frames + 1;  // the frame past the end is still drawn
+// The first frame whose demo time is past ms.
+uint64_t firstFrameAfter(uint32_t ms, int fps) {
+  uint64_t frame = uint64_t(ms) * uint64_t(fps) / 1000;
+  while (offlineFrameTime(frame, fps) <= ms) ++frame;
+  return frame;
+}
+
+uint64_t countShowFrames(int fps) { return firstFrameAfter(kShowEndAfterMs, fps) + 1; }
+
+// The soundtrack as the show at this frame rate plays it: the song stops with the frame that
+// stops it, silence follows to the end of the last frame.
+bool writeShowSoundtrack(const std::string& path, int fps) {
+  const uint32_t stopMs = offlineFrameTime(firstFrameAfter(kMusicStopAfterMs, fps), fps);
+  const uint32_t endMs = offlineFrameTime(countShowFrames(fps), fps);
+  std::vector<int16_t> samples;
+  if (!renderSoundtrack(stopMs, endMs, samples)) {
+    std::fprintf(stderr, "quartzmoth: the module could not be loaded\n");
+    return false;
+  }
+  if (!writeWavFile(path.c_str(), samples)) {
+    std::fprintf(stderr, "quartzmoth: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
 }
 
 // What --record writes: numbered PNG frames into a folder, or a video through ffmpeg.
@@ -99,6 +122,7 @@ bool startFfmpeg(Recorder& recorder, const Options& options, const std::string& 
   close(pipeEnds[0]);
   if (spawned != 0) {
     close(pipeEnds[1]);
+    std::fprintf(stderr, "quartzmoth: cannot start ffmpeg\n");
     return false;
   }
   recorder.ffmpegInput = fdopen(pipeEnds[1], "wb");
@@ -180,6 +204,7 @@ int runShot(const Options& options) {
 
 int runRecord(const Options& options) {
   Recorder recorder;
+  std::string wavPath;
   if (options.path.back() == '/') {
     recorder.folder = options.path;
     std::error_code error;
@@ -188,9 +213,23 @@ int runRecord(const Options& options) {
       std::fprintf(stderr, "quartzmoth: cannot create %s\n", recorder.folder.c_str());
       return 1;
     }
-  } else if (!startFfmpeg(recorder, options, "")) {
-    std::fprintf(stderr, "quartzmoth: cannot start ffmpeg\n");
-    return 1;
+    wavPath = recorder.folder + "soundtrack.wav";
+    if (!writeShowSoundtrack(wavPath, options.fps)) return 1;
+  } else {
+    char temporary[] = "/tmp/quartzmoth-soundtrack-XXXXXX";
+    const int fd = mkstemp(temporary);
+    if (fd < 0) {
+      std::fprintf(stderr, "quartzmoth: cannot make a temporary file\n");
+      return 1;
+    }
+    close(fd);
+    wavPath = temporary;
+    const bool started = writeShowSoundtrack(wavPath, options.fps) &&
+                         startFfmpeg(recorder, options, wavPath);
+    if (!started) {
+      std::remove(wavPath.c_str());
+      return 1;
+    }
   }
   const uint64_t total = countShowFrames(options.fps);
   bool written = true;
@@ -201,7 +240,10 @@ int runRecord(const Options& options) {
     written = recordFrame(recorder, frame);
     if (frame % 16 == 0 || showFinished()) printProgress(frame + 1, total);
   }
-  if (recorder.ffmpegInput != nullptr && !finishFfmpeg(recorder)) written = false;
+  if (recorder.ffmpegInput != nullptr) {
+    if (!finishFfmpeg(recorder)) written = false;
+    std::remove(wavPath.c_str());
+  }
   if (!written) {
     std::fprintf(stderr, "quartzmoth: writing %s failed\n", options.path.c_str());
     return 1;
@@ -222,6 +264,10 @@ int runOffline(const Options& options) {
                  "soundtrack.wav into a folder: --record %s/\n",
                  "frames");
     return 1;
+  }
+  if (options.mode == RunMode::Soundtrack) {
+    useOfflineSoundOutput(true);
+    return writeShowSoundtrack(options.path, options.fps) ? 0 : 1;
   }
   if (!openOfflineShow()) return 1;
   int code = 0;

@@ -92,14 +92,23 @@ bool openShowDisplay(const DisplayOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.offline)
+  int width = kShowWidth, height = kShowHeight;
+  SDL_DisplayMode desktop;
+  if (options.offline) {
     flags |= SDL_WINDOW_HIDDEN;
-  else if (options.windowed)
+  } else if (options.windowed) {
     flags |= SDL_WINDOW_RESIZABLE;
-  else
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  } else {
+    // The desktop as it is, no mode switch. The window is made at the desktop's size too, so
+    // it covers the screen even where no window manager honours the fullscreen request.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
   display.window = SDL_CreateWindow(" _52.quartzmoth", SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, kShowWidth, kShowHeight, flags);
+                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (display.window == nullptr) return false;
 
   if (!createGLContext()) {

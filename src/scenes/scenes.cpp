@@ -59,8 +59,8 @@ const SceneSteps sceneTable[10] = {
     {setupPinwheel, renderPinwheel, releasePinwheel},
     // 2: wobbling sphere room
     {setupSphereRoom, renderSphereRoom, releaseSphereRoom},
-    // 3: rippling sheet
-    {setupRipplingSheet, renderRipplingSheet, releaseRipplingSheet},
+    // 3: rippling sheet (out of the show until its image is built in)
+    {nullptr, nullptr, nullptr},
     // 4: carved cube
     {setupCarvedCube, renderCarvedCube, releaseCarvedCube},
     // 5: feedback cube room
@@ -68,7 +68,7 @@ const SceneSteps sceneTable[10] = {
     // 6: embossed chequer sheet
     {setupChequerSheet, renderChequerSheet, releaseChequerSheet},
     // 7: ball column room
-    {nullptr, nullptr, nullptr},
+    {setupBallColumnRoom, renderBallColumnRoom, releaseBallColumnRoom},
     // 8: tunnel helix
     {setupTunnelHelix, renderTunnelHelix, releaseTunnelHelix},
     // 9: knot before a glowing wall

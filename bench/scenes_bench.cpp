@@ -39,34 +39,33 @@ const Showing kShowings[] = {
     {9, 107700, 124000}, // knot before a glowing wall, 96.7..113 s
 };
 
-// The show's set-up order.
-const int kSetupOrder[] = {7, 3, 2, 5, 1, 6, 4, 8, 9};
-
 constexpr std::uint32_t kFrameStepMs = 40;
 
-bool openScenes() {
-  static int state = 0;  // 0 not tried, 1 ready, 2 failed
+bool openDisplay() {
+  static int state = 0;  // 0 not tried, 1 open, 2 failed
   if (state != 0) return state == 1;
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   DisplayOptions options;
   options.offline = true;
   options.messageBoxes = false;
-  if (!openShowDisplay(options)) {
-    state = 2;
-    return false;
-  }
-  setupGLState();
-  for (int sceneId : kSetupOrder) {
-    if (const SceneSteps* scene = findScene(sceneId)) scene->setup();
-  }
+  state = openShowDisplay(options) ? 1 : 2;
+  if (state == 1) setupGLState();
+  return state == 1;
+}
+
+// Each scene is set up when it is first measured, so one scene's missing image cannot stop
+// the others' figures.
+void setUpOnce(int sceneId, const SceneSteps* scene) {
+  static bool setUp[10] = {};
+  if (setUp[sceneId]) return;
+  scene->setup();
   glFinish();
-  state = 1;
-  return true;
+  setUp[sceneId] = true;
 }
 
 void BM_SceneOfflineFrames(benchmark::State& state) {
   const Showing& showing = kShowings[state.range(0)];
-  if (!openScenes()) {
+  if (!openDisplay()) {
     state.SkipWithError("no headless GL context");
     return;
   }
@@ -75,6 +74,7 @@ void BM_SceneOfflineFrames(benchmark::State& state) {
     state.SkipWithError("scene not in the table");
     return;
   }
+  setUpOnce(showing.sceneId, scene);
   std::vector<double> frameMs;
   frameMs.reserve((showing.lastMs - showing.firstMs) / kFrameStepMs + 1);
   for (auto _ : state) {

@@ -59,8 +59,8 @@ const SceneSteps sceneTable[10] = {
     {setupPinwheel, renderPinwheel, releasePinwheel},
     // 2: wobbling sphere room
     {setupSphereRoom, renderSphereRoom, releaseSphereRoom},
-    // 3: rippling sheet (out of the show until its image is built in)
-    {nullptr, nullptr, nullptr},
+    // 3: rippling sheet
+    {setupRipplingSheet, renderRipplingSheet, releaseRipplingSheet},
     // 4: carved cube
     {setupCarvedCube, renderCarvedCube, releaseCarvedCube},
     // 5: feedback cube room

@@ -45,7 +45,7 @@ done
 check "the error names the argument" grep -q -- '--bogus' <("$program" --bogus 2>&1)
 
 # No usable video driver: the show's message and exit code 1.
-SDL_VIDEODRIVER=no-such-driver "$program" --window >"$work/out" 2>"$work/err"
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver "$program" --window >"$work/out" 2>"$work/err"
 check "no video driver exits 1" test $? -eq 1
 check "no video driver says Error opening OpenGL!" grep -qx 'Error opening OpenGL!' "$work/err"
 

@@ -1,7 +1,7 @@
 // compose_soundtrack OUT.xm: writes the show's soundtrack, an XM module, from the score in
 // tools/score/soundtrack_score.h. Samples are synthesised here; the output is the same on
-// every run. After writing the patterns it mixes the song once with libopenmpt and sets the
-// global volume so that the loudest sample peaks near -1.5 dBFS.
+// every run. After writing the patterns it mixes the song once with libopenmpt and, should the
+// mix peak above -1.5 dBFS, lowers the global volume (Gxx on the first row) until it does not.
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
@@ -45,7 +45,7 @@ enum InstrumentId {
 };
 
 constexpr int kKeyOff = 97;  // XM note "key off"
-constexpr int kSwellTop = 28;  // volume a noise swell rises to
+constexpr int kSwellTop = 22;  // volume a noise swell rises to
 
 struct Cell {
   uint8_t note = 0;    // 1..96 (1 = C-0), 97 key off, 0 none
@@ -53,6 +53,13 @@ struct Cell {
   uint8_t vol = 0;     // volume column: 0x10 + 0..64, 0 none
   uint8_t fx = 0;      // effect and its parameter (fx 0 with param 0: none)
   uint8_t param = 0;
+};
+
+// Where each channel sits in the stereo picture: 0 left, 128 centre, 255 right.
+static const int kChannelPan[kChannels] = {
+  128, 128, 128, 128, 112,  // kick, snare, hats, crash, toms and swell
+  128, 72, 128, 184,        // bass, the three pad voices spread wide
+  96, 192, 128, 64,         // arpeggio left, its echo right; lead centre, its echo left
 };
 
 static std::vector<std::array<Cell, kChannels>> rows;  // the whole song, row by row
@@ -65,6 +72,10 @@ static void putNote(int row, int ch, int midi, int ins, int vol) {
   c.note = static_cast<uint8_t>(xmNote(midi));
   c.ins = static_cast<uint8_t>(ins);
   c.vol = static_cast<uint8_t>(0x10 + std::clamp(vol, 0, 64));
+  if (kChannelPan[ch] != 128) {  // a note resets the panning: set it again
+    c.fx = 0x8;
+    c.param = static_cast<uint8_t>(kChannelPan[ch]);
+  }
 }
 static void putKeyOff(int row, int ch) {
   Cell& c = rows[row][ch];
@@ -80,9 +91,15 @@ struct Chord {
   int tones[3];     // pitch classes, root first
 };
 
+// The chords of A minor (E major from its harmonic form, for the turn back to Am).
 static const Chord kChords[] = {
-  {"Am", 9, {9, 0, 4}}, {"Dm", 2, {2, 5, 9}}, {"Em", 4, {4, 7, 11}}, {"F", 5, {5, 9, 0}},
-  {"G", 7, {7, 11, 2}}, {"C", 0, {0, 4, 7}},  {"E", 4, {4, 8, 11}},
+  {"Am", 9, {9, 0, 4}},   // i
+  {"Dm", 2, {2, 5, 9}},   // iv
+  {"Em", 4, {4, 7, 11}},  // v
+  {"F", 5, {5, 9, 0}},    // VI
+  {"G", 7, {7, 11, 2}},   // VII
+  {"C", 0, {0, 4, 7}},    // III
+  {"E", 4, {4, 8, 11}},   // V
 };
 
 static int chordIndex(const std::string& name) {
@@ -141,7 +158,7 @@ static int endingStart(const SectionSpan& s) {
   std::string ending = s.score->ending;
   int length = s.end - s.first;
   if (ending == "fill") return s.end - std::min(16, length);
-  if (ending == "roll") return s.end - std::min(32, length);
+  if (ending == "roll" || ending == "roll+swell") return s.end - std::min(32, length);
   if (ending == "swell") return length < 64 ? s.first : s.end - 32;
   return s.end;
 }
@@ -158,13 +175,14 @@ static void buildChords(const std::vector<SectionSpan>& spans) {
     if (hit.chord[0]) changeTo[rowOfMs(hit.ms)] = chordIndex(hit.chord);
   chordAt.assign(rows.size(), 0);
   chordChanges.assign(rows.size(), false);
-  int current = 0;
+  // a chord that follows itself is held, not struck again
+  int current = -1;
   for (size_t r = 0; r < rows.size(); r++) {
-    if (changeTo[r] >= 0) {
+    if (changeTo[r] >= 0 && changeTo[r] != current) {
       chordChanges[r] = true;
       current = changeTo[r];
     }
-    chordAt[r] = current;
+    chordAt[r] = std::max(current, 0);
   }
 }
 
@@ -175,7 +193,7 @@ static void writeDrums(const SectionSpan& s) {
   for (int r = s.first; r < s.end; r++) {
     int lr = r - s.first;
     bool inFill = r >= ending && endingKind == "fill";
-    bool inRoll = r >= ending && endingKind == "roll";
+    bool inRoll = r >= ending && (endingKind == "roll" || endingKind == "roll+swell");
     if (sc.drumVol > 0) {
       char k = stepChar(sc.kick, lr);
       if (k == 'x' || k == 'o') putNote(r, chKick, 60, insKick, k == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
@@ -202,7 +220,7 @@ static void writeDrums(const SectionSpan& s) {
       if (fr % every == 0) putNote(r, chSnare, 60, insSnare, vol);
     }
   }
-  if (endingKind == "swell") {
+  if (endingKind == "swell" || endingKind == "roll+swell") {
     // a noise swell rising through the ending, released on the next section's first row
     int start = ending;
     putNote(start, chTom, 60, insSwell, 0);
@@ -280,6 +298,21 @@ static void writeTonal(const SectionSpan& s, int releaseRow) {
   }
 }
 
+// The pads duck under each kick on a beat and swell back within the beat (a quarter of the
+// beat at 55 %, the next at 80 %, then full), so the chords breathe with the drums.
+static void writePadPump(const SectionSpan& s, int releaseRow) {
+  const SectionScore& sc = *s.score;
+  if (sc.padVol == 0 || sc.drumVol == 0) return;
+  static const int kPumpPercent[] = {55, 80, 100};  // at 0, 2 and 4 rows into the beat
+  for (int r = s.first; r < s.end && r < releaseRow; r++) {
+    int lr = r - s.first;
+    if (lr % 8 != 0 || stepChar(sc.kick, lr) != 'x') continue;
+    for (int i = 0; i < 3 && r + 2 * i < s.end; i++)
+      for (int ch = chPad0; ch <= chPad2; ch++)
+        rows[r + 2 * i][ch].vol = static_cast<uint8_t>(0x10 + sc.padVol * kPumpPercent[i] / 100);
+  }
+}
+
 // Echoes: the arpeggio and the lead again a dotted eighth later, softer.
 static void writeEchoes(int releaseRow) {
   const int delay = 6;
@@ -291,6 +324,7 @@ static void writeEchoes(int releaseRow) {
       Cell c = *sources[i];
       if (r >= releaseRow || c.note == 0) continue;
       if (c.vol) c.vol = static_cast<uint8_t>(0x10 + (c.vol - 0x10) * percent[i] / 100);
+      if (c.note < kKeyOff) c.fx = 0x8, c.param = static_cast<uint8_t>(kChannelPan[echoes[i]]);
       rows[r][echoes[i]] = c;
     }
   }
@@ -327,6 +361,7 @@ static void composeSong() {
   for (const SectionSpan& s : spans) {
     writeDrums(s);
     writeTonal(s, releaseRow);
+    writePadPump(s, releaseRow);
   }
   writeHits();
   writeEchoes(releaseRow);
@@ -471,7 +506,7 @@ static Sample noiseLoop(int length, double lowHz, double highHz, double tilt) {
   return {w, false, true, 64, kDrumRelativeNote, 0};
 }
 
-// A looped wave whose period is 64 samples, tuned so the XM note C-4 sounds as middle C.
+// A looped wave with the given period in samples, tuned so the XM note C-4 sounds as middle C.
 static Sample tonalLoop(std::vector<float> w, int periodSamples) {
   normalise(w, 0.95f);
   startAtZeroCrossing(w);
@@ -492,32 +527,45 @@ static std::vector<float> additive(int length, int cycles, Amp amp) {
   return w;
 }
 
+// Bass, arpeggio and lead: one cycle of 64 samples each, built from harmonics.
+static std::vector<float> bassCycle() {
+  return additive(64, 1, [](int k) { return (k == 1 ? 1.6 : 1.0) / std::pow(k, 1.4); });
+}
+static std::vector<float> arpCycle() {  // square-ish: odd harmonics strong, even ones half
+  return additive(64, 1, [](int k) { return (k % 2 ? 1.0 : 0.45) / k; });
+}
+static std::vector<float> leadCycle() {  // a 30 % pulse with some saw in it
+  return additive(64, 1, [](int k) { return std::fabs(std::sin(kPi * k * 0.3)) / k + 0.3 / k; });
+}
+// Pad: three saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus.
+static std::vector<float> padLoop() {
+  std::vector<float> w(4096, 0.0f);
+  for (int cycles : {127, 128, 129}) {
+    std::vector<float> v = additive(4096, cycles, [](int k) { return 1.0 / std::pow(k, 1.3); });
+    for (size_t n = 0; n < w.size(); n++) w[n] += v[n];
+  }
+  return w;
+}
+
+// The instruments in the order of InstrumentId. Envelope points are (tick, level); the
+// sustain point is held until key off. Fadeout is volume lost per tick after key off.
 static std::vector<Instrument> makeInstruments() {
-  std::vector<Instrument> ins;
-  ins.push_back({"kick", kickSample(), {}, -1, 0, 0, 0, 0});
-  ins.push_back({"snare", snareSample(), {}, -1, 0, 0, 0, 0});
-  ins.push_back({"closed hat", hatSample(0.05, 0.012), {}, -1, 0, 0, 0, 0});
-  ins.push_back({"open hat", hatSample(0.25, 0.08), {}, -1, 0, 0, 0, 0});
-  ins.push_back({"crash", noiseLoop(8192, 2500, 10000, 0.5),
-                 {{0, 64}, {3, 52}, {16, 26}, {50, 10}, {88, 0}}, -1, 0, 0, 0, 0});
-  ins.push_back({"tom", tomSample(), {}, -1, 0, 0, 0, 0});
-  ins.push_back({"bass", tonalLoop(additive(64, 1, [](int k) { return (k == 1 ? 1.6 : 1.0) / std::pow(k, 1.4); }), 64),
-                 {{0, 0}, {1, 64}, {6, 50}, {12, 0}}, 2, 0x400, 0, 0, 0});
-  ins.push_back({"pad", tonalLoop([] {
-                   std::vector<float> w(4096, 0.0f);
-                   for (int cycles : {63, 64, 65}) {
-                     std::vector<float> v = additive(4096, cycles, [](int k) { return 1.0 / std::pow(k, 1.3); });
-                     for (size_t n = 0; n < w.size(); n++) w[n] += v[n];
-                   }
-                   return w;
-                 }(), 64),
-                 {{0, 0}, {14, 64}, {16, 62}, {52, 0}}, 2, 0x100, 3, 8, 40});
-  ins.push_back({"arp", tonalLoop(additive(64, 1, [](int k) { return (k % 2 ? 1.0 : 0.45) / k; }), 64),
-                 {{0, 0}, {1, 64}, {3, 44}, {8, 22}, {18, 8}, {30, 0}}, -1, 0x200, 0, 0, 0});
-  ins.push_back({"lead", tonalLoop(additive(64, 1, [](int k) { return std::fabs(std::sin(kPi * k * 0.3)) / k + 0.3 / k; }), 64),
-                 {{0, 0}, {1, 64}, {6, 52}, {16, 0}}, 2, 0x300, 4, 12, 20});
-  ins.push_back({"swell", noiseLoop(4096, 300, 7000, 0.7), {{0, 64}, {8, 0}}, 0, 0x800, 0, 0, 0});
-  return ins;
+  return {
+      //  name          sample                                   envelope                     sustain fadeout vibrato d/r/sweep
+      {"kick",       kickSample(),                           {},                                   -1, 0,     0, 0, 0},
+      {"snare",      snareSample(),                          {},                                   -1, 0,     0, 0, 0},
+      {"closed hat", hatSample(0.05, 0.012),                 {},                                   -1, 0,     0, 0, 0},
+      {"open hat",   hatSample(0.25, 0.08),                  {},                                   -1, 0,     0, 0, 0},
+      {"crash",      noiseLoop(8192, 2500, 10000, 0.5),      {{0, 64}, {3, 52}, {16, 26}, {50, 10}, {88, 0}},
+                                                                                                  -1, 0,     0, 0, 0},
+      {"tom",        tomSample(),                            {},                                   -1, 0,     0, 0, 0},
+      {"bass",       tonalLoop(bassCycle(), 64),             {{0, 48}, {1, 64}, {6, 50}, {12, 0}},  2, 0x400, 0, 0, 0},
+      {"pad",        tonalLoop(padLoop(), 32),               {{0, 0}, {6, 64}, {8, 62}, {44, 0}},  2, 0x100, 3, 8, 40},
+      {"arp",        tonalLoop(arpCycle(), 64),              {{0, 52}, {1, 64}, {3, 44}, {8, 22}, {18, 8}, {30, 0}},
+                                                                                                  -1, 0x200, 0, 0, 0},
+      {"lead",       tonalLoop(leadCycle(), 64),             {{0, 40}, {1, 64}, {6, 52}, {16, 0}},  2, 0x300, 4, 12, 20},
+      {"swell",      noiseLoop(4096, 300, 7000, 0.7),        {{0, 64}, {8, 0}},                     0, 0x800, 0, 0, 0},
+  };
 }
 
 // ---- The XM file ------------------------------------------------------------------------------

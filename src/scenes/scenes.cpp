@@ -24,8 +24,14 @@ void renderCarvedCube(uint32_t localMs);
 void releaseCarvedCube();
 
 // 5:
+void setupFeedbackCubeRoom();
+void renderFeedbackCubeRoom(uint32_t localMs);
+void releaseFeedbackCubeRoom();
 
 // 6:
+void setupChequerSheet();
+void renderChequerSheet(uint32_t localMs);
+void releaseChequerSheet();
 
 // 7:
 void setupBallColumnRoom();
@@ -38,6 +44,9 @@ void renderTunnelHelix(uint32_t localMs);
 void releaseTunnelHelix();
 
 // 9:
+void setupGlowingKnot();
+void renderGlowingKnot(uint32_t localMs);
+void releaseGlowingKnot();
 
 namespace {
 
@@ -55,15 +64,15 @@ const SceneSteps sceneTable[10] = {
     // 4: carved cube
     {setupCarvedCube, renderCarvedCube, releaseCarvedCube},
     // 5: feedback cube room
-    {nullptr, nullptr, nullptr},
+    {setupFeedbackCubeRoom, renderFeedbackCubeRoom, releaseFeedbackCubeRoom},
     // 6: embossed chequer sheet
-    {nullptr, nullptr, nullptr},
+    {setupChequerSheet, renderChequerSheet, releaseChequerSheet},
     // 7: ball column room
     {nullptr, nullptr, nullptr},
     // 8: tunnel helix
     {setupTunnelHelix, renderTunnelHelix, releaseTunnelHelix},
     // 9: knot before a glowing wall
-    {nullptr, nullptr, nullptr},
+    {setupGlowingKnot, renderGlowingKnot, releaseGlowingKnot},
 };
 
 }  // namespace

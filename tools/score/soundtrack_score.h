@@ -28,61 +28,90 @@ struct SectionScore {
   const char* lead;    // melody bars, cycled; "" = no lead
   int drumVol, bassVol, padVol, arpVol, leadVol;  // 0..64 (the dynamic arc); 0 = silent
   const char* ending;  // what the last bar does: "" (nothing), "fill" (tom fill),
-                       // "roll" (snare roll rising), "swell" (noise swell rising)
+                       // "roll" (snare roll rising), "swell" (noise swell rising),
+                       // "roll+swell" (both)
 };
+
+// Melodies, bar by bar (A minor; the chords under them in brackets).
+#define THEME_A                                                                  \
+  "C5 . . . . . A4 . C5 . . . F5 . . . |"   /* F  */                            \
+  "D5 . . . . . B4 . D5 . . . G5 . . . |"   /* G  */                            \
+  "E5 . . . . . . . D5 . C5 . B4 . . . |"   /* Am */                            \
+  "A4 . . . . . . . . . . . ^ . . . |"      /* Am */                            \
+  "C5 . . . . . A4 . C5 . . . F5 . E5 . |"  /* F  */                            \
+  "D5 . . . . . B4 . D5 . . . G5 . A5 . |"  /* G  */                            \
+  "E5 . . . . . . . C5 . . . B4 . C5 . |"   /* Am */                            \
+  "A4 . . . . . . . ^ . . . . . . . |"      /* Am */
+#define THEME_B                                                                  \
+  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |"  /* Am */                          \
+  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"    /* F  */                          \
+  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |"  /* C  */                          \
+  "D6 . . . . . B5 . G5 . . . ^ . . . |"      /* G  */                          \
+  "E6 . . . A6 . . . G6 . E6 . D6 . C6 . |"   /* Am */                          \
+  "C6 . . . . . . . A5 . C6 . F6 . E6 . |"    /* F  */                          \
+  "E6 . . . G6 . . . C6 . B5 . G5 . E6 . |"   /* C  */                          \
+  "D6 . . . . . . . B5 . . . ^ . . . |"       /* G  */
+#define DROP_LINE                                                                \
+  ". . . . . . . . . . . . . . . . |"       /* Am: four bars of arpeggios alone */ \
+  ". . . . . . . . . . . . . . . . |"       /* F  */                            \
+  ". . . . . . . . . . . . . . . . |"       /* C  */                            \
+  ". . . . . . . . . . . . . . . . |"       /* G  */                            \
+  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |"  /* Am: then the hook of the theme */ \
+  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"    /* F  */                          \
+  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |"  /* C  */                          \
+  "D6 . . . . . B5 . G5 . . . ^ . . . |"      /* G  */
+#define TUNNEL_LINE                                                              \
+  "A5 . . . . . . . E5 . . . A5 . . . |"    /* Am */                            \
+  "G5 . . . . . . . D5 . . . G5 . . . |"    /* G  */                            \
+  "F5 . . . . . . . C5 . . . F5 . A5 . |"   /* F  */                            \
+  "G#5 . . . . . . . B5 . . . E5 . . . |"   /* E  */
 
 // Sections in order of time; the last row is the end of the song.
 static const SectionScore kSections[] = {
-  // opening under the pinwheel: pads and a soft arpeggio, a roll into the drop
-  {0, "opening", "Am Am F F C C G G", "", "", "", "", "0.1.2.3.2.1.0.1.", "",
-   0, 0, 20, 16, 0, "roll"},
+  // opening under the pinwheel: pads, a low bass, a soft arpeggio, a roll into the drop
+  {0, "opening", "Am Am F F C C G G", "", "", "", "R...............", "0.1.2.3.2.1.0.1.", "",
+   0, 12, 18, 14, 0, "roll"},
   // the drop: full beat, bass on the roots, sixteenth arpeggios
-  {14000, "drop", "Am F C G", "x...x...x...x...", "....x.......x...", "o.x.o.x.o.x.o.x.",
-   "R.R.O.R.R.R.O.R.", "0120312031203120", "", 52, 48, 30, 26, 0, "fill"},
+  {14000, "drop", "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
+   "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 54, 34, 26, 26, 36, "fill"},
   // the break: everything stops, one chord held, a swell breathing in
-  {29450, "break", "Em", "", "", "", "", "", "", 0, 0, 16, 0, 0, "swell"},
+  {29450, "break", "Em", "", "", "", "", "", "", 0, 0, 14, 0, 0, "swell"},
   // the sphere room: half-time groove, the first theme on the lead
-  {30290, "theme", "F G Am Am", "x.......x.......", "....x.......x...", "x.o.x.o.x.o.x.o.",
-   "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", "C5 . . A4 . . C5 . F5 . . E5 . C5 . . |"
-   "D5 . . B4 . . D5 . G5 . . F5 . D5 . . |E5 . . . C5 . . . A4 . . . B4 . C5 . |"
-   "A4 . . . . . . . ^ . . . E4 . G4 . ", 48, 46, 28, 20, 44, "fill"},
-  // the rippling sheet: four on the floor, offbeat bass, fast arpeggios, no lead
-  {45000, "ripple", "F C G Am", "x...x...x...x...", "....x.......x...", "xoxoxoxoxoxoxoxo",
-   "..R...R...R...R.", "0120312031203120", "", 52, 48, 30, 30, 0, "fill"},
+  {30290, "theme", "F G Am Am", "x.........x.....", "....x.......x..o", "x.x.x.x.x.x.x.x.",
+   "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 46, 32, 26, 20, 44, "fill"},
+  // the rippling sheet: four on the floor, offbeat bass, the arpeggio in front
+  {45000, "ripple", "F C G Am", "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox",
+   "..R...R...R...F.", "0120312031203120", "", 52, 34, 24, 30, 0, "fill"},
   // the cube room: everything, the main theme
-  {59800, "main", "Am F C G", "x...x...x...x...", "....x.......x...", "o.x.o.x.o.x.o.x.",
-   "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", "A5 . . . E5 . . . A5 . B5 . C6 . B5 . |"
-   "A5 . . . F5 . . . C5 . . . F5 . A5 . |G5 . . . E5 . . . C5 . E5 . G5 . C6 . |"
-   "B5 . . . . . D6 . B5 . G5 . . . ^ . ", 56, 50, 30, 24, 46, "fill"},
-  // the chequer sheet: a dip, half-time and sparse
+  {59800, "main", "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
+   "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 56, 36, 26, 24, 46, "fill"},
+  // the chequer sheet: a dip, half-time and sparse, the pads in front
   {82080, "dip", "F Am G Em", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.",
-   "R.......R.......", "0.1.2.3.2.1.0.1.", "", 40, 44, 32, 24, 0, ""},
+   "R.......R.......", "0.1.2.3.2.1.0.1.", "", 36, 30, 30, 22, 0, "fill"},
   // the quick cuts: the beat comes back, building
   {93100, "cuts", "Am F C G", "x...x...x...x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.",
-   "R.R.R.R.R.R.R.R.", "0120312031203120", "", 54, 48, 30, 26, 0, "roll"},
+   "R.R.R.R.R.R.R.R.", "0120312031203120", "", 54, 34, 26, 26, 0, "roll"},
   // the glowing knot: the peak before the dark, a long build into the fade
-  {96700, "knot", "Am F C G", "x...x...x...x...", "....x.......x...", "o.x.o.x.o.x.o.x.",
-   "R.O.R.O.R.O.R.O.", "0120312031203120", "A5 . . . E5 . . . A5 . B5 . C6 . B5 . |"
-   "A5 . . . F5 . . . C5 . . . F5 . A5 . |G5 . . . E5 . . . C5 . E5 . G5 . C6 . |"
-   "B5 . . . . . D6 . B5 . G5 . . . ^ . ", 58, 52, 30, 26, 48, "roll"},
+  {96700, "knot", "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
+   "R.O.R.O.R.O.R.O.", "0120312031203120", THEME_B, 60, 38, 28, 26, 50, "roll+swell"},
   // the fade to black: held breath, a swell
-  {112020, "dark", "E", "", "", "", "", "", "", 0, 0, 26, 0, 0, "swell"},
-  // the tunnel: driving, Andalusian turn
-  {113000, "tunnel", "Am G F E", "x...x...x...x...", "....x.......x...", "xoxoxoxoxoxoxoxo",
-   "..R...R...R...R.", "0120312031203120", "", 56, 50, 28, 28, 0, "fill"},
+  {112020, "dark", "E", "", "", "", "", "", "", 0, 0, 22, 0, 0, "swell"},
+  // the tunnel: driving, the Andalusian turn, a sparse line over it
+  {113000, "tunnel", "Am G F E", "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox",
+   "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 56, 36, 24, 28, 34, "fill"},
   // the ball column: the last section, both themes
   {128100, "finale", "F G Am Am Am F C G", "x...x...x...x...", "....x.......x...",
-   "o.x.o.x.o.x.o.x.", "R.O.R.O.R.O.R.O.", "0120312031203120",
-   "C5 . . A4 . . C5 . F5 . . E5 . C5 . . |D5 . . B4 . . D5 . G5 . . F5 . D5 . . |"
-   "E5 . . . C5 . . . A4 . . . B4 . C5 . |A4 . . . . . . . ^ . . . E4 . G4 . |"
-   "A5 . . . E5 . . . A5 . B5 . C6 . B5 . |A5 . . . F5 . . . C5 . . . F5 . A5 . |"
-   "G5 . . . E5 . . . C5 . E5 . G5 . C6 . |B5 . . . . . D6 . B5 . G5 . . . ^ . ",
-   60, 52, 30, 26, 50, ""},
+   "x.o.x.o.x.o.x.o.", "R.O.R.O.R.O.R.O.", "0120312031203120",
+   "C5 . . . . . A4 . C5 . . . F5 . E5 . |D5 . . . . . B4 . D5 . . . G5 . A5 . |"
+   "E5 . . . . . . . C5 . . . B4 . C5 . |A4 . . . . . . . ^ . . . E5 . G5 . |"
+   "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |A5 . . . . . . . C6 . A5 . F5 . A5 . |"
+   "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |D6 . . . . . B5 . G5 . . . ^ . . . |",
+   62, 38, 30, 26, 52, "roll"},
   // the five cuts: a stab and a new chord on each
-  {148200, "stabs", "-", "", "", "", "*", "", "", 60, 52, 32, 0, 0, ""},
+  {148200, "stabs", "-", "", "", "", "*", "", "", 62, 38, 32, 0, 0, ""},
   // the last chord, left to die away
   {150200, "last chord", "Am", "", "", "", "R...............", "3...............",
-   "A5 . . . . . . . . . . . . . . . ", 0, 50, 36, 24, 40, ""},
+   "A5 . . . . . . . . . . . . . . . ", 0, 38, 32, 22, 44, ""},
   // end of the song: silence after the last chord
   {154000, "end", "", "", "", "", "", "", "", 0, 0, 0, 0, 0, ""},
 };

@@ -1,0 +1,187 @@
+// The caption textures, the caption quad and the three fixed captions.
+#include "overlays/captions.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "gfx/text.h"
+#include "overlays/overlays.h"
+
+namespace {
+
+constexpr int kWideWidth = 512, kWideHeight = 256;      // most captions
+constexpr int kLongWidth = 1024, kLongHeight = 128;     // the two greetings lines
+
+// Slot by slot: buffer size, the first line (drawn over a cleared buffer), the optional
+// second line, and the blur passes. Every text uses only a..z, ".", "!", "?" and space.
+const CaptionLayout captionLayouts[kCaptionSlotCount] = {
+    // 0: loading screen, softened by two blurs
+    {kWideWidth, kWideHeight, {"are we", 0, 0}, {"loading?", 0, 26}, 2},
+    // 1: the break
+    {kWideWidth, kWideHeight, {"break.", 0, 0}, {nullptr, 0, 0}, 0},
+    // 2: the closing words
+    {kWideWidth, kWideHeight, {"end of", 0, 0}, {"rivad..", 0, 30}, 0},
+    // 3, 4: the opening pair
+    {kWideWidth, kWideHeight, {"zorb..", 0, 0}, {nullptr, 0, 0}, 0},
+    {kWideWidth, kWideHeight, {"..in the mix", 0, 0}, {nullptr, 0, 0}, 0},
+    // 5: the title, faded in
+    {kWideWidth, kWideHeight, {"glimmerwave", 0, 14}, {nullptr, 0, 0}, 0},
+    // 6: the widest caption, 362 pixels
+    {kWideWidth, kWideHeight, {"twinkle twinkle little pimp", 0, 0}, {nullptr, 0, 0}, 0},
+    // 7
+    {kWideWidth, kWideHeight, {"shake ya nuts", 0, 0}, {nullptr, 0, 0}, 0},
+    // 8
+    {kWideWidth, kWideHeight, {"vector massage", 0, 0}, {nullptr, 0, 0}, 0},
+    // 9, 10, 11: the credits; a handle's leading space indents it by 10 pixels
+    {kWideWidth, kWideHeight, {"velvet signal bakers", 0, 0}, {nullptr, 0, 0}, 0},
+    {kWideWidth, kWideHeight, {"audio", 0, 0}, {" tuv", 0, 26}, 0},
+    {kWideWidth, kWideHeight, {"visuals", 0, 0}, {" nilo", 0, 24}, 0},
+    // 12
+    {kWideWidth, kWideHeight, {"would you?", 0, 0}, {nullptr, 0, 0}, 0},
+    // 13, 14: the greetings, 11 tags 720 pixels wide and 10 tags 724 pixels wide
+    {kLongWidth, kLongHeight,
+     {"zaxx quib yolp fuzo kuzz sork fisk vorb qux zib ulk", 0, 20}, {nullptr, 0, 0}, 0},
+    {kLongWidth, kLongHeight,
+     {"glub nimbo pezz kaff yonk trib bonq fenk sirl dweb", 0, 0}, {nullptr, 0, 0}, 0},
+    // 15
+    {kWideWidth, kWideHeight, {"the sugar tunnel", 0, 0}, {nullptr, 0, 0}, 0},
+    // 16: the last one, deleted at shutdown
+    {kWideWidth, kWideHeight, {"your fav kids in town!", 0, 0}, {nullptr, 0, 0}, 0},
+};
+
+// The fixed captions: slot, size and top-left corner in screen units.
+struct FixedCaption {
+  int slot;
+  float scaleX, scaleY;
+  float x, y;
+};
+const FixedCaption loadingCaption = {0, 0.7f, 0.35f, 0.02f, 0.85f};  // lower left
+const FixedCaption breakCaption = {1, 1.4f, 0.7f, 0.36f, 0.45f};     // large, middle
+const FixedCaption endCaption = {2, 1.2f, 0.6f, 0.36f, 0.4f};        // large, middle
+
+// The screen and the letterbox the scenes draw into, in pixels.
+constexpr int kScreenWidth = 800, kScreenHeight = 600;
+constexpr int kLetterboxY = 94, kLetterboxHeight = 412;
+
+CaptionSlot slots[kCaptionSlotCount];
+const CaptionBackend* backend = nullptr;
+
+void drawFixedCaption(const FixedCaption& caption) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  drawCaptionQuad(slots[caption.slot].texture, false, 1.0f, caption.scaleX, caption.scaleY,
+                  caption.x, caption.y);
+}
+
+void deleteTexture(unsigned int texture) {
+  if (backend != nullptr) {
+    backend->deleteTexture(texture);
+    return;
+  }
+  glDeleteTextures(1, &texture);
+}
+
+}  // namespace
+
+const CaptionLayout& captionLayout(int slot) { return captionLayouts[slot]; }
+
+void drawCaptionPixels(int slot, PixelBuffer buffer) {
+  const CaptionLayout& layout = captionLayouts[slot];
+  drawText(layout.first.text, buffer, layout.width, layout.height, layout.first.x,
+           layout.first.y, true);
+  if (layout.second.text != nullptr) {
+    drawText(layout.second.text, buffer, layout.width, layout.height, layout.second.x,
+             layout.second.y, false);
+  }
+  for (int pass = 0; pass < layout.blurPasses; ++pass) {
+    crossBlur(buffer, layout.width, layout.height);
+  }
+}
+
+void buildCaptionTextures() {
+  // 512 x 256 and 1024 x 128 hold the same number of pixels: one buffer serves every slot.
+  PixelBuffer buffer = new std::uint32_t[kWideWidth * kWideHeight];
+  for (int slot = 0; slot < kCaptionSlotCount; ++slot) {
+    drawCaptionPixels(slot, buffer);
+    const CaptionLayout& layout = captionLayouts[slot];
+    slots[slot].texture = createMipmappedTexture(buffer, layout.width, layout.height);
+  }
+  for (CaptionSlot& slot : slots) slot.alive = true;
+  delete[] buffer;
+}
+
+void drawCaptionQuad(unsigned int texture, bool blend, float alpha, float scaleX, float scaleY,
+                     float x, float y) {
+  glPushAttrib(GL_ENABLE_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glViewport(0, 0, kScreenWidth, kScreenHeight);
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluOrtho2D(0, 1, 1, 0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+
+  // Without blend the blend state is left alone: nothing in the show leaves it enabled.
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture);
+
+  // The modelview keeps this placement after the quad; the next frame's lights see it.
+  glTranslatef(x, y, 0);
+  glScalef(scaleX, scaleY, 1);
+  glBegin(GL_QUADS);
+  glColor4f(1, 1, 1, alpha);
+  glTexCoord2f(0, 0);
+  glVertex2f(0, 0);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, 0);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 1);
+  glVertex2f(0, 1);
+  glEnd();
+
+  glPopAttrib();
+  glViewport(0, kLetterboxY, kScreenWidth, kLetterboxHeight);
+}
+
+void drawOverlaySlot(const CaptionDraw& draw) {
+  if (backend != nullptr) {
+    backend->draw(draw);
+    return;
+  }
+  drawCaptionQuad(slots[draw.slot].texture, true, draw.alpha, draw.scaleX, draw.scaleY, draw.x,
+                  draw.y);
+}
+
+void deleteCaptionSlots(const int* slotList, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!slots[slotList[i]].alive) return;
+  }
+  for (int i = 0; i < count; ++i) {
+    deleteTexture(slots[slotList[i]].texture);
+    slots[slotList[i]].alive = false;
+  }
+}
+
+CaptionSlot captionSlot(int slot) { return slots[slot]; }
+
+void useCaptionBackend(const CaptionBackend* newBackend) { backend = newBackend; }
+
+void setCaptionSlots(const CaptionSlot (&newSlots)[kCaptionSlotCount]) {
+  for (int slot = 0; slot < kCaptionSlotCount; ++slot) slots[slot] = newSlots[slot];
+}
+
+void showLoadingCaption() { drawFixedCaption(loadingCaption); }
+void showBreakCaption() { drawFixedCaption(breakCaption); }
+void showEndCaption() { drawFixedCaption(endCaption); }
+
+void releaseLastCaption() {
+  const int lastSlot[] = {16};
+  deleteCaptionSlots(lastSlot, 1);
+}

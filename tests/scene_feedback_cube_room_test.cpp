@@ -1,0 +1,152 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "embedded_assets.h"
+#include "scenes/feedback_cube_room.h"
+#include "scenes/scenes.h"
+#include "shell/show.h"
+#include "support/headless_gl.h"
+
+namespace {
+
+std::uint32_t rgb(int r, int g, int b) { return 0xFF000000u | b << 16 | g << 8 | r; }
+
+void expectPixelNear(std::uint32_t pixel, int r, int g, int b) {
+  EXPECT_NEAR(int(pixel & 0xFF), r, 1);
+  EXPECT_NEAR(int(pixel >> 8 & 0xFF), g, 1);
+  EXPECT_NEAR(int(pixel >> 16 & 0xFF), b, 1);
+  EXPECT_EQ(pixel >> 24, 0u);
+}
+
+TEST(FeedbackCubeRoomWall, BlueTilesColoursTurnBrownTanAndPaleGrey) {
+  struct Case {
+    int r, g, b;           // blue tiles colour
+    int wantR, wantG, wantB;  // wall colour
+  };
+  const Case cases[] = {
+      {129, 192, 212, 96, 51, 27},   // light blue tile -> dark brown
+      {48, 124, 162, 177, 116, 70},  // dark blue tile -> tan
+      {1, 2, 2, 224, 213, 211},      // near-black line -> pale pinkish grey
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.r << ", " << c.g << ", " << c.b << ")");
+    WallRecolour carry = {0, 0, 0};
+    expectPixelNear(recolourWallPixel(rgb(c.r, c.g, c.b), carry), c.wantR, c.wantG, c.wantB);
+  }
+}
+
+TEST(FeedbackCubeRoomWall, GreyPixelRepeatsThePreviousColour) {
+  WallRecolour carry = {0, 0, 0};
+  const std::uint32_t tile = recolourWallPixel(rgb(129, 192, 212), carry);
+  EXPECT_EQ(recolourWallPixel(rgb(128, 128, 128), carry), tile);
+  EXPECT_EQ(recolourWallPixel(rgb(255, 255, 255), carry), tile);
+}
+
+TEST(FeedbackCubeRoomWall, ColoursOutsideTheTilesRangeStayInsideTheirBytes) {
+  WallRecolour carry = {0, 0, 0};
+  // Near white: its negative is darker than the value drop -> black.
+  EXPECT_EQ(recolourWallPixel(rgb(250, 250, 240), carry), 0u);
+  // Yellow: its negative is pure blue, saturation 1 raised past 1 -> stops at 1.
+  expectPixelNear(recolourWallPixel(rgb(255, 255, 0), carry), 22, 0, 225);
+  // A negative of hue 3 degrees: turned back past 0 it wraps to 357 instead of repeating
+  // the previous pixel.
+  expectPixelNear(recolourWallPixel(rgb(255, 245, 55), carry), 8, 0, 170);
+}
+
+// The room is drawn into the corner, copied, and drawn again with the cube wearing the copy:
+// follow how many rooms each picture holds.
+TEST(FeedbackCubeRoomPasses, TheCubeShowsTheRoomThreeLevelsDeep) {
+  int count = 0;
+  const RoomPass* passes = roomPassSchedule(count);
+  ASSERT_GT(count, 0);
+  int textureRooms = 0;  // 0: the texture's contents from set-up, never to be shown
+  int shownRooms = -1;
+  for (int i = 0; i < count; ++i) {
+    const RoomPass& pass = passes[i];
+    if (pass.drawCube) ASSERT_GT(textureRooms, 0) << "pass " << i << " shows a stale texture";
+    const int pictureRooms = 1 + (pass.drawCube ? textureRooms : 0);
+    if (pass.copyAfter) {
+      EXPECT_FALSE(pass.fullView) << "only the corner is copied";
+      textureRooms = pictureRooms;
+    }
+    if (pass.fullView) {
+      EXPECT_EQ(i, count - 1) << "the full view is the frame's last pass";
+      EXPECT_TRUE(pass.drawCube);
+      shownRooms = textureRooms;
+    }
+  }
+  EXPECT_EQ(shownRooms, 3);
+}
+
+class FeedbackCubeRoomScene : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"blue_tiles.bin", "star.bin"})
+      if (findEmbeddedAsset(name).bytes == nullptr) GTEST_SKIP() << "asset missing: " << name;
+    openHeadlessGL();
+    static bool built = false;
+    if (!built) {
+      findScene(5)->setup();
+      built = true;
+    }
+  }
+
+  // The state this scene finds in the show: standing state plus the carved cube's leftovers.
+  static void inheritShowState() {
+    setupGLState();
+    const GLfloat black[4] = {0, 0, 0, 1};
+    const GLfloat backAmbient[4] = {0.4f, 0.4f, 0.4f, 1};
+    const GLfloat backDiffuse[4] = {1.2f, 1.2f, 1.2f, 1};
+    const GLfloat backSpecular[4] = {3.8f, 3.8f, 3.8f, 1};
+    const GLfloat lampSpecular[4] = {2.8f, 1.8f, 0.8f, 1};
+    glMaterialfv(GL_FRONT, GL_SPECULAR, black);
+    glMaterialf(GL_FRONT, GL_SHININESS, 90);
+    glMaterialfv(GL_BACK, GL_AMBIENT, backAmbient);
+    glMaterialfv(GL_BACK, GL_DIFFUSE, backDiffuse);
+    glMaterialfv(GL_BACK, GL_SPECULAR, backSpecular);
+    glMaterialf(GL_BACK, GL_SHININESS, 20);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, lampSpecular);
+    glDisable(GL_BLEND);
+    glColor3f(1, 1, 1);
+  }
+};
+
+TEST_F(FeedbackCubeRoomScene, RendersTheRoomAtSeveralTimes) {
+  struct Case {
+    std::uint32_t localMs;
+    const char* reference;
+  };
+  const Case cases[] = {
+      {70800, "scene_feedback_cube_room_70800"},  // first frame of its first showing
+      {81000, "scene_feedback_cube_room_81000"},  // demo time 70000
+      {2500, "scene_feedback_cube_room_2500"},    // inside its random-entry showing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    inheritShowState();
+    findScene(5)->render(c.localMs);
+    expectNoGLError();
+    expectFrameMatchesReference(c.reference, 8, 0.01);
+  }
+}
+
+TEST_F(FeedbackCubeRoomScene, CornerPassesNeverShowAndViewportIsRestored) {
+  inheritShowState();
+  findScene(5)->render(81000);
+  unsigned char below[4], inside[4];
+  readPixelRGBA(64, 40, below);  // inside the 128 x 128 corner, under the letterbox
+  EXPECT_EQ(below[0] + below[1] + below[2], 0);
+  readPixelRGBA(400, 300, inside);
+  EXPECT_GT(inside[0] + inside[1] + inside[2], 0);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[0], 0);
+  EXPECT_EQ(viewport[1], 94);
+  EXPECT_EQ(viewport[2], 800);
+  EXPECT_EQ(viewport[3], 412);
+  EXPECT_FALSE(glIsEnabled(GL_FOG));  // enables restored
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "embedded_assets.h"
+#include "scenes/scenes.h"
+#include "shell/show.h"
+#include "support/headless_gl.h"
+
+namespace {
+
+class GlowingKnotScene : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (findEmbeddedAsset("rounded_square.bin").bytes == nullptr)
+      GTEST_SKIP() << "asset missing: rounded_square.bin";
+    openHeadlessGL();
+    static bool built = false;
+    if (!built) {
+      findScene(9)->setup();
+      built = true;
+    }
+  }
+
+  // The state the knot finds in the show: standing state and the rippling sheet's faint
+  // quadratic attenuation on the lamp.
+  static void inheritShowState() {
+    setupGLState();
+    glLightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 0.001f);
+    glDisable(GL_BLEND);
+    glColor3f(1, 1, 1);
+  }
+};
+
+TEST_F(GlowingKnotScene, RendersWallKnotAndGlowAtSeveralTimes) {
+  struct Case {
+    std::uint32_t localMs;
+    const char* reference;
+  };
+  const Case cases[] = {
+      {107700, "scene_glowing_knot_107700"},  // first frame
+      {116000, "scene_glowing_knot_116000"},  // demo time 105000
+      {123000, "scene_glowing_knot_123000"},  // near its end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    inheritShowState();
+    findScene(9)->render(c.localMs);
+    expectNoGLError();
+    expectFrameMatchesReference(c.reference, 8, 0.01);
+  }
+}
+
+TEST_F(GlowingKnotScene, GlowCornerNeverShows) {
+  inheritShowState();
+  findScene(9)->render(116000);
+  unsigned char below[4];
+  readPixelRGBA(128, 40, below);  // inside the 256 x 256 corner, under the letterbox
+  EXPECT_EQ(below[0] + below[1] + below[2], 0);
+}
+
+TEST_F(GlowingKnotScene, LeavesTheStateLaterScenesShow) {
+  inheritShowState();
+  findScene(9)->render(116000);
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_TRUE(glIsEnabled(GL_NORMALIZE));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+  // Colour material would hide the specular; switch it off to read the material itself.
+  glDisable(GL_COLOR_MATERIAL);
+  GLfloat specular[4], shininess = 0;
+  glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+  glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+  glEnable(GL_COLOR_MATERIAL);
+  EXPECT_FLOAT_EQ(specular[0], 1.8f);
+  EXPECT_FLOAT_EQ(specular[1], 1.8f);
+  EXPECT_FLOAT_EQ(specular[2], 1.8f);
+  EXPECT_FLOAT_EQ(specular[3], 1.0f);
+  EXPECT_FLOAT_EQ(shininess, 100.0f);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[1], 94);
+  EXPECT_EQ(viewport[3], 412);
+  GLfloat projection[16], modelview[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_FLOAT_EQ(projection[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
+    EXPECT_FLOAT_EQ(modelview[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
+  }
+  expectNoGLError();
+}
+
+}  // namespace

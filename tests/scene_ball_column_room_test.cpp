@@ -3,18 +3,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "embedded_assets.h"
 #include "scenes/ball_column_room.h"
-#include "scenes/scenes.h"
 #include "support/headless_gl.h"
 
-namespace {
+// The scene's three steps, as the scene table declares them.
+void setupBallColumnRoom();
+void renderBallColumnRoom(uint32_t localMs);
+void releaseBallColumnRoom();
 
-constexpr int kBallColumnRoomId = 7;
+namespace {
 
 TEST(BallColumnRoomPlacement, CameraStaysInsideTheGhostBoxWithinItsStatedRanges) {
   double lowX = 1e9, highX = -1e9;
@@ -112,9 +115,9 @@ double meanColour(const std::vector<unsigned char>& pixels) {
 }
 
 // Renders frames at 60 a second of local time, the last at lastMs.
-void renderRun(const SceneSteps* scene, unsigned lastMs, int frames) {
+void renderRun(unsigned lastMs, int frames) {
   for (int frame = frames - 1; frame >= 0; --frame) {
-    scene->render(lastMs - static_cast<unsigned>(frame * 50 / 3));
+    renderBallColumnRoom(lastMs - static_cast<unsigned>(frame * 50 / 3));
   }
 }
 
@@ -126,16 +129,17 @@ class BallColumnRoomFrames : public ::testing::Test {
       if (findEmbeddedAsset(asset).bytes == nullptr) GTEST_SKIP() << "missing asset " << asset;
     }
     openHeadlessGL();
-    scene = findScene(kBallColumnRoomId);
-    ASSERT_NE(scene, nullptr);
-    scene->setup();
+    while (glGetError() != GL_NO_ERROR) {
+    }  // errors left by earlier tests are theirs, not this scene's
+    setupBallColumnRoom();
+    set = true;
     leaveStateOfEarlierScenes();
     expectNoGLError();
   }
   void TearDown() override {
-    if (scene != nullptr) scene->release();
+    if (set) releaseBallColumnRoom();
   }
-  const SceneSteps* scene = nullptr;
+  bool set = false;
 };
 
 TEST_F(BallColumnRoomFrames, MatchesReferenceFramesAcrossARunAndACut) {
@@ -146,7 +150,7 @@ TEST_F(BallColumnRoomFrames, MatchesReferenceFramesAcrossARunAndACut) {
   // A run from the scene's start, a later run, then one frame after a cut to a far time.
   const Shot shots[] = {{2000, 10}, {9000, 10}, {160000, 1}};
   for (const Shot& shot : shots) {
-    renderRun(scene, shot.lastMs, shot.frames);
+    renderRun(shot.lastMs, shot.frames);
     expectNoGLError();
     const std::string name = "scene_ball_column_room_" + std::to_string(shot.lastMs);
     expectFrameMatchesReference(name.c_str(), 8, 0.01);
@@ -155,13 +159,13 @@ TEST_F(BallColumnRoomFrames, MatchesReferenceFramesAcrossARunAndACut) {
 
 TEST_F(BallColumnRoomFrames, GhostCarriesTheEarlierPictureAcrossACut) {
   // The first frame at the cut's target time, its ghost made from a black one.
-  scene->render(160000);
+  renderBallColumnRoom(160000);
   const std::vector<unsigned char> freshFrame = readLetterbox();
   const std::vector<unsigned char> freshGhost = readBoundGhostTexture();
 
   // A run elsewhere, then the cut back to the same time: only the ghost can differ.
-  renderRun(scene, 5000, 12);
-  scene->render(160000);
+  renderRun(5000, 12);
+  renderBallColumnRoom(160000);
   expectNoGLError();
   const std::vector<unsigned char> cutFrame = readLetterbox();
   const std::vector<unsigned char> cutGhost = readBoundGhostTexture();
@@ -174,7 +178,7 @@ TEST_F(BallColumnRoomFrames, GhostCarriesTheEarlierPictureAcrossACut) {
 }
 
 TEST_F(BallColumnRoomFrames, CaptureCornerNeverShowsAndTheLetterboxIsRestored) {
-  renderRun(scene, 3000, 3);
+  renderRun(3000, 3);
   expectNoGLError();
   // (10, 10) lies in the capture corner but below the letterbox: the second clear wiped it.
   unsigned char corner[4];

@@ -145,6 +145,9 @@ class ChequerSheetScene : public testing::Test {
   // The state the sheet finds in the show: standing state, a black front specular, and a
   // caption placement (translation and scale) left current on the modelview.
   static void inheritShowState(float captionX, float captionScale) {
+    // Errors left pending by earlier tests in this process are not this scene's.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     setupGLState();
     const GLfloat black[4] = {0, 0, 0, 1};
     glMaterialfv(GL_FRONT, GL_SPECULAR, black);

@@ -95,6 +95,9 @@ class FeedbackCubeRoomScene : public testing::Test {
 
   // The state this scene finds in the show: standing state plus the carved cube's leftovers.
   static void inheritShowState() {
+    // Errors left pending by earlier tests in this process are not this scene's.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     setupGLState();
     const GLfloat black[4] = {0, 0, 0, 1};
     const GLfloat backAmbient[4] = {0.4f, 0.4f, 0.4f, 1};

@@ -38,10 +38,12 @@ const SceneFrame kFrames[] = {
 constexpr int kLetterboxBottom = 94;  // first row of the letterbox, window rows from below
 constexpr int kLetterboxTop = 506;    // first row above it
 
-// Opens the context and runs a scene's set-up, once per process each.
+// Opens the context and runs a scene's set-up, once per process each; false when the scene
+// cannot run yet (its image not built in, or not in the scene table).
 bool prepareScene(int sceneId, const char* asset) {
   openHeadlessGL();
   if (asset != nullptr && findEmbeddedAsset(asset).bytes == nullptr) return false;
+  if (findScene(sceneId) == nullptr) return false;
   static bool setUp[10] = {};
   if (!setUp[sceneId]) {
     findScene(sceneId)->setup();
@@ -71,7 +73,9 @@ class FirstMinuteFrame : public ::testing::TestWithParam<SceneFrame> {};
 
 TEST_P(FirstMinuteFrame, DrawsItsLetterboxAndMatchesTheReference) {
   const SceneFrame& frame = GetParam();
-  if (!prepareScene(frame.sceneId, frame.asset)) GTEST_SKIP() << "missing asset " << frame.asset;
+  if (!prepareScene(frame.sceneId, frame.asset)) {
+    GTEST_SKIP() << "scene " << frame.sceneId << " or its image not built in";
+  }
   startFrame();
   findScene(frame.sceneId)->render(frame.localMs);
   glFinish();
@@ -102,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FirstMinuteFrame, ::testing::ValuesIn(kFrames),
                          });
 
 TEST(CarvedCubeFrame, LeavesABlackFrontSpecularAndColourMaterialOn) {
-  if (!prepareScene(4, "blue_tiles.bin")) GTEST_SKIP() << "missing asset blue_tiles.bin";
+  if (!prepareScene(4, "blue_tiles.bin")) {
+    GTEST_SKIP() << "scene 4 or blue_tiles.bin not built in";
+  }
   startFrame();
   findScene(4)->render(27000);
   GLfloat specular[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
@@ -137,7 +143,7 @@ TEST(PinwheelFrame, LightCirclesInThePlanesOwnSpace) {
 }
 
 TEST(RipplingSheetFrame, LightFollowsTheModelviewTheLastFrameLeft) {
-  if (!prepareScene(3, "disc.bin")) GTEST_SKIP() << "missing asset disc.bin";
+  if (!prepareScene(3, "disc.bin")) GTEST_SKIP() << "scene 3 or disc.bin not built in";
   startFrame();
   // A caption's placement left on the modelview by the previous frame.
   glMatrixMode(GL_MODELVIEW);

@@ -26,6 +26,9 @@ class GlowingKnotScene : public testing::Test {
   // The state the knot finds in the show: standing state and the rippling sheet's faint
   // quadratic attenuation on the lamp.
   static void inheritShowState() {
+    // Errors left pending by earlier tests in this process are not this scene's.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     setupGLState();
     glLightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 0.001f);
     glDisable(GL_BLEND);

@@ -68,7 +68,7 @@ const SceneSteps sceneTable[10] = {
     // 6: embossed chequer sheet
     {setupChequerSheet, renderChequerSheet, releaseChequerSheet},
     // 7: ball column room
-    {nullptr, nullptr, nullptr},
+    {setupBallColumnRoom, renderBallColumnRoom, releaseBallColumnRoom},
     // 8: tunnel helix
     {setupTunnelHelix, renderTunnelHelix, releaseTunnelHelix},
     // 9: knot before a glowing wall

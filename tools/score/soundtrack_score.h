@@ -73,32 +73,32 @@ static const SectionScore kSections[] = {
    0, 12, 18, 14, 0, "roll"},
   // the drop: full beat, bass on the roots, sixteenth arpeggios
   {14000, "drop", "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-   "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 54, 34, 26, 26, 36, "fill"},
+   "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 54, 38, 34, 34, 47, "fill"},
   // the break: everything stops, one chord held, a swell breathing in
-  {29450, "break", "Em", "", "", "", "", "", "", 0, 0, 14, 0, 0, "swell"},
+  {29450, "break", "Em", "", "", "", "", "", "", 0, 0, 13, 0, 0, "swell"},
   // the sphere room: half-time groove, the first theme on the lead
   {30290, "theme", "F G Am Am", "x.........x.....", "....x.......x..o", "x.x.x.x.x.x.x.x.",
-   "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 46, 32, 26, 20, 44, "fill"},
+   "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 46, 36, 34, 26, 57, "fill"},
   // the rippling sheet: four on the floor, offbeat bass, the arpeggio in front
   {45000, "ripple", "F C G Am", "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox",
-   "..R...R...R...F.", "0120312031203120", "", 52, 34, 24, 30, 0, "fill"},
+   "..R...R...R...F.", "0120312031203120", "", 52, 38, 31, 39, 0, "fill"},
   // the cube room: everything, the main theme
   {59800, "main", "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-   "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 56, 36, 26, 24, 46, "fill"},
+   "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 56, 40, 34, 31, 60, "fill"},
   // the chequer sheet: a dip, half-time and sparse, the pads in front
   {82080, "dip", "F Am G Em", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.",
-   "R.......R.......", "0.1.2.3.2.1.0.1.", "", 36, 30, 30, 22, 0, "fill"},
+   "R.......R.......", "0.1.2.3.2.1.0.1.", "", 36, 33, 39, 29, 0, "fill"},
   // the quick cuts: the beat comes back, building
   {93100, "cuts", "Am F C G", "x...x...x...x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.",
-   "R.R.R.R.R.R.R.R.", "0120312031203120", "", 54, 34, 26, 26, 0, "roll"},
+   "R.R.R.R.R.R.R.R.", "0120312031203120", "", 54, 38, 34, 34, 0, "roll"},
   // the glowing knot: the peak before the dark, a long build into the fade
   {96700, "knot", "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-   "R.O.R.O.R.O.R.O.", "0120312031203120", THEME_B, 60, 38, 28, 26, 50, "roll+swell"},
+   "R.O.R.O.R.O.R.O.", "0120312031203120", THEME_B, 60, 42, 36, 34, 64, "roll+swell"},
   // the fade to black: held breath, a swell
-  {112020, "dark", "E", "", "", "", "", "", "", 0, 0, 22, 0, 0, "swell"},
+  {112020, "dark", "E", "", "", "", "", "", "", 0, 0, 29, 0, 0, "swell"},
   // the tunnel: driving, the Andalusian turn, a sparse line over it
   {113000, "tunnel", "Am G F E", "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox",
-   "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 56, 36, 24, 28, 34, "fill"},
+   "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 56, 40, 31, 36, 44, "fill"},
   // the ball column: the last section, both themes
   {128100, "finale", "F G Am Am Am F C G", "x...x...x...x...", "....x.......x...",
    "x.o.x.o.x.o.x.o.", "R.O.R.O.R.O.R.O.", "0120312031203120",
@@ -106,12 +106,12 @@ static const SectionScore kSections[] = {
    "E5 . . . . . . . C5 . . . B4 . C5 . |A4 . . . . . . . ^ . . . E5 . G5 . |"
    "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |A5 . . . . . . . C6 . A5 . F5 . A5 . |"
    "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |D6 . . . . . B5 . G5 . . . ^ . . . |",
-   62, 38, 30, 26, 52, "roll"},
+   62, 42, 39, 34, 64, "roll"},
   // the five cuts: a stab and a new chord on each
-  {148200, "stabs", "-", "", "", "", "*", "", "", 62, 38, 32, 0, 0, ""},
+  {148200, "stabs", "-", "", "", "", "*", "", "", 62, 42, 42, 0, 0, ""},
   // the last chord, left to die away
   {150200, "last chord", "Am", "", "", "", "R...............", "3...............",
-   "A5 . . . . . . . . . . . . . . . ", 0, 38, 32, 22, 44, ""},
+   "A5 . . . . . . . . . . . . . . . ", 0, 42, 42, 29, 57, ""},
   // end of the song: silence after the last chord
   {154000, "end", "", "", "", "", "", "", "", 0, 0, 0, 0, 0, ""},
 };

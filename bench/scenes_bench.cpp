@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -13,6 +15,9 @@
 #include <vector>
 
 #include "gfx/mesh.h"
+#include "gfx/passes.h"
+#include "gfx/text.h"
+#include "overlays/overlays.h"
 #include "scenes/scene_maths.h"
 #include "scenes/scenes.h"
 #include "shell/platform.h"
@@ -41,6 +46,16 @@ const Showing kShowings[] = {
 
 constexpr std::uint32_t kFrameStepMs = 40;
 
+// Processor time of the whole process, the renderer's threads included, in ms. On a shared
+// machine this says more than the wall clock: the frames could not run faster than it on one
+// core, nor more than twice as fast on two.
+double processCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
 bool openDisplay() {
   static int state = 0;  // 0 not tried, 1 open, 2 failed
   if (state != 0) return state == 1;
@@ -49,7 +64,12 @@ bool openDisplay() {
   options.offline = true;
   options.messageBoxes = false;
   state = openShowDisplay(options) ? 1 : 2;
-  if (state == 1) setupGLState();
+  if (state == 1) {
+    // What scene set-ups may rely on: the standing state, the font image, the captions.
+    setupGLState();
+    decodeFontStrip();
+    buildCaptionTextures();
+  }
   return state == 1;
 }
 
@@ -77,6 +97,7 @@ void BM_SceneOfflineFrames(benchmark::State& state) {
   setUpOnce(showing.sceneId, scene);
   std::vector<double> frameMs;
   frameMs.reserve((showing.lastMs - showing.firstMs) / kFrameStepMs + 1);
+  const double cpuStart = processCpuMs();
   for (auto _ : state) {
     for (std::uint32_t t = showing.firstMs; t <= showing.lastMs; t += kFrameStepMs) {
       const auto start = std::chrono::steady_clock::now();
@@ -87,6 +108,7 @@ void BM_SceneOfflineFrames(benchmark::State& state) {
       frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
   }
+  const double cpuMs = processCpuMs() - cpuStart;
   std::vector<double> sorted = frameMs;
   std::sort(sorted.begin(), sorted.end());
   double total = 0.0;
@@ -95,6 +117,7 @@ void BM_SceneOfflineFrames(benchmark::State& state) {
   state.counters["median_ms"] = sorted[sorted.size() / 2];
   state.counters["slowest_ms"] = sorted.back();
   state.counters["frames"] = static_cast<double>(frameMs.size());
+  state.counters["cpu_ms_per_frame"] = cpuMs / static_cast<double>(frameMs.size());
   state.SetLabel("scene " + std::to_string(showing.sceneId));
 }
 BENCHMARK(BM_SceneOfflineFrames)
@@ -102,6 +125,46 @@ BENCHMARK(BM_SceneOfflineFrames)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The carved cube's glow on its own, the costliest GL work of its frame: the cube's square
+// grabbed, blurred four times at 128 x 128 and added over the letterbox.
+void BM_CarvedCubeGlowAlone(benchmark::State& state) {
+  if (!openDisplay()) {
+    state.SkipWithError("no headless GL context");
+    return;
+  }
+  GLuint glow = 0;
+  std::vector<unsigned char> zeros(128 * 128 * 4);
+  glGenTextures(1, &glow);
+  glBindTexture(GL_TEXTURE_2D, glow);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glEnable(GL_TEXTURE_2D);
+  glFinish();
+  const double cpuStart = processCpuMs();
+  for (auto _ : state) {
+    glViewport(0, 0, 128, 128);
+    glBindTexture(GL_TEXTURE_2D, glow);
+    copyBackBufferToTexture(0, 0, 128, 128);
+    feedbackBlurTexture(128, glow, 0.34f, 4, 1);
+    glViewport(0, 94, 800, 412);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_BLEND);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    drawUnitQuad();
+    glDisable(GL_BLEND);
+    glFinish();
+  }
+  state.counters["cpu_ms_per_frame"] =
+      (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+  glDeleteTextures(1, &glow);
+  setupGLState();
+}
+BENCHMARK(BM_CarvedCubeGlowAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Steps local time through a showing, one frame step per iteration.
 struct LocalClock {

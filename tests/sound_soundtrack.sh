@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # --soundtrack: the song from demo time 0, stopped with the frame past 152050 ms, silence to
-# the show's last frame.
+# the show's last frame; and the music column of --trace.
 set -u
 program="$1"
 work="$(mktemp -d)"
@@ -33,5 +33,14 @@ check "a 16-bit stereo WAV at 44100 Hz, as long as the show (to the frame at 158
   grep -qx "2 44100 16 158.03" <(sed -n 1p "$work/facts.txt")
 check "the song plays up to its last chord" grep -qx sound <(sed -n 2p "$work/facts.txt")
 check "silence after the music stops" grep -qx silent <(sed -n 3p "$work/facts.txt")
+
+# the music column of --trace, one frame a second: playing from the first frame, stopped
+# from the first frame past 152050 ms to the end
+"$program" --trace --fps 1 >"$work/trace.txt"
+check "--trace exits 0" test $? -eq 0
+check "music plays from the first frame" grep -q '^frame=0 t=0 .* music=playing$' "$work/trace.txt"
+check "still playing at 152000" grep -q ' t=152000 .* music=playing$' "$work/trace.txt"
+check "stopped at 153000" grep -q ' t=153000 .* music=stopped$' "$work/trace.txt"
+check "stopped to the end" test "$(grep -c 'music=stopped$' "$work/trace.txt")" -eq 7
 
 exit $((failures > 0))

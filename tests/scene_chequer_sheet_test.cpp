@@ -99,7 +99,7 @@ TEST_F(ChequerSheetWords, SheetStaysFlatOutsideEveryGlyphBox) {
   }
 }
 
-TEST_F(ChequerSheetWords, LetterBodiesRiseToFullHeight) {
+TEST_F(ChequerSheetWords, LetterBodiesRiseAlmostToFullHeight) {
   // "be my" alone in rows 16..36, "rivad" alone in rows 52..72: the white letter bodies
   // keep nearly full brightness through the blur, up to 255 / 512.
   EXPECT_GT(highestInRows(16, 36), 240 / 512.0f);

@@ -19,30 +19,43 @@ namespace {
 struct SceneFrame {
   int sceneId;
   const char* name;   // reference frames are scene_<name>_<localMs>.png
-  const char* asset;  // an image the set-up decodes, nullptr for none
   std::uint32_t localMs;
+  int previousId;     // the scene shown before it, whose GL state it inherits; 0 for none
+  std::uint32_t previousMs;  // that scene's last local time before the cut
 };
 
-// Local times inside each scene's showings.
+// Local times inside each scene's first showing, after the scene the show runs before it
+// (the pinwheel's light attenuation, for one, carries into the carved cube).
 const SceneFrame kFrames[] = {
-    {1, "pinwheel", nullptr, 11000},         // first frame of the show
-    {1, "pinwheel", nullptr, 18000},
-    {4, "carved_cube", "blue_tiles.bin", 25000},
-    {4, "carved_cube", "blue_tiles.bin", 33500},
-    {2, "sphere_room", "pink_frame.bin", 41290},
-    {2, "sphere_room", "pink_frame.bin", 50000},
-    {3, "rippling_sheet", "disc.bin", 3000},
-    {3, "rippling_sheet", "disc.bin", 12000},
+    {1, "pinwheel", 11000, 0, 0},  // first frame of the show
+    {1, "pinwheel", 18000, 0, 0},
+    {4, "carved_cube", 25000, 1, 24990},
+    {4, "carved_cube", 33500, 1, 24990},
+    {2, "sphere_room", 41290, 4, 40440},
+    {2, "sphere_room", 50000, 4, 40440},
+    {3, "rippling_sheet", 3000, 2, 55990},
+    {3, "rippling_sheet", 12000, 2, 55990},
+};
+
+// The images each scene's set-up decodes.
+const char* const kSceneImages[10][2] = {
+    {},                                    // 0: no scene
+    {},                                    // 1: pinwheel, no image
+    {"pink_frame.bin", "blue_tiles.bin"},  // 2: sphere room
+    {"disc.bin"},                          // 3: rippling sheet
+    {"blue_tiles.bin"},                    // 4: carved cube
 };
 
 constexpr int kLetterboxBottom = 94;  // first row of the letterbox, window rows from below
 constexpr int kLetterboxTop = 506;    // first row above it
 
 // Opens the context and runs a scene's set-up, once per process each; false when the scene
-// cannot run yet (its image not built in, or not in the scene table).
-bool prepareScene(int sceneId, const char* asset) {
+// cannot run yet (an image not built in, or not in the scene table).
+bool prepareScene(int sceneId) {
   openHeadlessGL();
-  if (asset != nullptr && findEmbeddedAsset(asset).bytes == nullptr) return false;
+  for (const char* image : kSceneImages[sceneId]) {
+    if (image != nullptr && findEmbeddedAsset(image).bytes == nullptr) return false;
+  }
   if (findScene(sceneId) == nullptr) return false;
   static bool setUp[10] = {};
   if (!setUp[sceneId]) {
@@ -73,8 +86,13 @@ class FirstMinuteFrame : public ::testing::TestWithParam<SceneFrame> {};
 
 TEST_P(FirstMinuteFrame, DrawsItsLetterboxAndMatchesTheReference) {
   const SceneFrame& frame = GetParam();
-  if (!prepareScene(frame.sceneId, frame.asset)) {
-    GTEST_SKIP() << "scene " << frame.sceneId << " or its image not built in";
+  if (!prepareScene(frame.sceneId) ||
+      (frame.previousId != 0 && !prepareScene(frame.previousId))) {
+    GTEST_SKIP() << "scene " << frame.sceneId << " or the one before it not built in";
+  }
+  if (frame.previousId != 0) {
+    startFrame();
+    findScene(frame.previousId)->render(frame.previousMs);
   }
   startFrame();
   findScene(frame.sceneId)->render(frame.localMs);
@@ -106,9 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FirstMinuteFrame, ::testing::ValuesIn(kFrames),
                          });
 
 TEST(CarvedCubeFrame, LeavesABlackFrontSpecularAndColourMaterialOn) {
-  if (!prepareScene(4, "blue_tiles.bin")) {
-    GTEST_SKIP() << "scene 4 or blue_tiles.bin not built in";
-  }
+  if (!prepareScene(4)) GTEST_SKIP() << "scene 4 or its image not built in";
   startFrame();
   findScene(4)->render(27000);
   GLfloat specular[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
@@ -131,7 +147,7 @@ TEST(CarvedCubeFrame, LeavesABlackFrontSpecularAndColourMaterialOn) {
 }
 
 TEST(PinwheelFrame, LightCirclesInThePlanesOwnSpace) {
-  if (!prepareScene(1, nullptr)) GTEST_SKIP();
+  if (!prepareScene(1)) GTEST_SKIP() << "scene 1 not in the scene table";
   startFrame();
   // The look-at sits on the projection, so in eye space the light is 0.6 above the plane.
   findScene(1)->render(0);
@@ -143,7 +159,7 @@ TEST(PinwheelFrame, LightCirclesInThePlanesOwnSpace) {
 }
 
 TEST(RipplingSheetFrame, LightFollowsTheModelviewTheLastFrameLeft) {
-  if (!prepareScene(3, "disc.bin")) GTEST_SKIP() << "scene 3 or disc.bin not built in";
+  if (!prepareScene(3)) GTEST_SKIP() << "scene 3 or its image not built in";
   startFrame();
   // A caption's placement left on the modelview by the previous frame.
   glMatrixMode(GL_MODELVIEW);

@@ -134,9 +134,10 @@ TEST_F(SoundtrackTest, StopHaltsTheAudioThreadThenFreeReleases) {
   PlayerSong* song = loadPlayerSong("x");
   ASSERT_NE(song, nullptr);
   playPlayerSong(song);
+  // wait (up to 5 s on a busy machine) until the audio thread has mixed 0.3 s of it
   double mixed = 0;
-  for (int i = 0; i < 100 && mixed == 0; i++, sleepMs(10)) mixed = playerSongSeconds(song);
-  EXPECT_GT(mixed, 0) << "the audio thread never mixed the song";
+  for (int i = 0; i < 500 && mixed < 0.3; i++, sleepMs(10)) mixed = playerSongSeconds(song);
+  EXPECT_GE(mixed, 0.3) << "the audio thread does not mix the song";
   stopPlayerSong(song);
   double atStop = playerSongSeconds(song);
   sleepMs(150);

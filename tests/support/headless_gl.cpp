@@ -38,6 +38,10 @@ void expectFrameMatchesReference(const char* name, int tolerance, double maxBadS
   std::filesystem::create_directories(actualDir);
   writePngFile(actualDir + "/" + name + ".png", kShowWidth, kShowHeight, actual.data());
 
+  // The sanitizer build draws with other optimisations, so its pictures are not compared.
+  const char* compare = std::getenv("QUARTZMOTH_COMPARE_REFERENCES");
+  if (compare != nullptr && std::string(compare) == "0") return;
+
   const char* update = std::getenv("QUARTZMOTH_UPDATE_REFERENCES");
   if (update != nullptr && std::string(update) == "1") {
     std::filesystem::create_directories(std::string(QUARTZMOTH_SOURCE_DIR) + "/tests/reference");

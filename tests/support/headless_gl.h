@@ -9,7 +9,8 @@
 //                           is bad when a channel differs by more than tolerance; the test
 //                           fails when the bad share exceeds maxBadShare (0..1). The actual
 //                           frame is written to <build>/test-frames/<name>.png. With
-//                           QUARTZMOTH_UPDATE_REFERENCES=1 it (re)writes the reference instead.
+//                           QUARTZMOTH_UPDATE_REFERENCES=1 it (re)writes the reference instead;
+//                           with QUARTZMOTH_COMPARE_REFERENCES=0 it only writes the frame.
 //   expectNoGLError()       fails the test on any pending GL error.
 #pragma once
 

@@ -1,4 +1,5 @@
 // The director on the virtual clock with fake scenes that record what they are asked to do.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,21 +8,26 @@
 #include "director/director.h"
 #include "director/tint.h"
 #include "shell/platform.h"
+#include "shell/show.h"
 #include "support/headless_gl.h"
 
 namespace {
 
 struct Call {
-  std::string what;  // "render" or "release"
-  int sceneId;
-  uint32_t localMs;  // render only
+  std::string what;  // "render", "release" or "overlay"
+  int id;            // scene id, or overlay id
+  uint32_t ms;       // local time of a render, demo time of an overlay
   bool operator==(const Call&) const = default;
 };
 
 std::vector<Call> calls;
 
+// A fake scene draws its whole picture as a real one does: here, a cleared screen.
 template <int Id>
-void fakeRender(uint32_t localMs) { calls.push_back({"render", Id, localMs}); }
+void fakeRender(uint32_t localMs) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  calls.push_back({"render", Id, localMs});
+}
 template <int Id>
 void fakeRelease() { calls.push_back({"release", Id, 0}); }
 void fakeSetup() {}
@@ -36,17 +42,33 @@ const SceneSteps* findFakeScene(int id) {
   return id >= 1 && id <= 9 ? &Scenes::table[id - 1] : nullptr;
 }
 
+template <int Id>
+void fakeOverlay(uint32_t demoMs) { calls.push_back({"overlay", Id, demoMs}); }
+
+OverlayRoutine findFakeOverlay(int id) {
+  static const OverlayRoutine routines[] = {fakeOverlay<1>, fakeOverlay<2>, fakeOverlay<3>,
+                                            fakeOverlay<4>, fakeOverlay<5>, fakeOverlay<6>,
+                                            fakeOverlay<7>, fakeOverlay<8>, fakeOverlay<9>,
+                                            fakeOverlay<10>};
+  return id >= 1 && id <= 10 ? routines[id - 1] : nullptr;
+}
+
 class DirectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     openHeadlessGL();
+    setupGLState();  // whatever GL state earlier tests left, the show's standing state
     resetDirector();
     useSceneLookup(findFakeScene);
+    useOverlayLookup(findFakeOverlay);
     seedPlatformRand(1);
     calls.clear();
     useVirtualClock(clockStart);
   }
-  void TearDown() override { useSceneLookup(nullptr); }
+  void TearDown() override {
+    useSceneLookup(nullptr);
+    useOverlayLookup(nullptr);
+  }
 
   // One frame at demo time t.
   DirectorState frameAt(uint32_t t) {
@@ -84,8 +106,8 @@ TEST_F(DirectorTest, FirstFrameRendersSceneOneAtElevenSecondsWithOverlayOne) {
   DirectorState state = frameAt(0);
   EXPECT_EQ(state.sceneId, 1);
   EXPECT_EQ(state.overlayId, 1);
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], (Call{"render", 1, 11000}));
+  std::vector<Call> expected = {{"render", 1, 11000}, {"overlay", 1, 0}};
+  EXPECT_EQ(calls, expected);
 }
 
 TEST_F(DirectorTest, RowStartsAreInclusiveAndEndsExclusive) {
@@ -146,8 +168,13 @@ TEST_F(DirectorTest, ASkippedRowIsPassedOverAndAReleasedSceneIsNeverDrawn) {
   frameAt(0);
   frameAt(100000);
   for (const Call& call : calls)
-    if (call.what == "render" && call.localMs != 11000) EXPECT_EQ(call.sceneId, 9);
+    if (call.what == "render" && call.ms != 11000) EXPECT_EQ(call.id, 9);
   EXPECT_EQ(directorState().sceneId, 9);
+  // A jump past the last row leaves no scene to draw: the screen is cleared.
+  calls.clear();
+  frameAt(200000);
+  EXPECT_EQ(directorState().sceneId, 0);
+  for (const Call& call : calls) EXPECT_NE(call.what, "render");
 }
 
 TEST_F(DirectorTest, DemoTimeSurvivesTheClockWrapping) {
@@ -169,6 +196,19 @@ TEST_F(DirectorTest, TheFramePastTheEndIsDrawnThenTheShowIsFinished) {
   EXPECT_EQ(directorState().demoMs, 158001u);
 }
 
+TEST_F(DirectorTest, OverlayCuesSwitchTheRoutineThatRunsWithDemoTime) {
+  frameAt(0);
+  frameAt(5999);
+  calls.clear();
+  frameAt(6000);
+  frameAt(190000);  // overlay 10 stays current: row 10 is never reached within the show
+  std::vector<Call> overlays;
+  for (const Call& call : calls)
+    if (call.what == "overlay") overlays.push_back(call);
+  std::vector<Call> expected = {{"overlay", 2, 6000}, {"overlay", 3, 190000}};
+  EXPECT_EQ(overlays, expected);  // one overlay row per frame, even after a jump
+}
+
 TEST_F(DirectorTest, TintCuesCatchUpOneRowPerFrame) {
   frameAt(0);
   frameAt(29000);  // rows 0..5 are due; one fires per frame
@@ -181,7 +221,7 @@ TEST_F(DirectorTest, TintCuesCatchUpOneRowPerFrame) {
 TEST_F(DirectorTest, TheFlashColourCoversTheLetterboxAndLeavesTheBarsBlack) {
   frameAt(0);
   frameAt(21000);
-  frameAt(21350);  // a cleared-free fake scene: the flash draws over what is there
+  frameAt(21350);  // the fake scene clears, the flash draws over it
   unsigned char inside[4], bar[4];
   readPixelRGBA(400, 300, inside);
   EXPECT_GT(inside[2], inside[0]);  // (0.6, 0.6, 0.9) at alpha 0.93

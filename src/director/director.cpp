@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 
 #include "director/tint.h"
-#include "overlays/overlays.h"
 #include "shell/platform.h"
 #include "sound/soundtrack.h"
 
@@ -131,6 +130,7 @@ struct Director {
 
 Director director;
 const SceneSteps* (*sceneLookup)(int) = findScene;
+OverlayRoutine (*overlayLookup)(int) = findOverlayRoutine;
 
 uint32_t readDemoTime() {
   if (!director.clockStarted) {
@@ -144,10 +144,16 @@ uint32_t readDemoTime() {
 // entirely are passed over, so the row that holds demo time still fires and a released scene
 // is never drawn.
 void fireSceneCue(uint32_t t) {
+  bool skipped = false;
   while (director.sceneCueIndex < kSceneCueCount &&
-         sceneCues[director.sceneCueIndex].endMs <= t)
+         sceneCues[director.sceneCueIndex].endMs <= t) {
     ++director.sceneCueIndex;
-  if (director.sceneCueIndex == kSceneCueCount) return;
+    skipped = true;
+  }
+  if (director.sceneCueIndex == kSceneCueCount) {
+    if (skipped) director.currentSceneId = 0;  // past every row: nothing left to draw
+    return;
+  }
   const SceneCue& cue = sceneCues[director.sceneCueIndex];
   if (t < cue.startMs) return;
   director.currentSceneId = cue.sceneId;
@@ -180,7 +186,7 @@ void runOverlay(uint32_t t) {
     director.currentOverlayId = overlayCues[director.overlayCueIndex].overlayId;
     ++director.overlayCueIndex;
   }
-  if (OverlayRoutine routine = findOverlayRoutine(director.currentOverlayId)) routine(t);
+  if (OverlayRoutine routine = overlayLookup(director.currentOverlayId)) routine(t);
 }
 
 void performDueReleases(uint32_t t) {
@@ -225,6 +231,10 @@ void resetDirector() {
 
 void useSceneLookup(const SceneSteps* (*lookup)(int)) {
   sceneLookup = lookup != nullptr ? lookup : findScene;
+}
+
+void useOverlayLookup(OverlayRoutine (*lookup)(int)) {
+  overlayLookup = lookup != nullptr ? lookup : findOverlayRoutine;
 }
 
 bool sceneCueRow(int index, SceneCue& cue) {

@@ -9,10 +9,12 @@
 //   resetDirector()      back to the state at program start (tests).
 //   useSceneLookup(f)    where the director finds scenes; nullptr for the show's own table
 //                        (tests pass fake scenes).
+//   useOverlayLookup(f)  where it finds overlay routines; nullptr for the show's own.
 //   sceneCueRow(i, cue)  row i of the scene cue table; false past its last row.
 #pragma once
 #include <cstdint>
 
+#include "overlays/overlays.h"
 #include "scenes/scenes.h"
 
 struct DirectorState {
@@ -36,4 +38,5 @@ bool showFinished();
 DirectorState directorState();
 void resetDirector();
 void useSceneLookup(const SceneSteps* (*lookup)(int sceneId));
+void useOverlayLookup(OverlayRoutine (*lookup)(int overlayId));
 bool sceneCueRow(int index, SceneCue& cue);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,21 +50,30 @@ const char* const kSceneImages[10][2] = {
 constexpr int kLetterboxBottom = 94;  // first row of the letterbox, window rows from below
 constexpr int kLetterboxTop = 506;    // first row above it
 
-// Opens the context and runs a scene's set-up, once per process each; false when the scene
-// cannot run yet (an image not built in, or not in the scene table).
-bool prepareScene(int sceneId) {
-  openHeadlessGL();
-  for (const char* image : kSceneImages[sceneId]) {
-    if (image != nullptr && findEmbeddedAsset(image).bytes == nullptr) return false;
+// Sets up the scenes a test draws and releases them after it, so every test draws fresh
+// meshes whatever other tests of the process did with the scene table.
+class SceneTest : public ::testing::Test {
+ protected:
+  // False when a scene cannot run yet: an image not built in, or not in the scene table.
+  bool setUpScenes(std::initializer_list<int> sceneIds) {
+    openHeadlessGL();
+    for (int sceneId : sceneIds) {
+      for (const char* image : kSceneImages[sceneId]) {
+        if (image != nullptr && findEmbeddedAsset(image).bytes == nullptr) return false;
+      }
+      if (findScene(sceneId) == nullptr) return false;
+    }
+    for (int sceneId : sceneIds) {
+      findScene(sceneId)->setup();
+      setUpIds.push_back(sceneId);
+    }
+    return true;
   }
-  if (findScene(sceneId) == nullptr) return false;
-  static bool setUp[10] = {};
-  if (!setUp[sceneId]) {
-    findScene(sceneId)->setup();
-    setUp[sceneId] = true;
+  void TearDown() override {
+    for (int sceneId : setUpIds) findScene(sceneId)->release();
   }
-  return true;
-}
+  std::vector<int> setUpIds;
+};
 
 // What a scene finds from the second frame of the show on: the standing state, an identity
 // modelview (no caption drawn before it here), a white colour and a black front specular.
@@ -80,14 +90,15 @@ std::string referenceName(const SceneFrame& frame) {
   return std::string("scene_") + frame.name + "_" + std::to_string(frame.localMs);
 }
 
-class FirstMinuteFrame : public ::testing::TestWithParam<SceneFrame> {};
+class FirstMinuteFrame : public SceneTest, public ::testing::WithParamInterface<SceneFrame> {};
 
 }  // namespace
 
 TEST_P(FirstMinuteFrame, DrawsItsLetterboxAndMatchesTheReference) {
   const SceneFrame& frame = GetParam();
-  if (!prepareScene(frame.sceneId) ||
-      (frame.previousId != 0 && !prepareScene(frame.previousId))) {
+  const bool ready = frame.previousId == 0 ? setUpScenes({frame.sceneId})
+                                            : setUpScenes({frame.previousId, frame.sceneId});
+  if (!ready) {
     GTEST_SKIP() << "scene " << frame.sceneId << " or the one before it not built in";
   }
   if (frame.previousId != 0) {
@@ -123,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FirstMinuteFrame, ::testing::ValuesIn(kFrames),
                                   std::to_string(info.param.localMs);
                          });
 
-TEST(CarvedCubeFrame, LeavesABlackFrontSpecularAndColourMaterialOn) {
-  if (!prepareScene(4)) GTEST_SKIP() << "scene 4 or its image not built in";
+TEST_F(SceneTest, CarvedCubeLeavesABlackFrontSpecularAndColourMaterialOn) {
+  if (!setUpScenes({4})) GTEST_SKIP() << "scene 4 or its image not built in";
   startFrame();
   findScene(4)->render(27000);
   GLfloat specular[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
@@ -146,8 +157,8 @@ TEST(CarvedCubeFrame, LeavesABlackFrontSpecularAndColourMaterialOn) {
   expectNoGLError();
 }
 
-TEST(PinwheelFrame, LightCirclesInThePlanesOwnSpace) {
-  if (!prepareScene(1)) GTEST_SKIP() << "scene 1 not in the scene table";
+TEST_F(SceneTest, PinwheelLightCirclesInThePlanesOwnSpace) {
+  if (!setUpScenes({1})) GTEST_SKIP() << "scene 1 not in the scene table";
   startFrame();
   // The look-at sits on the projection, so in eye space the light is 0.6 above the plane.
   findScene(1)->render(0);
@@ -158,8 +169,8 @@ TEST(PinwheelFrame, LightCirclesInThePlanesOwnSpace) {
   EXPECT_NEAR(position[2], 0.6f, 1e-6);
 }
 
-TEST(RipplingSheetFrame, LightFollowsTheModelviewTheLastFrameLeft) {
-  if (!prepareScene(3)) GTEST_SKIP() << "scene 3 or its image not built in";
+TEST_F(SceneTest, RipplingSheetLightFollowsTheModelviewTheLastFrameLeft) {
+  if (!setUpScenes({3})) GTEST_SKIP() << "scene 3 or its image not built in";
   startFrame();
   // A caption's placement left on the modelview by the previous frame.
   glMatrixMode(GL_MODELVIEW);

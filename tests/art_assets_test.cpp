@@ -28,7 +28,7 @@ fs::path assetPath(const char* name) { return fs::path(QUARTZMOTH_SOURCE_DIR) / 
 
 std::vector<uint8_t> readAsset(const char* name) { return readBytes(assetPath(name)); }
 
-// Assets land one by one; a check of one that is not committed yet is skipped, by name.
+// Every check of an asset fails, naming it, when the asset is not committed.
 bool haveAsset(const char* name) { return fs::exists(assetPath(name)); }
 
 struct Rgb {
@@ -103,7 +103,7 @@ TEST(ArtAssets, ToolRewritesTheCommittedAssetsByteForByte) {
     EXPECT_TRUE(written == readAsset(name));
   }
   fs::remove_all(outDir);
-  if (!missing.empty()) GTEST_SKIP() << "missing asset" << missing;
+  if (!missing.empty()) FAIL() << "missing asset" << missing;
 }
 
 // One picture's form and its flat colours, each of which must be a palette entry that
@@ -153,7 +153,7 @@ TEST(ArtAssets, ImagesHaveTheirSizeFormAndExactColours) {
       EXPECT_GT(used.size(), facts.colours.size() + 4);
     }
   }
-  if (!missing.empty()) GTEST_SKIP() << "missing asset" << missing;
+  if (!missing.empty()) FAIL() << "missing asset" << missing;
 }
 
 // Pixels at known places of each picture.
@@ -210,11 +210,11 @@ TEST(ArtAssets, PixelsAtKnownPlaces) {
     const Image image = loadImage(fact.name, facts->width, facts->height, facts->paletteForm);
     EXPECT_EQ(image.at(fact.x, fact.y), fact.colour);
   }
-  if (!missing.empty()) GTEST_SKIP() << "missing asset" << missing;
+  if (!missing.empty()) FAIL() << "missing asset" << missing;
 }
 
 TEST(ArtAssets, BlueTileLinesAreThreePixelsAtTheBorderAndFiveInTheMiddle) {
-  if (!haveAsset("blue_tiles.bin")) GTEST_SKIP() << "missing asset blue_tiles.bin";
+  if (!haveAsset("blue_tiles.bin")) FAIL() << "missing asset blue_tiles.bin";
   const Image image = loadImage("blue_tiles.bin", 256, 256, true);
   const Rgb line{1, 2, 2};
   for (int along = 0; along < 256; ++along) {
@@ -231,7 +231,7 @@ TEST(ArtAssets, BlueTileLinesAreThreePixelsAtTheBorderAndFiveInTheMiddle) {
 }
 
 TEST(ArtAssets, RoundedSquareHasATwoPixelMarginAndSoftCorners) {
-  if (!haveAsset("rounded_square.bin")) GTEST_SKIP() << "missing asset rounded_square.bin";
+  if (!haveAsset("rounded_square.bin")) FAIL() << "missing asset rounded_square.bin";
   const Image image = loadImage("rounded_square.bin", 64, 64, false);
   int softCornerPixels = 0;
   for (int y = 0; y < 64; ++y) {
@@ -268,7 +268,7 @@ int runCount(const std::vector<int>& columns) {
 }
 
 TEST(ArtAssets, StarOutlineSpansItsBoxWithTheSinglePointDown) {
-  if (!haveAsset("star_outline.bin")) GTEST_SKIP() << "missing asset star_outline.bin";
+  if (!haveAsset("star_outline.bin")) FAIL() << "missing asset star_outline.bin";
   const Image image = loadImage("star_outline.bin", 120, 88, true);
   const Rgb white{255, 255, 255};
   int left = 120, right = -1, top = 88, bottom = -1;
@@ -295,7 +295,7 @@ TEST(ArtAssets, StarOutlineSpansItsBoxWithTheSinglePointDown) {
 }
 
 TEST(ArtAssets, StarOutlineIsFourToSixPixelsThick) {
-  if (!haveAsset("star_outline.bin")) GTEST_SKIP() << "missing asset star_outline.bin";
+  if (!haveAsset("star_outline.bin")) FAIL() << "missing asset star_outline.bin";
   const Image image = loadImage("star_outline.bin", 120, 88, true);
   auto white = [&](int x, int y) { return x >= 0 && y >= 0 && x < 120 && y < 88 && image.at(x, y).r == 255; };
   // The share of white pixels whose whole disc of the given radius is white (a square for
@@ -324,7 +324,7 @@ TEST(ArtAssets, StarOutlineIsFourToSixPixelsThick) {
 }
 
 TEST(ArtAssets, RedStarPointsDownWithItsShadowBelowRight) {
-  if (!haveAsset("star.bin")) GTEST_SKIP() << "missing asset star.bin";
+  if (!haveAsset("star.bin")) FAIL() << "missing asset star.bin";
   const Image image = loadImage("star.bin", 256, 256, true);
   const Rgb red{241, 0, 0}, black{0, 0, 0};
   double redX = 0, redY = 0, blackX = 0, blackY = 0;
@@ -352,7 +352,7 @@ TEST(ArtAssets, RedStarPointsDownWithItsShadowBelowRight) {
 // colour of the tiles and the disc keeps its turned hue in range, so every pixel gets its
 // own colour.
 TEST(ArtAssets, RecolouredTilesKeepTheirHuesInRange) {
-  if (!haveAsset("blue_tiles.bin")) GTEST_SKIP() << "missing asset blue_tiles.bin";
+  if (!haveAsset("blue_tiles.bin")) FAIL() << "missing asset blue_tiles.bin";
   const Image tiles = loadImage("blue_tiles.bin", 256, 256, true);
   for (const Rgb& c : std::set<Rgb>(tiles.pixels.begin(), tiles.pixels.end())) {
     SCOPED_TRACE(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
@@ -366,7 +366,7 @@ TEST(ArtAssets, RecolouredTilesKeepTheirHuesInRange) {
 }
 
 TEST(ArtAssets, RecolouredDiscKeepsItsHuesInRange) {
-  if (!haveAsset("disc.bin")) GTEST_SKIP() << "missing asset disc.bin";
+  if (!haveAsset("disc.bin")) FAIL() << "missing asset disc.bin";
   const Image disc = loadImage("disc.bin", 256, 256, true);
   for (const Rgb& c : std::set<Rgb>(disc.pixels.begin(), disc.pixels.end())) {
     SCOPED_TRACE(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
@@ -396,7 +396,7 @@ constexpr GlyphColumns kGlyphs[29] = {
 };
 
 TEST(ArtAssets, FontStripHoldsEachGlyphInsideItsColumnsAndRows) {
-  if (!haveAsset("font_strip.bin")) GTEST_SKIP() << "missing asset font_strip.bin";
+  if (!haveAsset("font_strip.bin")) FAIL() << "missing asset font_strip.bin";
   const std::vector<uint8_t> strip = readAsset("font_strip.bin");
   ASSERT_EQ(strip.size(), size_t(kStripWidth) * kStripHeight);
   std::vector<int> owner(kStripWidth, -1);  // glyph index of each column, -1 between glyphs
@@ -424,7 +424,7 @@ TEST(ArtAssets, FontStripHoldsEachGlyphInsideItsColumnsAndRows) {
 }
 
 TEST(ArtAssets, FontGlyphsAreWhiteWithADarkOutlineOneToTwoPixelsWide) {
-  if (!haveAsset("font_strip.bin")) GTEST_SKIP() << "missing asset font_strip.bin";
+  if (!haveAsset("font_strip.bin")) FAIL() << "missing asset font_strip.bin";
   const std::vector<uint8_t> strip = readAsset("font_strip.bin");
   ASSERT_EQ(strip.size(), size_t(kStripWidth) * kStripHeight);
   auto byteAt = [&](int x, int y) -> int {
@@ -467,7 +467,7 @@ TEST(ArtAssets, FontGlyphsAreWhiteWithADarkOutlineOneToTwoPixelsWide) {
 // mean of itself and its four neighbours, the left and upper ones already blurred) and
 // uses it as alpha: every glyph keeps a nearly opaque core.
 TEST(ArtAssets, FontGlyphsKeepANearlyOpaqueCoreUnderTheBlurredMask) {
-  if (!haveAsset("font_strip.bin")) GTEST_SKIP() << "missing asset font_strip.bin";
+  if (!haveAsset("font_strip.bin")) FAIL() << "missing asset font_strip.bin";
   const std::vector<uint8_t> strip = readAsset("font_strip.bin");
   ASSERT_EQ(strip.size(), size_t(kStripWidth) * kStripHeight);
   std::vector<int> mask(strip.size());

@@ -181,7 +181,7 @@ TEST_F(BlockFont, DrawingTwiceDoublesAndSaturates) {
 TEST(EmbeddedFont, LettersAreWhiteAndOpaqueInsideTheirColumns) {
   const EmbeddedAsset strip = findEmbeddedAsset("font_strip.bin");
   if (strip.size < static_cast<unsigned>(kFontStripWidth * kFontStripHeight)) {
-    GTEST_SKIP() << "asset font_strip.bin is not built in yet";
+    FAIL() << "asset font_strip.bin is not built in";
   }
   decodeFontStrip();
   for (const char* letter : {"a", "l", "w", "?"}) {

@@ -174,7 +174,7 @@ class CaptionFramesGL : public CaptionGL {
  protected:
   void SetUp() override {
     if (findEmbeddedAsset("font_strip.bin").bytes == nullptr) {
-      GTEST_SKIP() << "asset font_strip.bin is missing";
+      FAIL() << "asset font_strip.bin is missing";
     }
     CaptionGL::SetUp();
     decodeFontStrip();

@@ -46,13 +46,7 @@ PixelBuffer fontImage = nullptr;  // kFontStripWidth x kFontStripHeight, between
 
 }  // namespace
 
-void decodeFontStrip() {
-  // A build without the strip gets a blank one (invisible text) rather than a crash.
-  static const unsigned char blankStrip[kFontStripWidth * kFontStripHeight] = {};
-  const EmbeddedAsset strip = findEmbeddedAsset("font_strip.bin");
-  const bool present = strip.size >= sizeof blankStrip;
-  decodeFontStripFrom(present ? strip.bytes : blankStrip);
-}
+void decodeFontStrip() { decodeFontStripFrom(findEmbeddedAsset("font_strip.bin").bytes); }
 
 void decodeFontStripFrom(const unsigned char* strip) {
   const int count = kFontStripWidth * kFontStripHeight;

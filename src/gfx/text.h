@@ -6,8 +6,7 @@
 // Font image: 604 x 36 pixels, R = G = B = brightness, A = the mask softened by three
 // crossBlur passes. One font image exists between decodeFontStrip and releaseFontImage.
 //
-//   decodeFontStrip()             decodes the embedded strip into the font image (start-up);
-//                                 a build without the strip asset gets a blank font.
+//   decodeFontStrip()             decodes the embedded strip into the font image (start-up).
 //   decodeFontStripFrom(strip)    the same from any 604 x 36 strip bytes (tools, tests).
 //   releaseFontImage()            frees the font image (shutdown).
 //   glyphIndex(c)                 table index of a character: "." 26, "!" 27, "?" 28,

@@ -57,18 +57,32 @@ TEST(PlatformMessages, EachKeyDownOverwritesTheCode) {
   setLastKeyCode(0);
 }
 
-TEST(FrameLoop, EscapePressedBeforeTheLoopSkipsIt) {
-  openHeadlessGL();
-  resetDirector();
+// The frame loop with no scenes and no overlays plugged in: each frame clears the screen.
+class FrameLoop : public ::testing::Test {
+ protected:
+  static const SceneSteps* noScene(int) { return nullptr; }
+  static OverlayRoutine noOverlay(int) { return nullptr; }
+  void SetUp() override {
+    openHeadlessGL();
+    useSceneLookup(noScene);
+    useOverlayLookup(noOverlay);
+    resetDirector();
+  }
+  void TearDown() override {
+    useSceneLookup(nullptr);
+    useOverlayLookup(nullptr);
+    setLastKeyCode(0);
+    expectNoGLError();
+  }
+};
+
+TEST_F(FrameLoop, EscapePressedBeforeTheLoopSkipsIt) {
   setLastKeyCode(27);
   runFrameLoop();
   EXPECT_EQ(directorState().sceneId, 0);  // no frame was rendered
-  setLastKeyCode(0);
 }
 
-TEST(FrameLoop, EscapeEndsTheLoopInThePassThatHandlesIt) {
-  openHeadlessGL();
-  resetDirector();
+TEST_F(FrameLoop, EscapeEndsTheLoopInThePassThatHandlesIt) {
   useVirtualClock(100);
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -78,7 +92,6 @@ TEST(FrameLoop, EscapeEndsTheLoopInThePassThatHandlesIt) {
   EXPECT_EQ(lastKeyCode(), 27u);
   EXPECT_EQ(directorState().sceneId, 1);
   EXPECT_FALSE(showFinished());
-  setLastKeyCode(0);
 }
 
 }  // namespace

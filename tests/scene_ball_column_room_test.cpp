@@ -126,7 +126,7 @@ class BallColumnRoomFrames : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* asset : {"octagon_tiles.bin", "disc.bin"}) {
-      if (findEmbeddedAsset(asset).bytes == nullptr) GTEST_SKIP() << "missing asset " << asset;
+      if (findEmbeddedAsset(asset).bytes == nullptr) FAIL() << "missing asset " << asset;
     }
     openHeadlessGL();
     while (glGetError() != GL_NO_ERROR) {

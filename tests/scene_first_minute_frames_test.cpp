@@ -99,7 +99,7 @@ TEST_P(FirstMinuteFrame, DrawsItsLetterboxAndMatchesTheReference) {
   const bool ready = frame.previousId == 0 ? setUpScenes({frame.sceneId})
                                             : setUpScenes({frame.previousId, frame.sceneId});
   if (!ready) {
-    GTEST_SKIP() << "scene " << frame.sceneId << " or the one before it not built in";
+    FAIL() << "scene " << frame.sceneId << " or the one before it not in the scene table";
   }
   if (frame.previousId != 0) {
     startFrame();

@@ -63,7 +63,7 @@ class ChequerSheetWords : public testing::Test {
  protected:
   void SetUp() override {
     if (findEmbeddedAsset("font_strip.bin").bytes == nullptr)
-      GTEST_SKIP() << "asset missing: font_strip.bin";
+      FAIL() << "asset missing: font_strip.bin";
     ensureFontImage();
     words.assign(kPixels, 0xDEADBEEFu);  // the buffer is cleared first
     writeWordBuffer(words.data());
@@ -132,7 +132,7 @@ class ChequerSheetScene : public testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"star_outline.bin", "font_strip.bin"})
-      if (findEmbeddedAsset(name).bytes == nullptr) GTEST_SKIP() << "asset missing: " << name;
+      if (findEmbeddedAsset(name).bytes == nullptr) FAIL() << "asset missing: " << name;
     openHeadlessGL();
     static bool built = false;
     if (!built) {

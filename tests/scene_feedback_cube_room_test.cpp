@@ -84,7 +84,7 @@ class FeedbackCubeRoomScene : public testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"blue_tiles.bin", "star.bin"})
-      if (findEmbeddedAsset(name).bytes == nullptr) GTEST_SKIP() << "asset missing: " << name;
+      if (findEmbeddedAsset(name).bytes == nullptr) FAIL() << "asset missing: " << name;
     openHeadlessGL();
     static bool built = false;
     if (!built) {

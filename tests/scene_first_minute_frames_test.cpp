@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FirstMinuteFrame, ::testing::ValuesIn(kFrames),
                          });
 
 TEST_F(SceneTest, CarvedCubeLeavesABlackFrontSpecularAndColourMaterialOn) {
-  if (!setUpScenes({4})) GTEST_SKIP() << "scene 4 or its image not built in";
+  if (!setUpScenes({4})) FAIL() << "scene 4 or its image not in the show";
   startFrame();
   findScene(4)->render(27000);
   GLfloat specular[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
@@ -158,7 +158,7 @@ TEST_F(SceneTest, CarvedCubeLeavesABlackFrontSpecularAndColourMaterialOn) {
 }
 
 TEST_F(SceneTest, PinwheelLightCirclesInThePlanesOwnSpace) {
-  if (!setUpScenes({1})) GTEST_SKIP() << "scene 1 not in the scene table";
+  if (!setUpScenes({1})) FAIL() << "scene 1 not in the scene table";
   startFrame();
   // The look-at sits on the projection, so in eye space the light is 0.6 above the plane.
   findScene(1)->render(0);
@@ -170,7 +170,7 @@ TEST_F(SceneTest, PinwheelLightCirclesInThePlanesOwnSpace) {
 }
 
 TEST_F(SceneTest, RipplingSheetLightFollowsTheModelviewTheLastFrameLeft) {
-  if (!setUpScenes({3})) GTEST_SKIP() << "scene 3 or its image not built in";
+  if (!setUpScenes({3})) FAIL() << "scene 3 or its image not in the show";
   startFrame();
   // A caption's placement left on the modelview by the previous frame.
   glMatrixMode(GL_MODELVIEW);

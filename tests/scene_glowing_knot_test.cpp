@@ -14,7 +14,7 @@ class GlowingKnotScene : public testing::Test {
  protected:
   void SetUp() override {
     if (findEmbeddedAsset("rounded_square.bin").bytes == nullptr)
-      GTEST_SKIP() << "asset missing: rounded_square.bin";
+      FAIL() << "asset missing: rounded_square.bin";
     openHeadlessGL();
     static bool built = false;
     if (!built) {

@@ -72,7 +72,7 @@ TEST(MemoryFile, AfterSeekingToTheEndAReadReturnsNothing) {
 
 TEST(MemoryFile, OpensTheEmbeddedModule) {
   EmbeddedAsset module = findEmbeddedAsset("soundtrack.xm");
-  if (!module.bytes) GTEST_SKIP() << "soundtrack.xm is not built in";
+  if (!module.bytes) FAIL() << "soundtrack.xm is not built in";
   MusicFileHandle handle = openMemoryFile("minifmodroziroruzaravava");
   const MemoryFile* file = static_cast<const MemoryFile*>(handle);
   EXPECT_EQ(file->size, static_cast<int32_t>(module.size));

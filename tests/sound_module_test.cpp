@@ -29,7 +29,7 @@ class ModuleTest : public testing::Test {
  protected:
   void SetUp() override {
     module = findEmbeddedAsset("soundtrack.xm");
-    if (!module.bytes) GTEST_SKIP() << "soundtrack.xm is not built in";
+    if (!module.bytes) FAIL() << "soundtrack.xm is not built in";
   }
   int u16(size_t at) const { return module.bytes[at] | module.bytes[at + 1] << 8; }
   uint32_t u32(size_t at) const { return u16(at) | static_cast<uint32_t>(u16(at + 2)) << 16; }

@@ -36,7 +36,7 @@ class AudioDriver {
 class SoundtrackTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!findEmbeddedAsset("soundtrack.xm").bytes) GTEST_SKIP() << "soundtrack.xm is not built in";
+    if (!findEmbeddedAsset("soundtrack.xm").bytes) FAIL() << "soundtrack.xm is not built in";
     useOfflineSoundOutput(false);
   }
   void TearDown() override {

@@ -1,5 +1,6 @@
-// The spine's own cost: whole offline frames of the director with no scenes plugged in
-// (every frame clears the screen), tint and overlay tables running, glFinish per frame.
+// The spine's own cost: whole offline frames of the director with no scenes and no overlay
+// routines plugged in (every frame clears the screen; the cue tables, releases and the tint
+// run as in the show), glFinish per frame.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -14,6 +15,7 @@
 namespace {
 
 const SceneSteps* noScene(int) { return nullptr; }
+OverlayRoutine noOverlay(int) { return nullptr; }
 
 bool openOfflineDisplay() {
   static bool open = false;
@@ -33,6 +35,7 @@ void BM_SpineOfflineFrames(benchmark::State& state) {
     return;
   }
   useSceneLookup(noScene);
+  useOverlayLookup(noOverlay);
   uint64_t frames = 0;
   for (auto _ : state) {
     resetDirector();
@@ -44,6 +47,7 @@ void BM_SpineOfflineFrames(benchmark::State& state) {
     }
   }
   useSceneLookup(nullptr);
+  useOverlayLookup(nullptr);
   state.counters["frames_per_second"] =
       benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }

@@ -5,10 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "director/director.h"
@@ -54,13 +59,25 @@ bool writeShowSoundtrack(const std::string& path, int fps) {
   return true;
 }
 
-// What --record writes: numbered PNG frames into a folder, or a video through ffmpeg.
+struct Frame {
+  uint64_t number;
+  std::vector<unsigned char> pixels;  // 800 x 600 RGBA, bottom row first
+};
+
+// What --record writes: numbered PNG frames into a folder, or a video through ffmpeg. A
+// writer thread takes frames from a short queue, so drawing the next frame overlaps
+// compressing or encoding the last ones.
 struct Recorder {
   std::string folder;      // "" when recording a video
   FILE* ffmpegInput = nullptr;
   pid_t ffmpeg = -1;
-  std::vector<unsigned char> pixels = std::vector<unsigned char>(kShowWidth * kShowHeight * 4);
+  std::mutex lock;
+  std::condition_variable changed;
+  std::deque<Frame> queue;  // at most kQueuedFrames, oldest first
+  bool closed = false;      // no more frames will come
+  bool failed = false;      // a write failed; later frames are dropped
 };
+constexpr size_t kQueuedFrames = 4;
 
 void printProgress(uint64_t frame, uint64_t total) {
   const int width = 40;
@@ -101,7 +118,7 @@ bool startFfmpeg(Recorder& recorder, const Options& options, const std::string& 
   if (lossless)
     args.insert(args.end(), {"-c:v", "ffv1", "-c:a", "flac"});
   else
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18",
                              "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k"});
   // A path that starts with "-" is given as "./-..." so ffmpeg never reads it as an option.
   const std::string output = options.path[0] == '-' ? "./" + options.path : options.path;
@@ -136,14 +153,50 @@ bool finishFfmpeg(Recorder& recorder) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool recordFrame(Recorder& recorder, uint64_t frame) {
-  readShowFramebuffer(recorder.pixels.data());
+bool writeFrame(Recorder& recorder, const Frame& frame) {
   if (recorder.ffmpegInput != nullptr)
-    return std::fwrite(recorder.pixels.data(), recorder.pixels.size(), 1,
-                       recorder.ffmpegInput) == 1;
+    return std::fwrite(frame.pixels.data(), frame.pixels.size(), 1, recorder.ffmpegInput) == 1;
   char name[32];
-  std::snprintf(name, sizeof name, "frame%06llu.png", static_cast<unsigned long long>(frame));
-  return writePngFile(recorder.folder + name, kShowWidth, kShowHeight, recorder.pixels.data());
+  std::snprintf(name, sizeof name, "frame%06llu.png",
+                static_cast<unsigned long long>(frame.number));
+  return writePngFile(recorder.folder + name, kShowWidth, kShowHeight, frame.pixels.data());
+}
+
+void runFrameWriter(Recorder& recorder) {
+  std::unique_lock<std::mutex> hold(recorder.lock);
+  for (;;) {
+    recorder.changed.wait(hold, [&] { return !recorder.queue.empty() || recorder.closed; });
+    if (recorder.queue.empty()) return;
+    Frame frame = std::move(recorder.queue.front());
+    recorder.queue.pop_front();
+    recorder.changed.notify_all();
+    hold.unlock();
+    const bool written = writeFrame(recorder, frame);
+    hold.lock();
+    if (!written) recorder.failed = true;
+  }
+}
+
+// Reads the frame just drawn and queues it; false once any write has failed.
+bool recordFrame(Recorder& recorder, uint64_t number) {
+  Frame frame{number, std::vector<unsigned char>(kShowWidth * kShowHeight * 4)};
+  readShowFramebuffer(frame.pixels.data());
+  std::unique_lock<std::mutex> hold(recorder.lock);
+  recorder.changed.wait(hold, [&] { return recorder.queue.size() < kQueuedFrames; });
+  recorder.queue.push_back(std::move(frame));
+  recorder.changed.notify_all();
+  return !recorder.failed;
+}
+
+// Lets the writer finish the queue; false if any write failed.
+bool finishFrameWriter(Recorder& recorder, std::thread& writer) {
+  {
+    std::lock_guard<std::mutex> hold(recorder.lock);
+    recorder.closed = true;
+  }
+  recorder.changed.notify_all();
+  writer.join();
+  return !recorder.failed;
 }
 
 void printTraceLine(uint64_t frame) {
@@ -232,6 +285,7 @@ int runRecord(const Options& options) {
     }
   }
   const uint64_t total = countShowFrames(options.fps);
+  std::thread writer(runFrameWriter, std::ref(recorder));
   bool written = true;
   for (uint64_t frame = 0; !showFinished() && written; ++frame) {
     setVirtualClock(offlineFrameTime(frame, options.fps));
@@ -240,6 +294,7 @@ int runRecord(const Options& options) {
     written = recordFrame(recorder, frame);
     if (frame % 16 == 0 || showFinished()) printProgress(frame + 1, total);
   }
+  if (!finishFrameWriter(recorder, writer)) written = false;
   if (recorder.ffmpegInput != nullptr) {
     if (!finishFfmpeg(recorder)) written = false;
     std::remove(wavPath.c_str());

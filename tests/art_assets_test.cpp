@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/text.h"
+
 #include <unistd.h>
 
 namespace {
@@ -381,29 +383,16 @@ TEST(ArtAssets, RecolouredDiscKeepsItsHuesInRange) {
 
 constexpr int kStripWidth = 604, kStripHeight = 36;
 
-struct GlyphColumns {
-  char character;
-  int first, last;
-};
-
-constexpr GlyphColumns kGlyphs[29] = {
-    {'a', 3, 20},    {'b', 26, 43},   {'c', 53, 67},   {'d', 75, 93},   {'e', 99, 114},
-    {'f', 119, 130}, {'g', 139, 156}, {'h', 161, 177}, {'i', 182, 190}, {'j', 198, 208},
-    {'k', 214, 229}, {'l', 235, 242}, {'m', 248, 271}, {'n', 277, 292}, {'o', 297, 314},
-    {'p', 319, 336}, {'q', 346, 364}, {'r', 369, 379}, {'s', 388, 400}, {'t', 405, 415},
-    {'u', 420, 435}, {'v', 440, 455}, {'w', 461, 484}, {'x', 490, 505}, {'y', 516, 532},
-    {'z', 537, 552}, {'.', 557, 565}, {'!', 571, 579}, {'?', 584, 600},
-};
 
 TEST(ArtAssets, FontStripHoldsEachGlyphInsideItsColumnsAndRows) {
   if (!haveAsset("font_strip.bin")) FAIL() << "missing asset font_strip.bin";
   const std::vector<uint8_t> strip = readAsset("font_strip.bin");
   ASSERT_EQ(strip.size(), size_t(kStripWidth) * kStripHeight);
   std::vector<int> owner(kStripWidth, -1);  // glyph index of each column, -1 between glyphs
-  for (int n = 0; n < 29; ++n) {
-    for (int x = kGlyphs[n].first; x <= kGlyphs[n].last; ++x) owner[x] = n;
+  for (int n = 0; n < kGlyphCount; ++n) {
+    for (int x = glyphColumns(n).first; x <= glyphColumns(n).last; ++x) owner[x] = n;
   }
-  std::vector<int> firstInk(29, kStripWidth), lastInk(29, -1);
+  std::vector<int> firstInk(kGlyphCount, kStripWidth), lastInk(kGlyphCount, -1);
   for (int y = 0; y < kStripHeight; ++y) {
     for (int x = 0; x < kStripWidth; ++x) {
       const uint8_t b = strip[size_t(y) * kStripWidth + x];
@@ -416,10 +405,10 @@ TEST(ArtAssets, FontStripHoldsEachGlyphInsideItsColumnsAndRows) {
     }
   }
   // Each glyph fills its columns, to within one column on either side.
-  for (int n = 0; n < 29; ++n) {
-    SCOPED_TRACE(std::string(1, kGlyphs[n].character));
-    EXPECT_LE(firstInk[n], kGlyphs[n].first + 1);
-    EXPECT_GE(lastInk[n], kGlyphs[n].last - 1);
+  for (int n = 0; n < kGlyphCount; ++n) {
+    SCOPED_TRACE(std::string(1, glyphCharacter(n)));
+    EXPECT_LE(firstInk[n], glyphColumns(n).first + 1);
+    EXPECT_GE(lastInk[n], glyphColumns(n).last - 1);
   }
 }
 
@@ -431,8 +420,9 @@ TEST(ArtAssets, FontGlyphsAreWhiteWithADarkOutlineOneToTwoPixelsWide) {
     if (x < 0 || y < 0 || x >= kStripWidth || y >= kStripHeight) return 0;
     return strip[size_t(y) * kStripWidth + x];
   };
-  for (const GlyphColumns& glyph : kGlyphs) {
-    SCOPED_TRACE(std::string(1, glyph.character));
+  for (int n = 0; n < kGlyphCount; ++n) {
+    const GlyphColumns glyph = glyphColumns(n);
+    SCOPED_TRACE(std::string(1, glyphCharacter(n)));
     int white = 0, dark = 0, between = 0;
     for (int y = 0; y < kStripHeight; ++y) {
       for (int x = glyph.first; x <= glyph.last; ++x) {
@@ -480,8 +470,9 @@ TEST(ArtAssets, FontGlyphsKeepANearlyOpaqueCoreUnderTheBlurredMask) {
       }
     }
   }
-  for (const GlyphColumns& glyph : kGlyphs) {
-    SCOPED_TRACE(std::string(1, glyph.character));
+  for (int n = 0; n < kGlyphCount; ++n) {
+    const GlyphColumns glyph = glyphColumns(n);
+    SCOPED_TRACE(std::string(1, glyphCharacter(n)));
     int core = 0;
     for (int y = 0; y < kStripHeight; ++y) {
       for (int x = glyph.first; x <= glyph.last; ++x) {

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/text.h"
+
 namespace {
 
 // ---------------------------------------------------------------------------------------
@@ -356,21 +358,6 @@ constexpr double kDescender = 33.0 - kMaskRadius - 0.1;  // bottom of g j p q y
 constexpr double kMiddle = (kXHeight + kBaseline) / 2;    // centre of the bowls
 constexpr double kSide = kMaskRadius + 0.3;               // skeleton inset from each side
 
-// One glyph's columns in the strip (inclusive) and its character.
-struct GlyphColumns {
-  char character;
-  int first, last;
-};
-
-constexpr GlyphColumns kGlyphs[29] = {
-    {'a', 3, 20},    {'b', 26, 43},   {'c', 53, 67},   {'d', 75, 93},   {'e', 99, 114},
-    {'f', 119, 130}, {'g', 139, 156}, {'h', 161, 177}, {'i', 182, 190}, {'j', 198, 208},
-    {'k', 214, 229}, {'l', 235, 242}, {'m', 248, 271}, {'n', 277, 292}, {'o', 297, 314},
-    {'p', 319, 336}, {'q', 346, 364}, {'r', 369, 379}, {'s', 388, 400}, {'t', 405, 415},
-    {'u', 420, 435}, {'v', 440, 455}, {'w', 461, 484}, {'x', 490, 505}, {'y', 516, 532},
-    {'z', 537, 552}, {'.', 557, 565}, {'!', 571, 579}, {'?', 584, 600},
-};
-
 // A glyph's skeleton: a polyline set in glyph coordinates (x from 0 at the glyph's first
 // column to its advance at the end of its last column, y in strip rows).
 struct Skeleton {
@@ -590,9 +577,10 @@ uint8_t glyphByte(const Skeleton& skeleton, int k, int row) {
 
 std::vector<uint8_t> makeFontStrip() {
   std::vector<uint8_t> strip(size_t(kStripWidth) * kStripHeight, 0);
-  for (const GlyphColumns& glyph : kGlyphs) {
+  for (int n = 0; n < kGlyphCount; ++n) {
+    const GlyphColumns glyph = glyphColumns(n);
     const int advance = glyph.last - glyph.first + 1;
-    const Skeleton skeleton = glyphSkeleton(glyph.character, advance);
+    const Skeleton skeleton = glyphSkeleton(glyphCharacter(n), advance);
     // The lettering must stay inside its columns and rows 3-32: a stroke that would
     // reach beyond them is a drawing mistake, not something to cut off silently.
     for (int row = 0; row < kStripHeight; ++row) {
@@ -600,7 +588,7 @@ std::vector<uint8_t> makeFontStrip() {
         const bool inside = row >= 3 && row <= 32 && k >= 0 && k < advance;
         if (!inside && glyphByte(skeleton, k, row) != 0) {
           std::fprintf(stderr, "make_art: glyph '%c' reaches column %d, row %d\n",
-                       glyph.character, k, row);
+                       glyphCharacter(n), k, row);
           std::exit(1);
         }
       }
@@ -688,8 +676,9 @@ int writeText(const std::vector<Rgba>& font, const char* text, std::vector<Rgba>
       pen += 10;
       continue;
     }
-    for (const GlyphColumns& glyph : kGlyphs) {
-      if (glyph.character != *c) continue;
+    for (int n = 0; n < kGlyphCount; ++n) {
+      if (glyphCharacter(n) != *c) continue;
+      const GlyphColumns glyph = glyphColumns(n);
       for (int row = 0; row < kStripHeight; ++row) {
         for (int k = 0; k <= glyph.last - glyph.first + 3; ++k) {
           const Rgba& f = font[size_t(row) * kStripWidth + glyph.first - 2 + k];

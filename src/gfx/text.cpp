@@ -81,6 +81,8 @@ int glyphIndex(char c) {
   }
 }
 
+char glyphCharacter(int index) { return "abcdefghijklmnopqrstuvwxyz.!?"[index]; }
+
 GlyphColumns glyphColumns(int index) { return glyphTable[index]; }
 
 int drawGlyph(char c, PixelBuffer target, int width, int /*height*/, int x, int y) {

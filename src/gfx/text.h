@@ -11,6 +11,7 @@
 //   releaseFontImage()            frees the font image (shutdown).
 //   glyphIndex(c)                 table index of a character: "." 26, "!" 27, "?" 28,
 //                                 otherwise c - 'a' (only a..z are valid).
+//   glyphCharacter(index)         the character of glyph index 0..28 (inverse of glyphIndex).
 //   glyphColumns(index)           first and last strip column of glyph index 0..28; its
 //                                 advance is last - first + 1.
 //   drawGlyph(c, target, w, h, x, y)
@@ -39,6 +40,7 @@ void decodeFontStrip();
 void decodeFontStripFrom(const unsigned char* strip);
 void releaseFontImage();
 int glyphIndex(char c);
+char glyphCharacter(int index);
 GlyphColumns glyphColumns(int index);
 int drawGlyph(char c, PixelBuffer target, int width, int height, int x, int y);
 int drawText(const char* text, PixelBuffer target, int width, int height, int x, int y,

@@ -52,6 +52,8 @@ if command -v ffmpeg >/dev/null; then
   check "record to .mkv exits 0" test $? -eq 0
   check "the .mkv holds video and audio" test "$(ffprobe -v error -show_entries stream=codec_name \
     -of csv=p=0 "$work/show.mkv" | sort | tr '\n' ' ')" = "ffv1 flac "
+  "$program" --record "$work/no-such-folder/show.mp4" --fps 1 >/dev/null 2>&1
+  check "record into a missing folder fails with exit code 1" test $? -eq 1
 fi
 
 # Bad arguments: one line naming the argument, exit code 2.

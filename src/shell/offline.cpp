@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -124,6 +125,8 @@ bool startFfmpeg(Recorder& recorder, const Options& options, const std::string& 
   const std::string output = options.path[0] == '-' ? "./" + options.path : options.path;
   args.insert(args.end(), {"-f", lossless ? "matroska" : "mp4", output});
 
+  // If ffmpeg stops early, writing to it must fail rather than end the program.
+  std::signal(SIGPIPE, SIG_IGN);
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -300,7 +303,7 @@ int runRecord(const Options& options) {
     std::remove(wavPath.c_str());
   }
   if (!written) {
-    std::fprintf(stderr, "quartzmoth: writing %s failed\n", options.path.c_str());
+    std::fprintf(stderr, "\nquartzmoth: writing %s failed\n", options.path.c_str());
     return 1;
   }
   return 0;

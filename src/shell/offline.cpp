@@ -113,9 +113,8 @@ bool startFfmpeg(Recorder& recorder, const Options& options, const std::string& 
   const std::string rate = std::to_string(options.fps);
   std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y",
                                    "-f", "rawvideo", "-pix_fmt", "rgba",
-                                   "-s", "800x600", "-r", rate, "-i", "pipe:0"};
-  if (!wavPath.empty()) args.insert(args.end(), {"-i", wavPath});
-  args.insert(args.end(), {"-vf", "vflip"});
+                                   "-s", "800x600", "-r", rate, "-i", "pipe:0",
+                                   "-i", wavPath, "-vf", "vflip"};
   if (lossless)
     args.insert(args.end(), {"-c:v", "ffv1", "-c:a", "flac"});
   else

@@ -11,6 +11,7 @@
 #include "embedded_assets.h"
 #include "scenes/ball_column_room.h"
 #include "support/headless_gl.h"
+#include "support/inherited_state.h"
 
 // The scene's three steps, as the scene table declares them.
 void setupBallColumnRoom();
@@ -55,29 +56,6 @@ TEST(BallColumnRoomPlacement, ColumnBallsStandOneApartWithTheFifthTheLargest) {
   // The wave travels up: ball i at time t sits where ball i - 1 sits 0.65 / 0.003 ms later.
   const double later = 1234.0 + 0.65 / 0.003;
   EXPECT_NEAR(columnBall(0, 1234.0).offset.x, columnBall(-1, later).offset.x, 1e-9);
-}
-
-// What the knot scene and the carved cube leave behind, which this scene shows: the front
-// and back specular colours and shininess, light 0's specular, the enables after the knot.
-void leaveStateOfEarlierScenes() {
-  const GLfloat frontSpecular[4] = {1.8f, 1.8f, 1.8f, 1.0f};
-  const GLfloat backSpecular[4] = {3.8f, 3.8f, 3.8f, 1.0f};
-  const GLfloat lightSpecular[4] = {0.9f, 0.8f, 0.8f, 1.0f};
-  glMaterialfv(GL_FRONT, GL_SPECULAR, frontSpecular);
-  glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
-  glMaterialfv(GL_BACK, GL_SPECULAR, backSpecular);
-  glMaterialf(GL_BACK, GL_SHININESS, 20.0f);
-  glLightfv(GL_LIGHT0, GL_SPECULAR, lightSpecular);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_BLEND);
-  glEnable(GL_COLOR_MATERIAL);
-  glEnable(GL_NORMALIZE);
-  glEnable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_LIGHT0);
-  glColor3f(1.0f, 1.0f, 1.0f);
-  glViewport(0, 94, 800, 412);
 }
 
 // The letterbox as it stands in the framebuffer, RGBA rows bottom up.
@@ -133,7 +111,7 @@ class BallColumnRoomFrames : public ::testing::Test {
     }  // errors left by earlier tests are theirs, not this scene's
     setupBallColumnRoom();
     set = true;
-    leaveStateOfEarlierScenes();
+    leaveStateOfKnotAndCarvedCube();
     expectNoGLError();
   }
   void TearDown() override {

@@ -8,6 +8,7 @@
 #include "scenes/scenes.h"
 #include "scenes/tunnel_helix.h"
 #include "support/headless_gl.h"
+#include "support/inherited_state.h"
 
 namespace {
 
@@ -78,30 +79,6 @@ TEST(TunnelHelixPlacement, CameraNeverLeavesTheWallAndReachesItOnlyAtThePeaks) {
   EXPECT_NEAR(std::hypot(peak.eye.x, peak.eye.z), 3.0, 1e-12);
 }
 
-// What the knot scene and the carved cube leave behind, which this scene shows: the front
-// and back specular colours and shininess, light 0's specular, the enables after the knot.
-void leaveStateOfEarlierScenes() {
-  const GLfloat frontSpecular[4] = {1.8f, 1.8f, 1.8f, 1.0f};
-  const GLfloat backSpecular[4] = {3.8f, 3.8f, 3.8f, 1.0f};
-  const GLfloat lightSpecular[4] = {0.9f, 0.8f, 0.8f, 1.0f};
-  glMaterialfv(GL_FRONT, GL_SPECULAR, frontSpecular);
-  glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
-  glMaterialfv(GL_BACK, GL_SPECULAR, backSpecular);
-  glMaterialf(GL_BACK, GL_SHININESS, 20.0f);
-  glLightfv(GL_LIGHT0, GL_SPECULAR, lightSpecular);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_BLEND);
-  glEnable(GL_COLOR_MATERIAL);
-  glEnable(GL_NORMALIZE);
-  glEnable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_LIGHT0);
-  glBlendFunc(GL_ONE, GL_ONE);
-  glColor3f(1.0f, 1.0f, 1.0f);
-  glViewport(0, 94, 800, 412);
-}
-
 class TunnelHelixFrames : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,7 +86,8 @@ class TunnelHelixFrames : public ::testing::Test {
     scene = findScene(kTunnelHelixId);
     ASSERT_NE(scene, nullptr);
     scene->setup();
-    leaveStateOfEarlierScenes();
+    leaveStateOfKnotAndCarvedCube();
+    glBlendFunc(GL_ONE, GL_ONE);  // the blend function the knot's additive glow leaves
     expectNoGLError();
   }
   void TearDown() override {

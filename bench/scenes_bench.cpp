@@ -20,7 +20,7 @@
 #include "overlays/overlays.h"
 #include "scenes/scene_maths.h"
 #include "scenes/scenes.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "shell/show.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "director/director.h"
+#include "platform/platform.h"
 #include "shell/offline.h"
-#include "shell/platform.h"
 #include "shell/show.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "director/director.h"
 #include "director/tint.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "shell/show.h"
 #include "support/headless_gl.h"
 

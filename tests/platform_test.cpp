@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "director/director.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "shell/show.h"
 #include "support/headless_gl.h"
 

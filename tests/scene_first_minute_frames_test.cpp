@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "embedded_assets.h"
+#include "platform/platform.h"
 #include "scenes/scenes.h"
-#include "shell/platform.h"
 #include "shell/show.h"
 #include "support/headless_gl.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "director/tint.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "director/director.h"
+#include "platform/platform.h"
 #include "shell/offline.h"
-#include "shell/platform.h"
 #include "shell/png_file.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"

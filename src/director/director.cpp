@@ -4,7 +4,7 @@
 #include <GL/gl.h>
 
 #include "director/tint.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "sound/soundtrack.h"
 
 namespace {

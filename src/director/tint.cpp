@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

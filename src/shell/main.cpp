@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/platform.h"
 #include "shell/offline.h"
 #include "shell/options.h"
-#include "shell/platform.h"
 #include "shell/show.h"
 
 int main(int argc, char** argv) {

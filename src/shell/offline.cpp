@@ -19,7 +19,7 @@
 
 #include "director/director.h"
 #include "director/tint.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "shell/png_file.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"

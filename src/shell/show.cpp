@@ -7,8 +7,8 @@
 #include "director/director.h"
 #include "gfx/text.h"
 #include "overlays/overlays.h"
+#include "platform/platform.h"
 #include "scenes/scenes.h"
-#include "shell/platform.h"
 #include "sound/soundtrack.h"
 
 namespace {

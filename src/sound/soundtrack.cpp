@@ -1,7 +1,7 @@
 // The soundtrack steps of the show around the module player.
 #include "sound/soundtrack.h"
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "sound/memory_file.h"
 #include "sound/module_player.h"
 

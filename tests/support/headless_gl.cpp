@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "shell/png_file.h"
 #include "shell/show.h"
 

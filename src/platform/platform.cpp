@@ -1,6 +1,6 @@
 // The platform layer on SDL2: window, GL context and the offscreen framebuffer that stands
 // for the show's back buffer; window events; error messages; the clock; the random numbers.
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>

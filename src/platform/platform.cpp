@@ -16,6 +16,8 @@ struct Display {
   GLuint colourBuffer = 0;    // RGBA8 renderbuffer
   GLuint depthBuffer = 0;     // 24-bit depth renderbuffer
   bool offline = false;
+  bool hidden = false;        // live window not shown yet
+  bool vsync = true;
   bool messageBoxes = false;
   uint32_t lastKeyCode = 0;   // key code of the last key-down, 27 for Escape
 };
@@ -23,6 +25,7 @@ struct Display {
 struct Clock {
   bool isVirtual = false;
   uint32_t virtualMs = 0;
+  uint32_t liveOffsetMs = 0;  // added to the system clock, wrapping
 };
 
 Display display;
@@ -88,6 +91,8 @@ bool createGLContext() {
 
 bool openShowDisplay(const DisplayOptions& options) {
   display.offline = options.offline;
+  display.hidden = options.hidden && !options.offline;
+  display.vsync = options.vsync;
   display.messageBoxes = options.messageBoxes && !options.offline;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
 
@@ -107,6 +112,7 @@ bool openShowDisplay(const DisplayOptions& options) {
       height = desktop.h;
     }
   }
+  if (display.hidden) flags |= SDL_WINDOW_HIDDEN;
   display.window = SDL_CreateWindow(" _52.quartzmoth", SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (display.window == nullptr) return false;
@@ -120,15 +126,31 @@ bool openShowDisplay(const DisplayOptions& options) {
   if (!options.offline) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     SDL_ShowCursor(SDL_DISABLE);
-    SDL_RaiseWindow(display.window);
+    if (!display.hidden) SDL_RaiseWindow(display.window);
   }
+  return true;
+}
+
+void revealShowWindow() {
+  if (!display.hidden) return;
+  display.hidden = false;
+  SDL_ShowWindow(display.window);
+  SDL_RaiseWindow(display.window);
+}
+
+bool renewShowContext() {
+  SDL_GL_MakeCurrent(display.window, nullptr);
+  SDL_GL_DeleteContext(display.context);
+  display.context = nullptr;
+  if (!createGLContext()) return false;
+  if (!display.offline) SDL_GL_SetSwapInterval(display.vsync ? 1 : 0);
   return true;
 }
 
 // Scales the 800 x 600 picture to the window's drawable area with its aspect kept, black
 // around it, swaps, and binds the show's framebuffer again for the next frame.
 void presentShowFrame() {
-  if (display.offline) return;
+  if (display.offline || display.hidden) return;
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(display.window, &width, &height);
   int fitWidth = width, fitHeight = width * kShowHeight / kShowWidth;
@@ -192,7 +214,7 @@ void showErrorMessage(const char* text) {
 
 uint32_t readClockMs() {
   if (clock.isVirtual) return clock.virtualMs;
-  return static_cast<uint32_t>(SDL_GetTicks64());
+  return static_cast<uint32_t>(SDL_GetTicks64()) + clock.liveOffsetMs;
 }
 
 void useVirtualClock(uint32_t ms) {
@@ -201,6 +223,11 @@ void useVirtualClock(uint32_t ms) {
 }
 
 void setVirtualClock(uint32_t ms) { clock.virtualMs = ms; }
+
+void continueLiveClock() {
+  clock.liveOffsetMs = clock.virtualMs - static_cast<uint32_t>(SDL_GetTicks64());
+  clock.isVirtual = false;
+}
 
 int platformRand() {
   randState = randState * 214013u + 2531011u;

@@ -4,8 +4,13 @@
 // stands for its fullscreen back buffer; every read of "the back buffer" reads it.
 //   openShowDisplay(options)  makes the window (or, offline, a hidden one) and its GL
 //                             context, makes the framebuffer and binds it; false on failure.
-//   presentShowFrame()        live: blits the framebuffer scaled to the window, aspect kept,
-//                             black around it, then swaps. Offline: does nothing.
+//   revealShowWindow()        shows a live window that was made hidden; else does nothing.
+//   renewShowContext()        replaces the GL context by a fresh one on the same window, with
+//                             a new framebuffer bound: every GL state at its default, every
+//                             texture and display list gone. False on failure.
+//   presentShowFrame()        live, window shown: blits the framebuffer scaled to the window,
+//                             aspect kept, black around it, then swaps. Offline or hidden:
+//                             does nothing.
 //   readShowFramebuffer(out)  800 * 600 RGBA pixels, bottom row first.
 //   closeShowDisplay()        destroys the window, shows the pointer again.
 //
@@ -21,6 +26,8 @@
 //   readClockMs()             live: the monotonic system clock; virtual: its current value.
 //   useVirtualClock(ms)       switches to the virtual clock and sets it to ms.
 //   setVirtualClock(ms)       moves the virtual clock (offline driver, tests).
+//   continueLiveClock()       back to the live clock, offset so that it reads on from the
+//                             virtual clock's current value.
 //
 // Random numbers: the C library generator the show was made with, seeded 1 at start.
 //   platformRand()            x = x * 214013 + 2531011 (mod 2^32); returns (x >> 16) & 0x7FFF.
@@ -36,9 +43,12 @@ struct DisplayOptions {
   bool windowed = false;     // a resizable 800 x 600 window instead of fullscreen desktop
   bool vsync = true;         // swap waits for the display
   bool messageBoxes = true;  // errors may also show in a message box
+  bool hidden = false;       // live: the window stays hidden until revealShowWindow()
 };
 
 bool openShowDisplay(const DisplayOptions& options);
+void revealShowWindow();
+bool renewShowContext();
 void presentShowFrame();
 void readShowFramebuffer(unsigned char* rgbaOut);
 void closeShowDisplay();
@@ -51,6 +61,7 @@ void showErrorMessage(const char* text);
 uint32_t readClockMs();
 void useVirtualClock(uint32_t ms);
 void setVirtualClock(uint32_t ms);
+void continueLiveClock();
 
 int platformRand();
 void seedPlatformRand(uint32_t seed);

@@ -24,21 +24,38 @@ int main(int argc, char** argv) {
   }
   if (options.mode != RunMode::Live) return runOffline(options);
 
-  // Start-up: the window and its GL context, then everything the show draws and plays.
+  // The window and its GL context; with --from it stays hidden until the show reaches MS.
   DisplayOptions display;
   display.windowed = options.windowed;
   display.vsync = options.vsync;
+  display.hidden = options.hasFrom;
   if (!openShowDisplay(display)) {
     showErrorMessage("Error opening OpenGL!");
     return 1;
   }
-  initShow();
 
-  // The loop: one frame per pass until Escape or the end of the show.
-  runFrameLoop();
+  // Each pass: start-up, frames until Escape or the end of the show, shut-down. With --loop
+  // the next pass starts afresh, as if the program had been started again: a new GL context,
+  // the director and the random numbers back at their start.
+  for (bool firstPass = true;; firstPass = false) {
+    if (!firstPass) {
+      if (!renewShowContext()) {
+        showErrorMessage("Error opening OpenGL!");
+        closeShowDisplay();
+        return 1;
+      }
+      resetShowState();
+    }
+    if (firstPass && options.hasFrom)
+      initShowFrom(options.fromMs, options.fps);
+    else
+      initShow();
+    runFrameLoop();
+    shutdownShow();
+    if (!options.loop || lastKeyCode() == 27) break;
+  }
 
-  // Shut-down: free what the show holds, give the desktop back.
-  shutdownShow();
+  // Give the desktop back.
   closeShowDisplay();
   return 0;
 }

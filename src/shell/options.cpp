@@ -6,6 +6,9 @@
 
 namespace {
 
+// The last demo time at which live play can start: the show ends in the first frame past it.
+constexpr long long kLastStartMs = 158000;
+
 // A whole decimal number in [low, high], nothing else.
 bool parseNumber(const char* text, long long low, long long high, long long& value) {
   if (text == nullptr || *text == '\0') return false;
@@ -36,6 +39,16 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.windowed = true;
     } else if (std::strcmp(arg, "--no-vsync") == 0) {
       options.vsync = false;
+    } else if (std::strcmp(arg, "--loop") == 0) {
+      options.loop = true;
+    } else if (std::strcmp(arg, "--from") == 0) {
+      if (!parseNumber(next, 0, kLastStartMs, value)) {
+        error = "--from needs a demo time in milliseconds from 0 to 158000";
+        return false;
+      }
+      options.hasFrom = true;
+      options.fromMs = uint32_t(value);
+      ++i;
     } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
       if (!setMode(options, RunMode::Help, arg, error)) return false;
     } else if (std::strcmp(arg, "--version") == 0) {
@@ -87,9 +100,14 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       return false;
     }
   }
+  const bool fastForward = options.mode == RunMode::Live && options.hasFrom;
   if (hasFps && options.mode != RunMode::Record && options.mode != RunMode::Shot &&
-      options.mode != RunMode::Trace) {
-    error = "--fps goes with --record, --shot or --trace";
+      options.mode != RunMode::Trace && !fastForward) {
+    error = "--fps goes with --record, --shot, --trace or --from";
+    return false;
+  }
+  if ((options.hasFrom || options.loop) && options.mode != RunMode::Live) {
+    error = std::string(options.hasFrom ? "--from" : "--loop") + " goes with live play only";
     return false;
   }
   if (options.hasUntil && options.mode != RunMode::Trace) {
@@ -104,6 +122,11 @@ const char* usageText() {
          "  (no option)                 play the show fullscreen; Escape ends it\n"
          "  --window                    play it in a resizable window\n"
          "  --no-vsync                  swap without waiting for the display\n"
+         "  --from MS [--fps N]         start live play at demo time MS (0 to 158000): the\n"
+         "                              show runs offline from 0 at N frames a second, the\n"
+         "                              window hidden, then goes on live with the music\n"
+         "  --loop                      play the show again and again until Escape, each\n"
+         "                              time afresh; with --from, the first time from MS\n"
          "  --record FILE [--fps N]     render the whole show offline: .mp4 (H.264 + AAC),\n"
          "                              .mkv (FFV1 + FLAC), or a folder ending in / for\n"
          "                              numbered PNG frames and soundtrack.wav\n"

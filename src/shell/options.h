@@ -13,7 +13,10 @@ struct Options {
   RunMode mode = RunMode::Live;
   bool windowed = false;     // --window
   bool vsync = true;         // --no-vsync clears it
-  int fps = 60;              // --fps N, offline frame rate
+  bool loop = false;         // --loop: the show again and again until Escape
+  bool hasFrom = false;      // --from MS given
+  uint32_t fromMs = 0;       // --from: live play starts at this demo time, 0..158000
+  int fps = 60;              // --fps N, offline frame rate (also --from's fast-forward)
   std::string path;          // --record FILE, --shot MS FILE, --soundtrack FILE
   uint32_t shotMs = 0;       // --shot MS
   bool hasUntil = false;     // --until MS given

@@ -6,6 +6,7 @@
 
 #include "director/director.h"
 #include "gfx/text.h"
+#include "overlays/captions.h"
 #include "overlays/overlays.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
@@ -23,6 +24,18 @@ void setupScenes() {
 
 void releaseScene(int sceneId) {
   if (const SceneSteps* scene = findScene(sceneId)) scene->release();
+}
+
+// Everything of the start-up that comes before the music: GL state, font, captions, the
+// loading caption on screen, the scenes.
+void buildShow() {
+  setupGLState();
+  decodeFontStrip();
+  buildCaptionTextures();
+  showLoadingCaption();
+  glFinish();
+  presentShowFrame();
+  setupScenes();
 }
 
 }  // namespace
@@ -49,15 +62,32 @@ void setupGLState() {
 }
 
 void initShow() {
-  setupGLState();
-  decodeFontStrip();
-  buildCaptionTextures();
-  showLoadingCaption();
-  glFinish();
-  presentShowFrame();
-  setupScenes();
+  buildShow();
   initMusic("minifmodroziroruzaravava");
   startMusic();
+}
+
+void initShowFrom(uint32_t ms, int fps) {
+  buildShow();
+  initMusic("minifmodroziroruzaravava");
+  cueMusic();
+  fastForwardShow(ms, fps);
+  revealShowWindow();
+  playCuedMusicFrom(ms);
+  continueLiveClock();
+}
+
+void fastForwardShow(uint32_t ms, int fps) {
+  useVirtualClock(0);
+  for (uint64_t frame = 0; !showFinished() && lastKeyCode() != 27; ++frame) {
+    const uint32_t frameMs = static_cast<uint32_t>(frame * 1000 / static_cast<uint64_t>(fps));
+    if (frame > 0 && frameMs > ms) break;
+    setVirtualClock(frameMs);
+    directorFrame();
+    glFinish();
+    handleOneMessage();
+  }
+  setVirtualClock(ms);
 }
 
 void runFrameLoop() {
@@ -77,4 +107,10 @@ void shutdownShow() {
   releaseScene(7);
   releaseLastCaption();
   releaseFontImage();
+}
+
+void resetShowState() {
+  resetDirector();
+  resetOverlayRoutines();
+  seedPlatformRand(1);
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <libopenmpt/libopenmpt.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -84,8 +85,10 @@ PlayerSong* loadPlayerSong(const char* name) {
       bytes.data(), static_cast<size_t>(got), openmpt_log_func_silent, nullptr,
       openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
   if (!module) return nullptr;
-  // No dither: the 16-bit output is the same on every run.
+  // No dither: the 16-bit output is the same on every run. Seeks put every sample where
+  // playing from the start would have it, so a song started part-way sounds the same.
   openmpt_module_ctl_set_integer(module, "dither", 0);
+  openmpt_module_ctl_set_boolean(module, "seek.sync_samples", 1);
   return new PlayerSong{module};
 }
 
@@ -99,15 +102,39 @@ void stopPlayerSong(PlayerSong* song) {
   }
 }
 
-void playPlayerSong(PlayerSong* song) {
-  stopPlayerSong(song);
-  openmpt_module_set_position_order_row(song->module, 0, 0);
+// Hands a song that is not playing to the audio thread.
+static void startMixing(PlayerSong* song) {
   if (player.device) SDL_LockAudioDevice(player.device);
   player.current = song;
   if (player.device) {
     SDL_UnlockAudioDevice(player.device);
     SDL_PauseAudioDevice(player.device, 0);
   }
+}
+
+void playPlayerSong(PlayerSong* song) {
+  stopPlayerSong(song);
+  openmpt_module_set_position_order_row(song->module, 0, 0);
+  startMixing(song);
+}
+
+// libopenmpt seeks to the start of the first row at or after the time asked. Rows last
+// about 0.12 s at most, so asking half a second early lands at or before ms; the rest up to
+// ms is mixed and thrown away.
+void playPlayerSongFrom(PlayerSong* song, uint32_t ms) {
+  stopPlayerSong(song);
+  const double target = ms / 1000.0;
+  const double lead = 0.5;  // seconds
+  openmpt_module_set_position_seconds(song->module, target > lead ? target - lead : 0.0);
+  const double at = openmpt_module_get_position_seconds(song->module);
+  int64_t unheard = target > at ? std::llround((target - at) * player.mixRate) : 0;  // frames
+  int16_t scratch[2 * 1024];
+  while (unheard > 0) {
+    const int frames = unheard < 1024 ? static_cast<int>(unheard) : 1024;
+    mixPlayerSong(song, scratch, frames);
+    unheard -= frames;
+  }
+  startMixing(song);
 }
 
 void freePlayerSong(PlayerSong* song) {

@@ -10,6 +10,7 @@
 //                       when the module does not parse.
 //   playPlayerSong(song) starts the song from its first order (stopping it first if it was
 //                       playing) and returns at once; the audio thread mixes it.
+//   playPlayerSongFrom(song, ms)  the same, but ms milliseconds into the song, to the sample.
 //   stopPlayerSong(song) ends playback; on return the audio thread no longer touches it.
 //   freePlayerSong(song) stops it if it still plays, then releases it.
 //   closePlayer()       closes the sound output (also one that never opened) and forgets the
@@ -39,6 +40,7 @@ void setPlayerFileCallbacks(PlayerOpenFn open, PlayerCloseFn close, PlayerReadFn
 bool initPlayer(int mixRate);
 PlayerSong* loadPlayerSong(const char* name);
 void playPlayerSong(PlayerSong* song);
+void playPlayerSongFrom(PlayerSong* song, uint32_t ms);
 void stopPlayerSong(PlayerSong* song);
 void freePlayerSong(PlayerSong* song);
 void closePlayer();

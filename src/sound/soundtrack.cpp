@@ -8,7 +8,8 @@
 static struct {
   PlayerSong* song;   // nullptr when initialising or loading failed
   bool musicPlaying;  // set once starting was attempted, cleared by the stop
-  bool songStarted;   // the song was really played (for the trace)
+  bool songStarted;   // the song was played or cued (for the trace)
+  bool cued;          // cueMusic was called; playCuedMusicFrom has not yet been
 } music;
 
 static void setMemoryFileCallbacks() {
@@ -36,6 +37,22 @@ void startMusic() {
     showErrorMessage("Error while start playing!");
   }
   music.musicPlaying = true;
+}
+
+void cueMusic() {
+  if (music.musicPlaying) return;
+  if (music.song)
+    music.songStarted = true;
+  else
+    showErrorMessage("Error while start playing!");
+  music.musicPlaying = true;
+  music.cued = true;
+}
+
+void playCuedMusicFrom(uint32_t ms) {
+  if (!music.cued) return;
+  music.cued = false;
+  if (music.musicPlaying && music.song) playPlayerSongFrom(music.song, ms);
 }
 
 void stopMusic() {

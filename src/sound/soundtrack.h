@@ -5,6 +5,10 @@
 //                       initialise, shows "Error upon initialization!".
 //   startMusic()        plays the loaded song from its start, or shows "Error while start
 //                       playing!" when there is none; the show goes on either way.
+//   cueMusic()          as startMusic, but the song waits, silent, for playCuedMusicFrom; the
+//                       status reads playing meanwhile and stopMusic stops it as usual.
+//   playCuedMusicFrom(ms)  plays the cued song from ms milliseconds into it, unless stopMusic
+//                       came first; acts once after cueMusic.
 //   stopMusic()         stops the song; acts on its first call only.
 //   closeMusic()        frees the song and closes the player; initMusic may follow again.
 //   musicStatus()       for the trace: MusicNone (no song playing was ever started),
@@ -22,6 +26,8 @@ enum MusicStatus { MusicNone, MusicPlaying, MusicStopped };
 
 void initMusic(const char* name);
 void startMusic();
+void cueMusic();
+void playCuedMusicFrom(uint32_t ms);
 void stopMusic();
 void closeMusic();
 MusicStatus musicStatus();

@@ -1,6 +1,8 @@
 // The soundtrack steps of the show around the module player.
 #include "sound/soundtrack.h"
 
+#include <cmath>
+
 #include "platform/platform.h"
 #include "sound/memory_file.h"
 #include "sound/module_player.h"
@@ -70,6 +72,11 @@ void closeMusic() {
 MusicStatus musicStatus() {
   if (!music.songStarted) return MusicNone;
   return music.musicPlaying ? MusicPlaying : MusicStopped;
+}
+
+uint32_t musicPositionMs() {
+  if (!music.song) return 0;
+  return static_cast<uint32_t>(std::llround(playerSongSeconds(music.song) * 1000.0));
 }
 
 bool renderSoundtrack(uint32_t stopMs, uint32_t endMs, std::vector<int16_t>& out) {

@@ -13,6 +13,7 @@
 //   closeMusic()        frees the song and closes the player; initMusic may follow again.
 //   musicStatus()       for the trace: MusicNone (no song playing was ever started),
 //                       MusicPlaying, MusicStopped.
+//   musicPositionMs()   how far into the song the player has mixed, ms; 0 without a song.
 //   useOfflineSoundOutput(on)  before initMusic: the player opens no sound device; the song
 //                       is mixed on demand by renderSoundtrack instead (offline modes).
 //   renderSoundtrack(stopMs, endMs, out)  mixes the soundtrack as the show plays it, from
@@ -31,5 +32,6 @@ void playCuedMusicFrom(uint32_t ms);
 void stopMusic();
 void closeMusic();
 MusicStatus musicStatus();
+uint32_t musicPositionMs();
 void useOfflineSoundOutput(bool on);
 bool renderSoundtrack(uint32_t stopMs, uint32_t endMs, std::vector<int16_t>& out);

@@ -1,0 +1,214 @@
+// Live play from a chosen moment, and the show run again in the same process.
+//
+// initShowFrom renders the show offline up to the moment and then goes live: its last frame
+// must be the one `quartzmoth --shot MS --fps N` writes, demo time must go on from MS on the
+// live clock, and the music from MS. A second run on a renewed GL context after
+// resetShowState must draw what a fresh process draws.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "director/director.h"
+#include "platform/platform.h"
+#include "scenes/scenes.h"
+#include "shell/png_file.h"
+#include "shell/show.h"
+#include "sound/soundtrack.h"
+#include "support/headless_gl.h"
+
+extern char** environ;
+
+namespace {
+
+// 46050 ms: the rippling sheet after its random entry at 45000, its light placed by the
+// previous frame's caption, after the carved cube's glow and flashes and the break. At 10
+// frames a second the last frame at or before it is at 46000 ms.
+constexpr uint32_t kFromMs = 46050;
+constexpr int kFps = 10;
+constexpr uint32_t kLastFrameMs = 46000;
+
+// The scenes the director releases on its schedule, in order.
+const int kScheduledReleases[] = {6, 2, 1, 5, 4, 3, 8};
+
+std::vector<unsigned char> framebufferPixels() {
+  std::vector<unsigned char> pixels(kShowWidth * kShowHeight * 4);
+  readShowFramebuffer(pixels.data());
+  return pixels;
+}
+
+// What the program does between two runs of the show: a fresh GL context, the show's state
+// back at its start.
+void startFreshRun() {
+  ASSERT_TRUE(renewShowContext());
+  resetShowState();
+  setLastKeyCode(0);
+  useOfflineSoundOutput(true);
+}
+
+// Shut-down of a run that stopped early, with the releases the director had not reached yet
+// (the program leaves those to the process's exit).
+void endRunEarly() {
+  const int done = directorState().releaseCount;
+  for (int i = done; i < 7; ++i) findScene(kScheduledReleases[i])->release();
+  shutdownShow();
+}
+
+// The frame `quartzmoth --shot ms FILE --fps fps` writes, bottom row first.
+std::vector<unsigned char> shotFromTheProgram(uint32_t ms, int fps) {
+  char folder[] = "/tmp/quartzmoth-from-test-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return {};
+  const std::string path = std::string(folder) + "/shot.png";
+  std::string program = QUARTZMOTH_PROGRAM, msText = std::to_string(ms),
+              fpsText = std::to_string(fps), shot = "--shot", rate = "--fps";
+  std::string pathText = path;
+  char* argv[] = {program.data(), shot.data(), msText.data(), pathText.data(), rate.data(),
+                  fpsText.data(), nullptr};
+  pid_t child = -1;
+  int status = -1;
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) == 0)
+    waitpid(child, &status, 0);
+  std::vector<unsigned char> pixels;
+  int width = 0, height = 0;
+  const bool read = status == 0 && readPngFile(path, width, height, pixels);
+  std::remove(path.c_str());
+  std::remove(folder);
+  if (!read || width != kShowWidth || height != kShowHeight) return {};
+  return pixels;
+}
+
+// Alpha is not in the PNG: compare colour only.
+void expectSamePicture(const std::vector<unsigned char>& expected,
+                       const std::vector<unsigned char>& actual, const char* what) {
+  ASSERT_EQ(expected.size(), actual.size()) << what;
+  int differing = 0;
+  for (size_t i = 0; i < actual.size(); ++i)
+    if (i % 4 != 3 && expected[i] != actual[i]) ++differing;
+  EXPECT_EQ(differing, 0) << what << ": channels that differ";
+}
+
+TEST(ShowFrom, LastFastForwardFrameIsTheShotThenTimeAndMusicGoOnLiveFromMs) {
+  openHeadlessGL();
+  startFreshRun();
+  initShowFrom(kFromMs, kFps);
+  const uint64_t switchedAt = SDL_GetTicks64();  // at or just after the switch to live
+
+  const DirectorState last = directorState();
+  EXPECT_EQ(last.demoMs, kLastFrameMs);
+  EXPECT_EQ(last.sceneId, 3);
+  EXPECT_EQ(musicStatus(), MusicPlaying);
+  EXPECT_NEAR(double(musicPositionMs()), double(kFromMs), 1.0);
+  const std::vector<unsigned char> fastForwarded = framebufferPixels();
+
+  // Live frames: demo time is MS plus the real time since the switch, and the scene's local
+  // time runs on from where the fast-forward left it.
+  uint32_t demoMs = 0;
+  for (int frame = 0; frame < 8; ++frame) {
+    const uint64_t before = SDL_GetTicks64();
+    directorFrame();
+    glFinish();
+    const uint64_t after = SDL_GetTicks64();
+    const DirectorState state = directorState();
+    demoMs = state.demoMs;
+    EXPECT_GE(demoMs, kFromMs + (before - switchedAt)) << "frame " << frame;
+    EXPECT_LE(demoMs, kFromMs + (after - switchedAt) + 1) << "frame " << frame;
+    EXPECT_EQ(state.sceneId, 3);
+    EXPECT_EQ(state.localMs - last.localMs, demoMs - last.demoMs);
+    SDL_Delay(25);
+  }
+  EXPECT_GE(demoMs, kFromMs + 8 * 25);
+  expectNoGLError();
+  endRunEarly();
+
+  const std::vector<unsigned char> shot = shotFromTheProgram(kFromMs, kFps);
+  ASSERT_FALSE(shot.empty()) << "quartzmoth --shot did not write its frame";
+  expectSamePicture(shot, fastForwarded, "fast-forward's last frame against --shot");
+}
+
+TEST(ShowFrom, ASecondRunOnARenewedContextDrawsWhatTheFirstDrew) {
+  openHeadlessGL();
+  startFreshRun();
+  initShowFrom(kFromMs, kFps);
+  const std::vector<unsigned char> firstRun = framebufferPixels();
+  for (int frame = 0; frame < 5; ++frame) directorFrame();  // leave state behind
+  endRunEarly();
+
+  startFreshRun();
+  initShowFrom(kFromMs, kFps);
+  EXPECT_EQ(directorState().demoMs, kLastFrameMs);
+  expectSamePicture(firstRun, framebufferPixels(), "second run against the first");
+  expectNoGLError();
+  endRunEarly();
+}
+
+TEST(ShowFrom, FastForwardStopsOnEscape) {
+  openHeadlessGL();
+  startFreshRun();
+  setLastKeyCode(27);
+  initShowFrom(kFromMs, kFps);
+  EXPECT_EQ(directorState().sceneId, 0);  // no frame was rendered
+  setLastKeyCode(0);
+  endRunEarly();
+}
+
+TEST(LiveClock, ReadsOnFromTheVirtualClock) {
+  openHeadlessGL();
+  for (uint32_t virtualMs : {0u, 46050u, 0xFFFFFFF0u}) {
+    SCOPED_TRACE(virtualMs);
+    useVirtualClock(virtualMs);
+    const uint64_t before = SDL_GetTicks64();
+    continueLiveClock();
+    const uint64_t switched = SDL_GetTicks64();
+    SDL_Delay(40);
+    const uint64_t readFrom = SDL_GetTicks64();
+    const uint32_t elapsed = readClockMs() - virtualMs;  // wraps like demo time
+    const uint64_t readTo = SDL_GetTicks64();
+    EXPECT_GE(elapsed, readFrom - switched);
+    EXPECT_LE(elapsed, readTo - before);
+    EXPECT_GE(elapsed, 40u);
+  }
+  useVirtualClock(0);
+}
+
+TEST(RenewShowContext, GivesDefaultStateAndTheShowsFramebuffer) {
+  openHeadlessGL();
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_TEXTURE_2D);
+  glClearColor(1, 0, 0, 1);
+  const GLfloat specular[4] = {1.8f, 1.8f, 1.8f, 1.0f};
+  glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+  glViewport(0, 0, 10, 10);
+
+  ASSERT_TRUE(renewShowContext());
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_FALSE(glIsTexture(texture));
+  GLfloat clear[4], material[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  EXPECT_EQ(clear[0], 0.0f);
+  glGetMaterialfv(GL_FRONT, GL_SPECULAR, material);
+  EXPECT_EQ(material[0], 0.0f);
+
+  // The show's 800 x 600 back buffer is bound for drawing and reading.
+  setupGLState();
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  unsigned char corner[4];
+  readPixelRGBA(kShowWidth - 1, kShowHeight - 1, corner);
+  EXPECT_EQ(corner[0], 0);
+  EXPECT_EQ(corner[1], 255);
+  glClearColor(0, 0, 0, 0);
+  expectNoGLError();
+}
+
+}  // namespace

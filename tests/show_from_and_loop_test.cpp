@@ -29,10 +29,10 @@ extern char** environ;
 namespace {
 
 // 46050 ms: the rippling sheet after its random entry at 45000, its light placed by the
-// previous frame's caption, after the carved cube's glow and flashes and the break. At 10
+// previous frame's caption, after the carved cube's glow and flashes and the break. At 5
 // frames a second the last frame at or before it is at 46000 ms.
 constexpr uint32_t kFromMs = 46050;
-constexpr int kFps = 10;
+constexpr int kFps = 5;
 constexpr uint32_t kLastFrameMs = 46000;
 
 // The scenes the director releases on its schedule, in order.

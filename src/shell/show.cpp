@@ -3,6 +3,9 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "director/director.h"
 #include "gfx/text.h"
@@ -78,6 +81,7 @@ void initShowFrom(uint32_t ms, int fps) {
 }
 
 void fastForwardShow(uint32_t ms, int fps) {
+  const bool showProgress = isatty(STDERR_FILENO) != 0;
   useVirtualClock(0);
   for (uint64_t frame = 0; !showFinished() && lastKeyCode() != 27; ++frame) {
     const uint32_t frameMs = static_cast<uint32_t>(frame * 1000 / static_cast<uint64_t>(fps));
@@ -86,7 +90,11 @@ void fastForwardShow(uint32_t ms, int fps) {
     directorFrame();
     glFinish();
     handleOneMessage();
+    if (showProgress && frame % 30 == 0)
+      std::fprintf(stderr, "\rquartzmoth: fast-forward to %u ms: %3d%%", ms,
+                   ms > 0 ? int(uint64_t(frameMs) * 100 / ms) : 100);
   }
+  if (showProgress) std::fprintf(stderr, "\rquartzmoth: fast-forward to %u ms: 100%%\n", ms);
   setVirtualClock(ms);
 }
 

@@ -14,7 +14,8 @@
 //                    renders the show on the virtual clock from demo time 0 at fps frames a
 //                    second (frame n at n * 1000 / fps ms) up to its last frame at or before
 //                    ms, presenting nothing; the virtual clock is left at ms. Handles one
-//                    window message per frame and stops early on Escape or a close.
+//                    window message per frame and stops early on Escape or a close. Shows
+//                    its progress on stderr when that is a terminal.
 //   runFrameLoop()   frames until Escape or the end of the show.
 //   shutdownShow()   frees the music, releases the last two scenes, the last caption and the
 //                    font image.

@@ -41,6 +41,27 @@ void buildShow() {
   setupScenes();
 }
 
+// The show offline on the virtual clock up to its last frame at or before ms, so that every
+// clock-driven state, feedback texture and inherited GL state is as at ms; the virtual clock
+// is left at ms.
+void fastForwardShow(uint32_t ms, int fps) {
+  const bool showProgress = isatty(STDERR_FILENO) != 0;
+  useVirtualClock(0);
+  for (uint64_t frame = 0; !showFinished() && lastKeyCode() != 27; ++frame) {
+    const uint32_t frameMs = static_cast<uint32_t>(frame * 1000 / static_cast<uint64_t>(fps));
+    if (frame > 0 && frameMs > ms) break;
+    setVirtualClock(frameMs);
+    directorFrame();
+    glFinish();
+    handleOneMessage();
+    if (showProgress && frame % 30 == 0)
+      std::fprintf(stderr, "\rquartzmoth: fast-forward to %u ms: %3d%%", ms,
+                   ms > 0 ? int(uint64_t(frameMs) * 100 / ms) : 100);
+  }
+  if (showProgress) std::fprintf(stderr, "\rquartzmoth: fast-forward to %u ms: 100%%\n", ms);
+  setVirtualClock(ms);
+}
+
 }  // namespace
 
 void setupGLState() {
@@ -78,24 +99,6 @@ void initShowFrom(uint32_t ms, int fps) {
   revealShowWindow();
   playCuedMusicFrom(ms);
   continueLiveClock();
-}
-
-void fastForwardShow(uint32_t ms, int fps) {
-  const bool showProgress = isatty(STDERR_FILENO) != 0;
-  useVirtualClock(0);
-  for (uint64_t frame = 0; !showFinished() && lastKeyCode() != 27; ++frame) {
-    const uint32_t frameMs = static_cast<uint32_t>(frame * 1000 / static_cast<uint64_t>(fps));
-    if (frame > 0 && frameMs > ms) break;
-    setVirtualClock(frameMs);
-    directorFrame();
-    glFinish();
-    handleOneMessage();
-    if (showProgress && frame % 30 == 0)
-      std::fprintf(stderr, "\rquartzmoth: fast-forward to %u ms: %3d%%", ms,
-                   ms > 0 ? int(uint64_t(frameMs) * 100 / ms) : 100);
-  }
-  if (showProgress) std::fprintf(stderr, "\rquartzmoth: fast-forward to %u ms: 100%%\n", ms);
-  setVirtualClock(ms);
 }
 
 void runFrameLoop() {

@@ -6,16 +6,14 @@
 //   initShow()       setupGLState, the font, the captions and the loading caption (presented),
 //                    every scene's set-up in its order, then the music.
 //   initShowFrom(ms, fps)
-//                    the same start-up with the song cued instead of started, then
-//                    fastForwardShow(ms, fps); then the window is shown, the song plays from
-//                    ms and the live clock reads on from ms, so the frame loop carries on at
-//                    demo time ms as if the show had been playing since 0.
-//   fastForwardShow(ms, fps)
-//                    renders the show on the virtual clock from demo time 0 at fps frames a
-//                    second (frame n at n * 1000 / fps ms) up to its last frame at or before
-//                    ms, presenting nothing; the virtual clock is left at ms. Handles one
-//                    window message per frame and stops early on Escape or a close. Shows
-//                    its progress on stderr when that is a terminal.
+//                    the same start-up with the song cued instead of started; then the
+//                    fast-forward: the show rendered on the virtual clock from demo time 0 at
+//                    fps frames a second (frame n at n * 1000 / fps ms) up to its last frame
+//                    at or before ms, nothing presented, one window message handled a frame,
+//                    stopping early on Escape or a close, its progress on stderr when that
+//                    is a terminal; then the window is shown, the song plays from ms and the
+//                    live clock reads on from ms, so the frame loop carries on at demo time ms
+//                    as if the show had been playing since 0.
 //   runFrameLoop()   frames until Escape or the end of the show.
 //   shutdownShow()   frees the music, releases the last two scenes, the last caption and the
 //                    font image.
@@ -28,7 +26,6 @@
 void setupGLState();
 void initShow();
 void initShowFrom(uint32_t ms, int fps);
-void fastForwardShow(uint32_t ms, int fps);
 void runFrameLoop();
 void shutdownShow();
 void resetShowState();

@@ -11,11 +11,11 @@
 
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
+#include "scenes/scenes.h"
 
 namespace {
 
 constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
-constexpr double kAspect = 1.941747572815534;  // 800 / 412
 
 struct TunnelHelixState {
   Mesh wallMesh;             // tube of radius 1, height 1; drawn scaled to radius 3, 60 long
@@ -29,15 +29,7 @@ struct TunnelHelixState {
   GLuint ballList;
 };
 
-static TunnelHelixState tunnelHelix;
-
-GLuint compileMeshList(const Mesh& mesh) {
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  drawMeshImmediate(mesh);
-  glEndList();
-  return list;
-}
+TunnelHelixState tunnelHelix;
 
 // Light 0's colours; the attenuation has no effect, as the light is directional.
 void setTunnelLightColours() {
@@ -53,7 +45,7 @@ void setTunnelCamera(double t) {
   const TunnelCamera camera = tunnelCamera(t);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(80.0, kAspect, 0.1, 1000.0);
+  gluPerspective(80.0, kLetterboxAspect, 0.1, 1000.0);
   gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y,
             camera.centre.z, 0.0, 1.0, 0.0);
 }

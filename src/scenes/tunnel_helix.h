@@ -8,11 +8,11 @@
 //   helixTurns(t)            the helix turn about the axis and the two tumble angles of every
 //                            ball, in degrees, rounded to single precision as glRotatef gets
 //                            them.
-//   drawHelix(t, drawBall)   for each ball -32 .. 31 in turn: loads the modelview with the
-//                            helix turn about y, then the ball's offset, its tumbles about x
-//                            and z and its flattening (0.45, 0.2, 0.45), and calls drawBall,
-//                            which draws a unit sphere there (the scene's own calls the
-//                            ball's display list).
+//   drawHelix(t, drawBall)   for each ball -32 .. 31 in turn: loads the current matrix (the
+//                            caller leaves GL_MODELVIEW current) with the helix turn about y,
+//                            then the ball's offset, its tumbles about x and z and its
+//                            flattening (0.45, 0.2, 0.45), and calls drawBall, which draws a
+//                            unit sphere there (the scene's own calls the ball's list).
 #pragma once
 #include <cstdint>
 

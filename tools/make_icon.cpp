@@ -8,10 +8,10 @@
 //           RGBA PNGs, upright, the star picture's first row at the top; alpha is the rounded
 //           square's grey level, so the corners and a thin margin are transparent.
 //
-// Each icon pixel is the mean of 8 x 8 bilinear samples of the star picture spread over the
-// pixel's area: a box filter when shrinking; when the 64 x 64 mask is enlarged its edge is
-// steepened by the same factor, so the corners stay as crisp as at 64. Every size is
-// anti-aliased. The output depends on nothing but the embedded assets and this
+// Shrinking is a box filter (each icon pixel the mean of the picture over its area), so every
+// size is anti-aliased and the 256 icon is the star picture itself. The 64 x 64 mask is
+// enlarged for the 128 and 256 icons by smooth sampling with its edge steepened by the same
+// factor, so the corners stay as crisp as at 64. The output depends on nothing but the embedded assets and this
 // file: running it twice gives the same bytes.
 #include <png.h>
 
@@ -57,27 +57,48 @@ bool loadPicture(const char* name, int size, bool hasPalette, Picture& picture) 
   return true;
 }
 
+// The picture's value of channel c at integer pixel (x, y), clamped to the border.
+float at(const Picture& picture, int x, int y, int c) {
+  x = std::clamp(x, 0, picture.size - 1);
+  y = std::clamp(y, 0, picture.size - 1);
+  return picture.channels[(size_t(y) * picture.size + x) * 4 + c];
+}
+
+// Channel c averaged over the icon pixel (x, y) of an icon `size` pixels across (size at
+// most the picture's), each picture pixel a flat square: a box filter, so at the picture's
+// own size the icon is the picture, and at half size each pixel is the mean of 2 x 2.
+float shrinkPixel(const Picture& picture, int size, int x, int y, int c) {
+  const double scale = double(picture.size) / size;
+  const double x0 = x * scale, x1 = (x + 1) * scale, y0 = y * scale, y1 = (y + 1) * scale;
+  double sum = 0;
+  for (int py = int(std::floor(y0)); py < int(std::ceil(y1)); ++py) {
+    const double wy = std::min(y1, py + 1.0) - std::max(y0, double(py));
+    for (int px = int(std::floor(x0)); px < int(std::ceil(x1)); ++px) {
+      const double wx = std::min(x1, px + 1.0) - std::max(x0, double(px));
+      sum += wx * wy * at(picture, px, py, c);
+    }
+  }
+  return float(sum / (scale * scale));
+}
+
 // Channel c of the picture at (x, y) in picture pixels, pixel centres at half-integers,
-// bilinear between centres and clamped at the border.
+// bilinear between centres.
 float sampleBilinear(const Picture& picture, float x, float y, int c) {
-  auto clampIndex = [&](int i) { return i < 0 ? 0 : i >= picture.size ? picture.size - 1 : i; };
   const float fx = x - 0.5f, fy = y - 0.5f;
   const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
   const float wx = fx - float(x0), wy = fy - float(y0);
-  auto at = [&](int xi, int yi) {
-    return picture.channels[(size_t(clampIndex(yi)) * picture.size + clampIndex(xi)) * 4 + c];
-  };
-  const float top = at(x0, y0) * (1 - wx) + at(x0 + 1, y0) * wx;
-  const float bottom = at(x0, y0 + 1) * (1 - wx) + at(x0 + 1, y0 + 1) * wx;
+  const float top = at(picture, x0, y0, c) * (1 - wx) + at(picture, x0 + 1, y0, c) * wx;
+  const float bottom =
+      at(picture, x0, y0 + 1, c) * (1 - wx) + at(picture, x0 + 1, y0 + 1, c) * wx;
   return top * (1 - wy) + bottom * wy;
 }
 
-// Channel c averaged over the icon pixel (x, y) of an icon `size` pixels across, the
-// picture stretched over the whole icon. Each sample v becomes 128 + (v - 128) * gain,
-// clamped to 0..255, before the mean: a gain above 1 keeps an enlarged soft edge as narrow
-// as it was in the picture.
-float samplePixel(const Picture& picture, int size, int x, int y, int c, float gain) {
-  const float scale = float(picture.size) / float(size);
+// Channel c over the icon pixel (x, y) of an icon `size` pixels across, larger than the
+// picture: the mean of kSamples x kSamples bilinear samples, each sample v first made
+// 128 + (v - 128) * gain (clamped to 0..255) with gain = size / picture size, so a soft
+// edge stays as narrow in icon pixels as it was in picture pixels.
+float enlargePixel(const Picture& picture, int size, int x, int y, int c) {
+  const float scale = float(picture.size) / float(size), gain = 1 / scale;
   float sum = 0;
   for (int sy = 0; sy < kSamples; ++sy)
     for (int sx = 0; sx < kSamples; ++sx) {
@@ -88,6 +109,11 @@ float samplePixel(const Picture& picture, int size, int x, int y, int c, float g
   return sum / float(kSamples * kSamples);
 }
 
+float resamplePixel(const Picture& picture, int size, int x, int y, int c) {
+  return size <= picture.size ? shrinkPixel(picture, size, x, y, c)
+                              : enlargePixel(picture, size, x, y, c);
+}
+
 uint8_t toByte(float value) {
   const float rounded = value + 0.5f;
   return uint8_t(rounded < 0 ? 0 : rounded > 255 ? 255 : rounded);
@@ -96,12 +122,11 @@ uint8_t toByte(float value) {
 // The icon `size` pixels across as RGBA bytes, first row first.
 std::vector<uint8_t> drawIcon(const Picture& star, const Picture& mask, int size) {
   std::vector<uint8_t> rgba(size_t(size) * size * 4);
-  const float maskGain = std::max(1.0f, float(size) / float(mask.size));
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       uint8_t* pixel = &rgba[(size_t(y) * size + x) * 4];
-      for (int c = 0; c < 3; ++c) pixel[c] = toByte(samplePixel(star, size, x, y, c, 1));
-      pixel[3] = toByte(samplePixel(mask, size, x, y, 0, maskGain));
+      for (int c = 0; c < 3; ++c) pixel[c] = toByte(resamplePixel(star, size, x, y, c));
+      pixel[3] = toByte(resamplePixel(mask, size, x, y, 0));
     }
   return rgba;
 }

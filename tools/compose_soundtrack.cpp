@@ -74,7 +74,7 @@ static struct {
   std::vector<SectionSpan> spans;  // the sections, in order
   std::vector<int> chordAt;        // chord index in force at each row
   std::vector<bool> chordChanges;  // a chord starts at this row
-  std::vector<bool> nearHit;       // within two rows of a pinned hit that has a kick
+  std::vector<bool> nearHit;       // within two rows of a pinned hit
 } song;
 
 static int xmNote(int midi) { return midi - 11; }  // MIDI 60 (C4) is the XM note C-4 (49)
@@ -283,11 +283,10 @@ static void buildChords() {
   }
 }
 
-// The groove gives way around each pinned hit that has a kick, so no kick or snare doubles it.
+// The groove gives way around each pinned hit, so no kick or snare of it doubles the hit.
 static void markRowsNearHits() {
   song.nearHit.assign(song.rows.size(), false);
   for (const HitScore& hit : kHits) {
-    if (hit.kind == 'T' || hit.kind == 'X') continue;
     int h = rowAt(hit.ms);
     for (int r = std::max(0, h - 2); r <= h + 2 && r < static_cast<int>(song.rows.size()); r++)
       if (r != h) song.nearHit[r] = true;
@@ -389,11 +388,6 @@ static void writeTonal(const SectionSpan& s, int releaseRow) {
       if (b == 'O') putNote(r, chBass, root + 12, insBass, sc.bassVol * 8 / 10);
       if (b == 'F') putNote(r, chBass, root + 7, insBass, sc.bassVol * 9 / 10);
       if (b == '^') putKeyOff(r, chBass);
-      // a note that would ring on under the next chord is released so it has died by the beat
-      int next = r + kRowsPerStep;
-      if (b == '.' && next < s.end && song.chordChanges[next] && stepChar(sc.bass, next - s.first) == '.' &&
-          std::strcmp(sc.bass, "*") != 0)
-        putKeyOff(r, chBass);
     } else if (r == s.first) {
       putKeyOff(r, chBass);
     }
@@ -422,6 +416,21 @@ static void writeTonal(const SectionSpan& s, int releaseRow) {
     } else if (r == s.first) {
       putKeyOff(r, chLead);
     }
+  }
+}
+
+// A bass note still sounding when the chord changes under it is released two rows (a
+// sixteenth) before the change, so that it has died away by the beat.
+static void releaseBassBeforeChords() {
+  int lastNote = -1;  // row of the bass note sounding, -1 when none
+  for (int r = 0; r < static_cast<int>(song.rows.size()); r++) {
+    const Cell& c = song.rows[r][chBass];
+    if (song.chordChanges[r] && c.note == 0 && lastNote >= 0) {
+      putKeyOff(std::min(r, std::max(r - 2, lastNote + 1)), chBass);
+      lastNote = -1;
+    }
+    if (c.note == kKeyOff) lastNote = -1;
+    else if (c.note) lastNote = r;
   }
 }
 
@@ -467,6 +476,7 @@ static void composeSong() {
     writeTonal(s, releaseRow);
     writePadPump(s, releaseRow);
   }
+  releaseBassBeforeChords();
   writeHits();
   writeEchoes(releaseRow);
   for (int ch : {chBass, chPad0, chPad1, chPad2, chArp, chArpEcho, chLead, chLeadEcho})

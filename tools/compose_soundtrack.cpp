@@ -550,16 +550,16 @@ static Sample oneShot(std::vector<float> w, bool sixteenBit) {
   return {w, sixteenBit, false, 64, kDrumRelativeNote, 0};
 }
 
-// Kick: a sine falling from about 180 Hz to 48 Hz with a long body, driven into a soft clip so
+// Kick: a sine falling from about 180 Hz to 50 Hz with a long body, driven into a soft clip so
 // it stays loud for longer, and a short click on top.
 static Sample kickSample() {
   std::vector<float> w(static_cast<int>(0.45 * kDrumRate));
   double phase = 0;
   for (size_t i = 0; i < w.size(); i++) {
     double t = i / kDrumRate;
-    double freq = 48 + 135 * std::exp(-t / 0.035);
+    double freq = 50 + 130 * std::exp(-t / 0.05);
     phase += 2 * kPi * freq / kDrumRate;
-    double body = std::sin(phase) * std::exp(-t / 0.2);
+    double body = std::sin(phase) * std::exp(-t / 0.24);
     w[i] = static_cast<float>(std::tanh(2.6 * body) / std::tanh(2.6) + 0.3 * noise() * std::exp(-t / 0.003));
   }
   return oneShot(w, true);
@@ -645,7 +645,7 @@ static std::vector<float> additive(int length, int cycles, Amp amp) {
 
 // Bass, arpeggio and lead: one cycle of 64 samples each, built from harmonics.
 static std::vector<float> bassCycle() {
-  return additive(64, 1, [](int k) { return (k == 1 ? 1.6 : 1.0) / std::pow(k, 1.4); });
+  return additive(64, 1, [](int k) { return (k == 1 ? 2.0 : 1.0) / std::pow(k, 1.4); });
 }
 static std::vector<float> arpCycle() {  // square-ish: odd harmonics strong, even ones half
   return additive(64, 1, [](int k) { return (k % 2 ? 1.0 : 0.45) / k; });
@@ -653,11 +653,11 @@ static std::vector<float> arpCycle() {  // square-ish: odd harmonics strong, eve
 static std::vector<float> leadCycle() {  // a 30 % pulse with some saw in it
   return additive(64, 1, [](int k) { return std::fabs(std::sin(kPi * k * 0.3)) / k + 0.3 / k; });
 }
-// Pad: three saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus.
+// Pad: three soft saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus.
 static std::vector<float> padLoop() {
   std::vector<float> w(4096, 0.0f);
   for (int cycles : {127, 128, 129}) {
-    std::vector<float> v = additive(4096, cycles, [](int k) { return 1.0 / std::pow(k, 1.3); });
+    std::vector<float> v = additive(4096, cycles, [](int k) { return 1.0 / std::pow(k, 1.7); });
     for (size_t n = 0; n < w.size(); n++) w[n] += v[n];
   }
   return w;

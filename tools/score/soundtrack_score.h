@@ -94,33 +94,33 @@ static const SectionScore kSections[] = {
    "", 0, 12, 18, 14, 0, 100, "roll"},
   // the drop: full beat, bass on the roots, sixteenth arpeggios
   {14000, "drop", 36, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-   "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 60, 36, 29, 38, 47, 100, "fill"},
+   "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 56, 36, 32, 42, 41, 100, "fill"},
   // the break: everything stops, one chord held, a swell breathing in
   {29450, "break", 2, 0, "Em", "", "", "", "", "", "", 0, 0, 13, 0, 0, 100, "swell"},
   // the sphere room: half-time groove, the first theme on the lead
   {30290, "theme", 32, 0, "F G Am Am", "x.........x.....", "....x.......x..o", "x.x.x.x.x.x.x.x.",
-   "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 60, 28, 31, 29, 52, 100, "fill"},
+   "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 60, 28, 31, 29, 46, 100, "fill"},
   // the rippling sheet: four on the floor, offbeat bass, the arpeggio in front
   {45000, "ripple", 32, 0, "F C G Am", "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox",
-   "..R...R...R...F.", "0120312031203120", "", 58, 38, 29, 43, 0, 100, "fill"},
+   "..R...R...R...F.", "0120312031203120", "", 54, 38, 29, 43, 0, 100, "fill"},
   // the cube room: everything, the main theme
   {59800, "main", 48, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-   "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 60, 36, 30, 32, 50, 100, "fill"},
+   "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 60, 36, 33, 36, 44, 100, "fill"},
   // the chequer sheet: a dip, half-time and sparse, the pads in front
   {82080, "dip", 24, 0, "F Am G Em", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.",
-   "R.......R.......", "0.1.2.3.2.1.0.1.", "", 40, 34, 40, 31, 0, 100, "fill"},
+   "R.......R.......", "0.1.2.3.2.1.0.1.", "", 48, 26, 40, 31, 0, 100, "fill"},
   // the quick cuts: the beat comes back, building
   {93100, "cuts", 8, 0, "Am F C G", "x...x...x...x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.",
    "R.R.R.R.R.R.R.R.", "0120312031203120", "", 58, 38, 31, 38, 0, 100, "roll"},
   // the glowing knot: the first theme an octave up, the peak before the dark, a build into the fade
   {96700, "knot", 36, 0, "F G Am Am F G Am Am E", "x...x...x...x...", "....x.......x...",
-   "x.o.x.o.x.o.x.o.", "R.O.R.O.R.O.R.O.", "0120312031203120", KNOT_LINE, 64, 49, 43, 54, 64,
+   "x.o.x.o.x.o.x.o.", "R.O.R.O.R.O.R.O.", "0120312031203120", KNOT_LINE, 64, 49, 43, 54, 56,
    80, "roll+swell"},
   // the fade to black: held breath, a swell
   {112020, "dark", 2, 0, "E", "", "", "", "", "", "", 0, 0, 29, 0, 0, 100, "swell"},
   // the tunnel: driving, the Andalusian turn, a sparse line over it
   {113000, "tunnel", 36, 0, "Am G F E", "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox",
-   "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 64, 45, 38, 52, 64, 100, "fill"},
+   "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 64, 45, 38, 52, 56, 100, "fill"},
   // the ball column: the last section, both themes
   {128100, "finale", 48, 0, "F G Am Am Am F C G", "x...x...x...x...", "....x.......x...",
    "x.o.x.o.x.o.x.o.", "R.O.R.O.R.O.R.O.", "0120312031203120",
@@ -128,7 +128,7 @@ static const SectionScore kSections[] = {
    "E5 . . . . . . . C5 . . . B4 . C5 . |A4 . . . . . . . ^ . . . E5 . G5 . |"
    "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |A5 . . . . . . . C6 . A5 . F5 . A5 . |"
    "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |D6 . . . . . B5 . G5 . . . ^ . . . |",
-   64, 45, 40, 52, 64, 100, "roll"},
+   64, 45, 40, 52, 56, 100, "roll"},
   // the five cuts: a stab and a new chord on each beat
   {148200, "stabs", 5, 0, "-", "", "", "", "*", "", "", 62, 42, 42, 0, 0, 100, ""},
   // the last chord, left to die away

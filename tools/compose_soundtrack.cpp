@@ -195,9 +195,10 @@ static void layOutSections() {
 
 // The row that starts at ms: the nearest on the steady grid of the section holding ms.
 static int rowAt(uint32_t ms) {
-  for (const SectionSpan& s : song.spans) {
-    if (ms < s.score->startMs || ms >= (&s == &song.spans.back() ? UINT32_MAX : (&s + 1)->score->startMs))
-      continue;
+  for (size_t i = 0; i < song.spans.size(); i++) {
+    const SectionSpan& s = song.spans[i];
+    bool inNext = i + 1 < song.spans.size() && ms >= song.spans[i + 1].score->startMs;
+    if (ms < s.score->startMs || inNext) continue;
     int best = s.first;
     for (int r = s.first; r < s.end; r++)
       if (std::fabs(song.nominalMs[r] - ms) < std::fabs(song.nominalMs[best] - ms)) best = r;
@@ -218,7 +219,7 @@ static void buildSpeeds(std::vector<std::pair<int, uint32_t>> pins) {
     if (row <= previousRow) continue;
     double arrival = previousStart, target = ms * (kMixRate / 1000.0);
     for (int r = previousRow; r < row; r++) arrival += kDefaultSpeed * samplesPerTick(song.bpm[r]);
-    for (int k = 0;; k++) {
+    for (int k = 0; k < 4 * (row - previousRow); k++) {
       int r = row - 1 - k % (row - previousRow);
       int tick = samplesPerTick(song.bpm[r]);
       if (arrival < target - tick / 2.0) song.speed[r]++, arrival += tick;

@@ -254,10 +254,12 @@ TEST_F(ModuleTest, SectionsAreWholeBars) {
 TEST_F(ModuleTest, NoGrooveKickBesideAHit) {
   const std::vector<PlayedRow>& rows = playedRows();
   ASSERT_FALSE(rows.empty());
-  std::vector<bool> pinned(rows.size(), false);
-  for (uint32_t cue : kCues) pinned[rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; })] = true;
+  auto accent = [](const PlayedRow& r) { return r.accent; };
+  std::vector<bool> pinned(rows.size() + 1, false);
+  for (uint32_t cue : kCues) pinned[rowNear(rows, cue, accent)] = true;
   for (uint32_t cue : kCues) {
-    size_t h = rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; });
+    size_t h = rowNear(rows, cue, accent);
+    ASSERT_LT(h, rows.size());
     for (int d : {-2, -1, 1, 2}) {
       size_t r = h + d;
       if (r < rows.size() && !pinned[r])
@@ -294,7 +296,9 @@ TEST_F(ModuleTest, EndsOnADominantToTonicCadence) {
   const Stab stabs[] = {{148200, {0, 5, 9}}, {148600, {2, 7, 11}}, {149000, {4, 7, 11}},
                         {149400, {0, 5, 9}}, {149800, {4, 8, 11}}, {150200, {0, 4, 9}}};
   for (const Stab& stab : stabs) {
-    const PlayedRow& row = rows[rowNear(rows, stab.ms, [](const PlayedRow& r) { return r.padNotes[0] != 0; })];
+    size_t at = rowNear(rows, stab.ms, [](const PlayedRow& r) { return r.padNotes[0] != 0; });
+    ASSERT_LT(at, rows.size());
+    const PlayedRow& row = rows[at];
     EXPECT_LE(std::fabs(row.ms - stab.ms), 25.0) << "no chord at " << stab.ms;
     std::vector<int> classes;
     for (int note : row.padNotes) classes.push_back((note - 1) % 12);

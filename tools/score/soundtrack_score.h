@@ -94,7 +94,7 @@ static const SectionScore kSections[] = {
    "", 0, 12, 18, 14, 0, 100, "roll"},
   // the drop: full beat, bass on the roots, sixteenth arpeggios
   {14000, "drop", 36, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-   "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 56, 36, 32, 42, 41, 100, "fill"},
+   "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 54, 36, 32, 42, 41, 100, "fill"},
   // the break: everything stops, one chord held, a swell breathing in
   {29450, "break", 2, 0, "Em", "", "", "", "", "", "", 0, 0, 13, 0, 0, 100, "swell"},
   // the sphere room: half-time groove, the first theme on the lead
@@ -102,7 +102,7 @@ static const SectionScore kSections[] = {
    "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 60, 28, 31, 29, 46, 100, "fill"},
   // the rippling sheet: four on the floor, offbeat bass, the arpeggio in front
   {45000, "ripple", 32, 0, "F C G Am", "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox",
-   "..R...R...R...F.", "0120312031203120", "", 54, 38, 29, 43, 0, 100, "fill"},
+   "..R...R...R...F.", "0120312031203120", "", 52, 38, 29, 43, 0, 100, "fill"},
   // the cube room: everything, the main theme
   {59800, "main", 48, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
    "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 60, 36, 33, 36, 44, 100, "fill"},
@@ -111,7 +111,7 @@ static const SectionScore kSections[] = {
    "R.......R.......", "0.1.2.3.2.1.0.1.", "", 48, 26, 40, 31, 0, 100, "fill"},
   // the quick cuts: the beat comes back, building
   {93100, "cuts", 8, 0, "Am F C G", "x...x...x...x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.",
-   "R.R.R.R.R.R.R.R.", "0120312031203120", "", 58, 38, 31, 38, 0, 100, "roll"},
+   "R.R.R.R.R.R.R.R.", "0120312031203120", "", 48, 38, 34, 46, 0, 100, "roll"},
   // the glowing knot: the first theme an octave up, the peak before the dark, a build into the fade
   {96700, "knot", 36, 0, "F G Am Am F G Am Am E", "x...x...x...x...", "....x.......x...",
    "x.o.x.o.x.o.x.o.", "R.O.R.O.R.O.R.O.", "0120312031203120", KNOT_LINE, 64, 49, 43, 54, 56,

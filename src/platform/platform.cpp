@@ -139,12 +139,11 @@ bool isShowMessage(const SDL_Event& event) {
   return event.type == SDL_KEYDOWN || event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT;
 }
 
-// Alt+Enter and F11, held keys not repeating: the player's fullscreen switch.
-bool isFullscreenToggle(const SDL_KeyboardEvent& key) {
-  if (key.repeat != 0) return false;
-  if (key.keysym.sym == SDLK_F11) return true;
-  const bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
-  return enter && (key.keysym.mod & KMOD_ALT) != 0;
+// Alt+Enter and F11: the player's fullscreen switch, never the show's key presses.
+bool isFullscreenKey(const SDL_Keysym& key) {
+  if (key.sym == SDLK_F11) return true;
+  const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+  return enter && (key.mod & KMOD_ALT) != 0;
 }
 
 // Fullscreen on the desktop, or back to a window. A window that started fullscreen gets the
@@ -273,8 +272,8 @@ void handleOneMessage() {
     if (!SDL_PollEvent(&event)) return;
   } while (!isShowMessage(event));
   if (event.type == SDL_KEYDOWN) {
-    if (isFullscreenToggle(event.key)) {
-      toggleFullscreen();
+    if (isFullscreenKey(event.key.keysym)) {
+      if (event.key.repeat == 0) toggleFullscreen();  // a held key switches once
       return;
     }
     // Escape is 27 as it always was; other keys keep their SDL key code, never 27.

@@ -1,5 +1,10 @@
 // The platform layer: what the show needs of its system, on SDL2 and OpenGL.
 //
+// Start-up.
+//   prepareStartupHeap()      first thing in the program: big blocks come from one heap that
+//                             keeps freed memory, and its first 64 MB ask for huge pages, so
+//                             filling it at start-up costs few page faults. Changes no result.
+//
 // Display. The show draws into an 800 x 600 offscreen framebuffer (RGBA8, 24-bit depth) that
 // stands for its fullscreen back buffer; every read of "the back buffer" reads it.
 //   openShowDisplay(options)  makes the window (or, offline, a hidden one) and its GL
@@ -45,6 +50,7 @@ struct DisplayOptions {
   bool messageBoxes = true;  // errors may also show in a message box
 };
 
+void prepareStartupHeap();
 bool openShowDisplay(const DisplayOptions& options);
 void presentShowFrame();
 void readShowFramebuffer(unsigned char* rgbaOut);

@@ -22,9 +22,11 @@ int main(int argc, char** argv) {
     std::printf("quartzmoth %s\n", QUARTZMOTH_VERSION);
     return 0;
   }
-  if (options.mode != RunMode::Live) return runOffline(options);
 
-  // Start-up: the window and its GL context, then everything the show draws and plays.
+  // Start-up: a heap ready for what the show builds, then (live) the window and its GL
+  // context, then everything the show draws and plays.
+  prepareStartupHeap();
+  if (options.mode != RunMode::Live) return runOffline(options);
   DisplayOptions display;
   display.windowed = options.windowed;
   display.vsync = options.vsync;

@@ -490,6 +490,7 @@ Skeleton glyphSkeleton(char character, double width) {
       s.line(right, kXHeight + archDepth, right, kBaseline);
       break;
     case 'i':
+      // The stem starts a row low and the dot is small, keeping 3 rows of dark between.
       s.line(centre, kXHeight + 1.0, centre, kBaseline, kWideRim);
       s.dot(centre, 3.0 + kDotWeight.mask + 0.1, kDotWeight);
       break;

@@ -123,6 +123,8 @@ struct Point {
   double x, y;
 };
 
+constexpr double kPi = 3.14159265358979323846;
+
 double distanceToSegment(Point p, Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double lengthSquared = dx * dx + dy * dy;
@@ -159,7 +161,6 @@ double signedDistance(Point p, const std::vector<Point>& polygon) {
 // A five-pointed star with its single point down (toward higher y): outer radius, inner
 // radius as a share of it, centre, and a horizontal stretch.
 std::vector<Point> starPointDown(Point centre, double outerRadius, double stretchX) {
-  const double kPi = 3.14159265358979323846;
   const double innerRadius = outerRadius * std::sin(18 * kPi / 180) / std::sin(54 * kPi / 180);
   std::vector<Point> polygon;
   for (int k = 0; k < 10; ++k) {
@@ -349,8 +350,8 @@ Image makeStarOutline() {
 //
 // The strokes are light enough for the 20-row x-height to keep every counter and opening
 // at least 3 pixels of dark across, which the smallest captions (1.7 x 1.3 screen pixels a
-// strip pixel) still show as a gap. Where three strokes stack inside the x-height (the bar
-// of "e", the spine of "s"), the middle stroke is thinner.
+// strip pixel) still show as a gap. Where strokes stack closely (the bar of "e", the spine
+// of "s", the bar of "f" under its hook), the middle stroke is thinner.
 
 constexpr int kStripWidth = 604, kStripHeight = 36;
 
@@ -359,7 +360,7 @@ struct Weight {
   double body, mask;
 };
 constexpr Weight kRegular = {1.8, 3.4};    // every stroke unless named otherwise
-constexpr Weight kThin = {1.15, 2.75};     // bars and spines between two other strokes
+constexpr Weight kThin = {1.15, 2.75};     // bars and spines stacked between strokes
 constexpr Weight kWideRim = {1.8, 3.95};   // "i": a wider dark rim reaching its 9 columns
 constexpr Weight kDotWeight = {1.65, 3.4};  // the dots of "i" and "j"
 constexpr Weight kBigDot = {2.4, 4.1};     // full stops: bolder than a stroke
@@ -397,8 +398,7 @@ struct Skeleton {
   // steps or finer; the weight runs from w0 at a0 to w1 at a1.
   void arc(double cx, double cy, double rx, double ry, double a0, double a1,
            Weight w0 = kRegular, Weight w1 = kRegular) {
-    const double kPi = 3.14159265358979323846;
-    const int steps = std::max(2, int(std::ceil(std::abs(a1 - a0) / 2)));
+      const int steps = std::max(2, int(std::ceil(std::abs(a1 - a0) / 2)));
     std::vector<Node> nodes;
     for (int k = 0; k <= steps; ++k) {
       const double f = double(k) / steps;
@@ -417,7 +417,9 @@ struct Skeleton {
       best.mask = std::min(best.mask, d - w.mask);
     };
     for (const auto& stroke : strokes) {
-      if (stroke.size() == 1) take(std::hypot(p.x - stroke[0].x, p.y - stroke[0].y), stroke[0].weight);
+      if (stroke.size() == 1) {
+        take(std::hypot(p.x - stroke[0].x, p.y - stroke[0].y), stroke[0].weight);
+      }
       for (size_t k = 1; k < stroke.size(); ++k) {
         const Node a = stroke[k - 1], b = stroke[k];
         const double dx = b.x - a.x, dy = b.y - a.y;
@@ -452,7 +454,7 @@ Skeleton glyphSkeleton(char character, double width) {
     case 'c': {
       // A wider bowl cut open on the right, so that both ends reach the last column.
       const double open = 48;  // degrees from the horizontal to each end
-      const double wide = (right - left) / (1 + std::cos(open * 3.14159265358979323846 / 180));
+      const double wide = (right - left) / (1 + std::cos(open * kPi / 180));
       s.arc(left + wide, kMiddle, wide, ry, open, 360 - open);
       break;
     }
@@ -461,9 +463,10 @@ Skeleton glyphSkeleton(char character, double width) {
       s.line(right, kAscender, right, kBaseline);
       break;
     case 'e': {
-      // The bar sits a little low, giving the eye the room the open end does not need.
+      // A thin bar just below the middle leaves the eye above it 3 rows of dark; the lower
+      // arc stops early, so that the mouth under the bar stays wide.
       const double low = 0.15;
-      const double a = std::asin(low / ry) * 180 / 3.14159265358979323846;
+      const double a = std::asin(low / ry) * 180 / kPi;
       s.line(left, kMiddle + low, right, kMiddle + low, kThin);
       s.arc(bowlX, kMiddle, rx, ry, 68, 360 + a);
       break;
@@ -472,6 +475,8 @@ Skeleton glyphSkeleton(char character, double width) {
       const double stem = left + 0.3, hook = 2.8;
       s.arc(stem + hook, kAscender + hook, hook, hook, 180, 285);
       s.line(stem, kAscender + hook, stem, kBaseline);
+      // A thin bar a little below the x-height keeps 3 rows of dark under the hook, and
+      // reaches the last column.
       const double bar = kXHeight + 0.7, barEnd = width - kThin.mask - 0.3;
       s.line(left, bar, barEnd, bar, kThin);
       break;
@@ -545,7 +550,6 @@ Skeleton glyphSkeleton(char character, double width) {
     case 's': {
       // Two half bowls joined by a thin slanting spine; the ends stop well short of it.
       const double bowl = ry / 2, topY = kXHeight + bowl, bottomY = kBaseline - bowl;
-      const double kPi = 3.14159265358979323846;
       const double join = 150;  // where the spine leaves the upper bowl, degrees
       const double jx = rx * std::cos(join * kPi / 180), jy = bowl * std::sin(join * kPi / 180);
       s.arc(bowlX, topY, rx, bowl, 318, join);

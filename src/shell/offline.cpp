@@ -29,11 +29,6 @@ extern char** environ;
 
 namespace {
 
-// The director stops the music in the first frame past kMusicStopAfterMs, and the show ends
-// at the top of the pass after the first frame past kShowEndAfterMs.
-constexpr uint32_t kMusicStopAfterMs = 152050;
-constexpr uint32_t kShowEndAfterMs = 158000;
-
 // The first frame whose demo time is past ms.
 uint64_t firstFrameAfter(uint32_t ms, int fps) {
   uint64_t frame = uint64_t(ms) * uint64_t(fps) / 1000;

@@ -2,6 +2,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,71 @@ class DirectorTest : public ::testing::Test {
   }
 
   uint32_t clockStart = 5000;
+};
+
+// The show's timeline written out by hand from its timing sheet, not copied from the
+// director's tables: scene cues, overlay cues, tint cues and the release schedule.
+struct SceneRow {
+  uint32_t startMs, endMs;
+  int sceneId;
+  bool randomEntry;
+};
+const SceneRow kSceneRows[] = {
+    {0, 14000, 1, false},       {14000, 21000, 4, false},   {21000, 21350, 4, true},
+    {21350, 21700, 4, false},   {21700, 22050, 4, true},    {22050, 28400, 4, false},
+    {28400, 28700, 4, true},    {28700, 29000, 4, false},   {29000, 29450, 4, true},
+    {29450, 30290, 0, false},   {30290, 45000, 2, false},   {45000, 59800, 3, true},
+    {59800, 82080, 5, false},   {82080, 93100, 6, false},   {93100, 95000, 5, true},
+    {95000, 95500, 1, true},    {95500, 95950, 3, true},    {95950, 96700, 4, true},
+    {96700, 113000, 9, false},  {113000, 128100, 8, true},  {128100, 148200, 7, true},
+    {148200, 148600, 7, true},  {148600, 149000, 7, false}, {149000, 149400, 7, true},
+    {149400, 149800, 7, false}, {149800, 150200, 7, true},  {150200, 190000, 0, false},
+};
+
+struct OverlayRow {
+  uint32_t timeMs;
+  int overlayId;
+};
+const OverlayRow kOverlayRows[] = {
+    {0, 1},      {6000, 2},   {14000, 3},   {30290, 4},   {45000, 5},   {59890, 6},
+    {82080, 7},  {96700, 8},  {113000, 9},  {129000, 10}, {189000, 11},
+};
+
+struct TintRow {
+  uint32_t timeMs;
+  float red, green, blue, rate;
+};
+const TintRow kTintRows[] = {
+    {21350, 0.6f, 0.6f, 0.9f, 0.07f},   {21700, 0.6f, 0.9f, 0.6f, 0.07f},
+    {22050, 0.9f, 0.6f, 0.6f, 0.07f},   {28400, 0.6f, 0.6f, 0.9f, 0.07f},
+    {28700, 0.6f, 0.9f, 0.6f, 0.07f},   {29000, 0.9f, 0.6f, 0.6f, 0.07f},
+    {29450, 1.0f, 1.0f, 1.0f, 0.06f},   {37300, 1.0f, 1.0f, 1.0f, 0.3f},
+    {37400, 1.0f, 1.0f, 1.0f, 0.3f},    {37500, 1.0f, 1.0f, 1.0f, 0.3f},
+    {37600, 1.0f, 1.0f, 1.0f, 0.1f},    {95000, 1.0f, 1.0f, 1.0f, 0.2f},
+    {95500, 1.0f, 1.0f, 1.0f, 0.2f},    {95950, 1.0f, 1.0f, 1.0f, 0.2f},
+    {96700, 1.0f, 1.0f, 1.0f, 0.2f},    {112020, 0.0f, 0.0f, 0.0f, -0.1f},
+    {113000, 1.0f, 1.0f, 1.0f, 1.0f},   {148200, 0.9f, 0.6f, 1.6f, 0.2f},
+    {148600, 0.6f, 0.6f, 1.9f, 0.2f},   {149000, 0.6f, 0.9f, 1.6f, 0.2f},
+    {149400, 0.9f, 0.6f, 1.3f, 0.2f},   {149800, 0.6f, 0.3f, 1.9f, 0.2f},
+    {150200, 1.0f, 1.0f, 1.0f, 0.01f},  {153000, 0.0f, 0.0f, 0.0f, -0.01f},
+};
+
+struct ReleaseRow {
+  uint32_t dueAfterMs;
+  int sceneId;
+};
+const ReleaseRow kReleaseRows[] = {
+    {93110, 6}, {95010, 2}, {95510, 1}, {95960, 5}, {96710, 4}, {113010, 3}, {128110, 8},
+};
+
+// The C library generator of the show's original platform from seed 1, run beside the
+// director's own to know which draw each random entry gets.
+struct ShowRand {
+  uint32_t x = 1;
+  uint32_t next() {
+    x = x * 214013u + 2531011u;
+    return (x >> 16) & 0x7FFFu;
+  }
 };
 
 TEST(SceneCueTable, RowsTileTheTimelineFromZero) {
@@ -228,6 +295,115 @@ TEST_F(DirectorTest, TheFlashColourCoversTheLetterboxAndLeavesTheBarsBlack) {
   readPixelRGBA(400, 50, bar);
   EXPECT_EQ(bar[0] + bar[1] + bar[2], 0);
   expectNoGLError();
+}
+
+// Each row at its first and last millisecond: it fires at its start (the next row index),
+// draws its scene with the local time its entry gives, and holds until its end.
+TEST_F(DirectorTest, EverySceneRowFiresAtItsStartWithItsEntryAndHoldsToItsEnd) {
+  ShowRand rand;
+  int row = 0;
+  for (const SceneRow& expected : kSceneRows) {
+    SCOPED_TRACE(testing::Message() << "scene row " << row);
+    SceneCue cue{};
+    ASSERT_TRUE(sceneCueRow(row, cue));
+    EXPECT_EQ(cue.startMs, expected.startMs);
+    EXPECT_EQ(cue.endMs, expected.endMs);
+    EXPECT_EQ(cue.sceneId, expected.sceneId);
+    EXPECT_EQ(cue.randomEntry, expected.randomEntry);
+    const uint32_t draw = expected.randomEntry ? rand.next() % 4000 : 0;
+    for (uint32_t t : {expected.startMs, expected.endMs - 1}) {
+      calls.clear();
+      const DirectorState state = frameAt(t);
+      EXPECT_EQ(state.sceneId, expected.sceneId) << "t " << t;
+      EXPECT_EQ(state.sceneCueIndex, row + 1) << "t " << t;
+      // A random entry starts its scene 4000 - draw ms into its own timeline; any other row
+      // runs on the show's clock, 11000 ms ahead (the chequer sheet 22000).
+      const uint32_t local = expected.randomEntry ? t - expected.startMs + 4000 - draw
+                             : expected.sceneId == 6 ? t + 22000
+                                                     : t + 11000;
+      std::vector<Call> renders;
+      for (const Call& call : calls)
+        if (call.what == "render") renders.push_back(call);
+      if (expected.sceneId == 0) {
+        EXPECT_TRUE(renders.empty()) << "t " << t;
+      } else {
+        EXPECT_EQ(renders, (std::vector<Call>{{"render", expected.sceneId, local}})) << "t " << t;
+      }
+    }
+    ++row;
+  }
+  SceneCue pastTheEnd{};
+  EXPECT_FALSE(sceneCueRow(row, pastTheEnd));
+}
+
+// Each row one millisecond before its time (the previous overlay still current) and at it.
+TEST_F(DirectorTest, EveryOverlayRowSwitchesTheRoutineAtItsTime) {
+  int previousId = 0;
+  for (const OverlayRow& expected : kOverlayRows) {
+    SCOPED_TRACE(testing::Message() << "overlay row at " << expected.timeMs);
+    if (expected.timeMs > 0) EXPECT_EQ(frameAt(expected.timeMs - 1).overlayId, previousId);
+    calls.clear();
+    EXPECT_EQ(frameAt(expected.timeMs).overlayId, expected.overlayId);
+    std::vector<Call> overlays;
+    for (const Call& call : calls)
+      if (call.what == "overlay") overlays.push_back(call);
+    if (expected.overlayId <= 10) {
+      EXPECT_EQ(overlays, (std::vector<Call>{{"overlay", expected.overlayId, expected.timeMs}}));
+    } else {
+      EXPECT_TRUE(overlays.empty());
+      EXPECT_EQ(findOverlayRoutine(expected.overlayId), nullptr) << "the show has no such routine";
+    }
+    previousId = expected.overlayId;
+  }
+}
+
+// Each row one millisecond before its time (the previous tint still active and decaying),
+// at its time in a frame too close to the last for a tick (the tint exactly as set), and 5 ms
+// later, when one tick has taken |rate| off its level.
+TEST_F(DirectorTest, EveryTintRowSetsItsColourAndRateAtItsTime) {
+  frameAt(0);
+  TintRow previous{0, 0.0f, 0.0f, 0.0f, 0.0f};
+  for (const TintRow& expected : kTintRows) {
+    SCOPED_TRACE(testing::Message() << "tint row at " << expected.timeMs);
+    frameAt(expected.timeMs - 1);
+    TintState tint = tintState();
+    EXPECT_EQ(tint.red, previous.red);
+    EXPECT_EQ(tint.green, previous.green);
+    EXPECT_EQ(tint.blue, previous.blue);
+    EXPECT_EQ(tint.rate, previous.rate);
+    EXPECT_LT(tint.level, 1.0f) << "the row fired early";
+
+    frameAt(expected.timeMs);
+    tint = tintState();
+    EXPECT_EQ(tint.red, expected.red);
+    EXPECT_EQ(tint.green, expected.green);
+    EXPECT_EQ(tint.blue, expected.blue);
+    EXPECT_EQ(tint.rate, expected.rate);
+    EXPECT_EQ(tint.level, 1.0f);
+
+    frameAt(expected.timeMs + 5);
+    EXPECT_NEAR(tintState().level, std::max(0.0f, 1.0f - std::fabs(expected.rate)), 1e-6);
+    previous = expected;
+  }
+}
+
+// Each entry at its time (not yet due) and one millisecond later (performed, alone).
+TEST_F(DirectorTest, EveryReleaseRunsInTheFirstFramePastItsTime) {
+  frameAt(0);
+  int performed = 0;
+  for (const ReleaseRow& expected : kReleaseRows) {
+    SCOPED_TRACE(testing::Message() << "release due after " << expected.dueAfterMs);
+    calls.clear();
+    EXPECT_EQ(frameAt(expected.dueAfterMs).releaseCount, performed);
+    EXPECT_TRUE(releasesSeen().empty());
+    EXPECT_EQ(frameAt(expected.dueAfterMs + 1).releaseCount, performed + 1);
+    EXPECT_EQ(releasesSeen(), (std::vector<Call>{{"release", expected.sceneId, 0}}));
+    ++performed;
+  }
+  calls.clear();
+  frameAt(158001);  // the knot and the ball column room are left to the shutdown
+  EXPECT_TRUE(releasesSeen().empty());
+  EXPECT_EQ(directorState().releaseCount, 7);
 }
 
 }  // namespace

@@ -149,16 +149,41 @@ TEST_F(ToolkitGL, MeshDrawnFromArraysAndFromDisplayListCoversTheViewport) {
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 
   glClear(GL_COLOR_BUFFER_BIT);
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  drawMeshImmediate(plane);
-  glEndList();
+  const GLuint list = compileMeshList(plane);
+  EXPECT_TRUE(glIsList(list));
+  EXPECT_EQ(pixel(3, 4), (Rgba{0, 0, 0, 0})) << "compiled without drawing";
   releaseMesh(plane);  // the list keeps its own copy
   glColor3f(0, 0, 1);
   glCallList(list);
   glDeleteLists(list, 1);
   for (int y : {0, 4, 7}) {
     for (int x : {0, 3, 7}) EXPECT_EQ(pixel(x, y), (Rgba{0, 0, 255, 255})) << x << ", " << y;
+  }
+}
+
+TEST_F(ToolkitGL, CornerTextureIsOneZeroLevelWithLinearFilters) {
+  for (int size : {kSize, 128, 256}) {
+    SCOPED_TRACE(size);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const GLuint name = createCornerTexture(size);
+    textures.push_back(name);
+    GLint bound = 0, width = 0, height = 0, nextLevelWidth = -1, minFilter = 0, magFilter = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &nextLevelWidth);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    EXPECT_NE(name, 0u);
+    EXPECT_EQ(static_cast<GLuint>(bound), name) << "left bound";
+    EXPECT_EQ(width, size);
+    EXPECT_EQ(height, size);
+    EXPECT_EQ(nextLevelWidth, 0) << "level 0 only";
+    EXPECT_EQ(minFilter, GL_LINEAR);
+    EXPECT_EQ(magFilter, GL_LINEAR);
+    int nonZero = 0;
+    for (const Rgba& texel : boundTexture(size, size)) nonZero += texel != Rgba{0, 0, 0, 0};
+    EXPECT_EQ(nonZero, 0);
   }
 }
 

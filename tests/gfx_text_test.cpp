@@ -122,6 +122,39 @@ TEST_F(BlankFont, NeighbouringBoxesAddUpWhereTheyOverlap) {
   EXPECT_EQ(redAt(11, 3), 1);
 }
 
+TEST(GlyphTable, CharactersTheFontLacksHaveNoIndex) {
+  for (char c : {'A', 'Z', '@', '`', '{', ',', '0', '9', '\n', '\x7f', '\xe9', ' '}) {
+    EXPECT_EQ(glyphIndex(c), -1) << int(static_cast<unsigned char>(c));
+  }
+}
+
+// A character the font lacks, drawn on its own or inside a word, writes no pixel and moves
+// the pen by nothing: the word comes out as if it were not there.
+TEST_F(BlankFont, CharactersTheFontLacksDrawNothingAndAdvanceNothing) {
+  std::fill(target.begin(), target.end(), 0xDEADBEEFu);
+  for (char c : {'A', 'Q', '0', ',', '-', '\t', '\xff', '@'}) {
+    SCOPED_TRACE(int(static_cast<unsigned char>(c)));
+    EXPECT_EQ(drawGlyph(c, target.data(), kTargetWidth, kTargetHeight, 50, 2), 0);
+    for (std::uint32_t word : target) ASSERT_EQ(word, 0xDEADBEEFu);
+  }
+  struct Case {
+    const char* withStrangers;
+    const char* without;
+  };
+  const Case cases[] = {
+      {"Hello", "ello"}, {"a,b", "ab"}, {"WHY?", "?"}, {"l0o", "lo"}, {"ABC", ""},
+  };
+  std::vector<std::uint32_t> expected(target.size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.withStrangers);
+    const int advance =
+        drawText(c.without, expected.data(), kTargetWidth, kTargetHeight, 3, 2, true);
+    EXPECT_EQ(drawText(c.withStrangers, target.data(), kTargetWidth, kTargetHeight, 3, 2, true),
+              advance);
+    EXPECT_EQ(target, expected);
+  }
+}
+
 TEST_F(BlankFont, EmptyTextStillClearsWhenAsked) {
   std::fill(target.begin(), target.end(), 0xDEADBEEFu);
   EXPECT_EQ(drawText("", target.data(), kTargetWidth, kTargetHeight, 0, 0, false), 0);

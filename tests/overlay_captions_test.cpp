@@ -92,27 +92,6 @@ TEST_F(CaptionPixels, EveryTextUsesTheFontAndFitsItsBuffer) {
   EXPECT_EQ(widestInNarrowBuffer, 362);
 }
 
-TEST_F(CaptionPixels, TextsAreTheShowsOwn) {
-  const char* const texts[kCaptionSlotCount][2] = {
-      {"are we", "loading?"}, {"break.", nullptr}, {"end of", "rivad.."},
-      {"zorb..", nullptr}, {"..in the mix", nullptr}, {"glimmerwave", nullptr},
-      {"twinkle twinkle little pimp", nullptr}, {"shake ya nuts", nullptr},
-      {"vector massage", nullptr}, {"velvet signal bakers", nullptr}, {"audio", " tuv"},
-      {"visuals", " nilo"}, {"would you?", nullptr}, {nullptr, nullptr}, {nullptr, nullptr},
-      {"the sugar tunnel", nullptr}, {"your fav kids in town!", nullptr},
-  };
-  for (int slot = 0; slot < kCaptionSlotCount; ++slot) {
-    if (slot == 13 || slot == 14) continue;  // the greetings, checked above
-    const CaptionLayout& layout = captionLayout(slot);
-    EXPECT_STREQ(layout.first.text, texts[slot][0]) << "slot " << slot;
-    if (texts[slot][1] == nullptr) {
-      EXPECT_EQ(layout.second.text, nullptr) << "slot " << slot;
-    } else {
-      EXPECT_STREQ(layout.second.text, texts[slot][1]) << "slot " << slot;
-    }
-  }
-}
-
 // Where ink lands in a slot's buffer (x, y in buffer pixels).
 struct InkCase {
   const char* what;

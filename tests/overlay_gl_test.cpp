@@ -191,6 +191,63 @@ class CaptionFramesGL : public CaptionGL {
   }
 };
 
+// What each caption texture holds, read back from GL: the show's words written with the font
+// at their places in a cleared buffer, as its caption sheet lists them (the greetings lines'
+// words are the show's own choice and come from the layout; their places do not).
+TEST_F(CaptionFramesGL, EveryTextureHoldsItsWordsAtTheirPlaces) {
+  struct Line {
+    const char* text;  // nullptr: the slot's layout text
+    int x, y;
+  };
+  struct Caption {
+    int width, height;
+    Line first, second;  // second.x < 0: none
+    int blurPasses;
+  };
+  const Caption captions[kCaptionSlotCount] = {
+      {512, 256, {"are we", 0, 0}, {"loading?", 0, 26}, 2},
+      {512, 256, {"break.", 0, 0}, {nullptr, -1, 0}, 0},
+      {512, 256, {"end of", 0, 0}, {"rivad..", 0, 30}, 0},
+      {512, 256, {"zorb..", 0, 0}, {nullptr, -1, 0}, 0},
+      {512, 256, {"..in the mix", 0, 0}, {nullptr, -1, 0}, 0},
+      {512, 256, {"glimmerwave", 0, 14}, {nullptr, -1, 0}, 0},
+      {512, 256, {"twinkle twinkle little pimp", 0, 0}, {nullptr, -1, 0}, 0},
+      {512, 256, {"shake ya nuts", 0, 0}, {nullptr, -1, 0}, 0},
+      {512, 256, {"vector massage", 0, 0}, {nullptr, -1, 0}, 0},
+      {512, 256, {"velvet signal bakers", 0, 0}, {nullptr, -1, 0}, 0},
+      {512, 256, {"audio", 0, 0}, {" tuv", 0, 26}, 0},
+      {512, 256, {"visuals", 0, 0}, {" nilo", 0, 24}, 0},
+      {512, 256, {"would you?", 0, 0}, {nullptr, -1, 0}, 0},
+      {1024, 128, {nullptr, 0, 20}, {nullptr, -1, 0}, 0},
+      {1024, 128, {nullptr, 0, 0}, {nullptr, -1, 0}, 0},
+      {512, 256, {"the sugar tunnel", 0, 0}, {nullptr, -1, 0}, 0},
+      {512, 256, {"your fav kids in town!", 0, 0}, {nullptr, -1, 0}, 0},
+  };
+  std::vector<std::uint32_t> expected(512 * 256), held(512 * 256);
+  for (int slot = 0; slot < kCaptionSlotCount; ++slot) {
+    SCOPED_TRACE(testing::Message() << "slot " << slot);
+    const Caption& c = captions[slot];
+    const char* first = c.first.text != nullptr ? c.first.text : captionLayout(slot).first.text;
+    drawText(first, expected.data(), c.width, c.height, c.first.x, c.first.y, true);
+    if (c.second.x >= 0) {
+      drawText(c.second.text, expected.data(), c.width, c.height, c.second.x, c.second.y, false);
+    }
+    for (int pass = 0; pass < c.blurPasses; ++pass) crossBlur(expected.data(), c.width, c.height);
+
+    glBindTexture(GL_TEXTURE_2D, captionSlot(slot).texture);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    ASSERT_EQ(width, c.width);
+    ASSERT_EQ(height, c.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, held.data());
+    int differing = 0;
+    for (size_t i = 0; i < held.size(); ++i) differing += held[i] != expected[i];
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST_F(CaptionFramesGL, BreakWord) {
   showBreakCaption();
   expectFrameMatchesReference("overlay_break", 8, 0.002);

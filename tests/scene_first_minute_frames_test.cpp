@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ const SceneFrame kFrames[] = {
     {3, "rippling_sheet", 3000, 2, 55990},
     {3, "rippling_sheet", 12000, 2, 55990},
 };
+
+// How a case reads in the test output: the scene and its times rather than its bytes.
+void PrintTo(const SceneFrame& frame, std::ostream* out) {
+  *out << frame.name << " at " << frame.localMs << " ms";
+  if (frame.previousId != 0) {
+    *out << " after scene " << frame.previousId << " at " << frame.previousMs << " ms";
+  }
+}
 
 // The images each scene's set-up decodes.
 const char* const kSceneImages[10][2] = {

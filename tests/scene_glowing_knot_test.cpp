@@ -99,4 +99,37 @@ TEST_F(GlowingKnotScene, LeavesTheStateLaterScenesShow) {
   expectNoGLError();
 }
 
+// The lamp rides with the camera: whatever modelview the previous frame left (here a
+// caption's placement), it ends up in eye space at (sin 0.001t, 0.4 cos 0.003t,
+// -2 - 0.5 |sin 0.001t|), t the local time in ms.
+TEST_F(GlowingKnotScene, LampSitsInEyeSpaceWhereverTheLastFrameLeftTheModelview) {
+  struct Case {
+    std::uint32_t localMs;
+    float x, y, z;  // worked out from the formula above
+  };
+  const Case cases[] = {
+      {107700, 0.77445286f, -0.35404822f, -2.38722643f},
+      {110000, -0.04424268f, -0.39647953f, -2.02212134f},  // sin just below 0: z uses |sin|
+      {116000, 0.23666139f, -0.30156882f, -2.11833070f},
+      {123000, -0.45990349f, -0.05468294f, -2.22995175f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.localMs);
+    inheritShowState();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.3f, 0.7f, 0.0f);
+    glScalef(0.5f, 0.25f, 1.0f);
+    glMatrixMode(GL_PROJECTION);
+    findScene(9)->render(c.localMs);
+    GLfloat position[4] = {};
+    glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+    EXPECT_NEAR(position[0], c.x, 1e-5);
+    EXPECT_NEAR(position[1], c.y, 1e-5);
+    EXPECT_NEAR(position[2], c.z, 1e-5);
+    EXPECT_EQ(position[3], 1.0f) << "a point light";
+  }
+  expectNoGLError();
+}
+
 }  // namespace

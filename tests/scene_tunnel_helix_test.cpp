@@ -1,9 +1,13 @@
+// The tunnel helix: its camera, the modelview each helix ball is drawn under, its frames and
+// the state it hands on.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "scenes/scenes.h"
 #include "scenes/tunnel_helix.h"
@@ -14,43 +18,93 @@ namespace {
 
 constexpr int kTunnelHelixId = 8;
 
-TEST(TunnelHelixPlacement, BallsAtLocalTimeZeroSitOnTheUnturnedHelix) {
+using Matrix = std::array<float, 16>;  // column-major, as GL hands it over
+
+std::vector<Matrix> ballMatrices;
+
+void recordBallMatrix() {
+  Matrix m;
+  glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+  ballMatrices.push_back(m);
+}
+
+// The modelview each ball is drawn under at local time t, read back from GL inside the
+// helix draw; entry 0 is ball -32, entry 63 ball 31.
+std::vector<Matrix> helixBallMatrices(double t) {
+  openHeadlessGL();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  ballMatrices.clear();
+  drawHelix(t, recordBallMatrix);
+  glPopMatrix();
+  return ballMatrices;
+}
+
+double columnLength(const Matrix& m, int column) {
+  return std::sqrt(m[4 * column] * m[4 * column] + m[4 * column + 1] * m[4 * column + 1] +
+                   m[4 * column + 2] * m[4 * column + 2]);
+}
+
+TEST(TunnelHelixPlacement, AtLocalTimeZeroBallsSitUnturnedAndFlattened) {
   struct Case {
     int ball;
-    double x, y, z;  // 1.5 sin(0.65 ball), 0.8 ball, 1.5 cos(0.65 ball)
+    float x, y, z;  // 1.5 sin(0.65 ball), 0.8 ball, 1.5 cos(0.65 ball)
   };
   const Case cases[] = {
-      {-32, -1.3931928511158607, -25.6, -0.5558899887564621},  // lowest ball
-      {-1, -0.9077796086040593, -0.8, 1.194125697823584},
-      {0, 0.0, 0.0, 1.5},                                       // on +z at the middle
-      {1, 0.9077796086040593, 0.8, 1.194125697823584},
-      {31, 1.4455153213078749, 24.8, 0.40060636023931456},     // highest ball
+      {-32, -1.39319285f, -25.6f, -0.55588999f},  // lowest ball
+      {-1, -0.90777961f, -0.8f, 1.19412570f},
+      {0, 0.0f, 0.0f, 1.5f},                      // on +z at the middle
+      {1, 0.90777961f, 0.8f, 1.19412570f},
+      {31, 1.44551532f, 24.8f, 0.40060636f},      // highest ball
   };
+  const std::vector<Matrix> matrices = helixBallMatrices(0.0);
+  ASSERT_EQ(matrices.size(), 64u);
   for (const Case& c : cases) {
-    const TunnelVector centre = helixBallCentre(c.ball, 0.0);
-    EXPECT_NEAR(centre.x, c.x, 1e-9) << "ball " << c.ball;
-    EXPECT_NEAR(centre.y, c.y, 1e-9) << "ball " << c.ball;
-    EXPECT_NEAR(centre.z, c.z, 1e-9) << "ball " << c.ball;
+    SCOPED_TRACE(testing::Message() << "ball " << c.ball);
+    const Matrix& m = matrices[c.ball + 32];
+    // No turn and no tumble yet: only the flattening, then the ball's place.
+    const Matrix expected = {0.45f, 0, 0, 0, 0, 0.2f, 0, 0, 0, 0, 0.45f, 0, c.x, c.y, c.z, 1};
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(m[i], expected[i], 2e-6) << "element " << i;
   }
 }
 
-TEST(TunnelHelixPlacement, EveryBallStaysAtRadiusOnePointFiveFromTheAxis) {
+TEST(TunnelHelixPlacement, EveryBallStaysAtRadiusOnePointFiveFromTheAxisAndKeepsItsShape) {
   for (double t : {0.0, 777.0, 15000.0}) {
+    const std::vector<Matrix> matrices = helixBallMatrices(t);
+    ASSERT_EQ(matrices.size(), 64u);
     for (int ball = kHelixFirstBall; ball <= kHelixLastBall; ++ball) {
-      const TunnelVector centre = helixBallCentre(ball, t);
-      EXPECT_NEAR(std::hypot(centre.x, centre.z), 1.5, 1e-6) << "ball " << ball << " t " << t;
+      SCOPED_TRACE(testing::Message() << "ball " << ball << " t " << t);
+      const Matrix& m = matrices[ball + 32];
+      EXPECT_NEAR(std::hypot(m[12], m[14]), 1.5, 1e-5);
+      EXPECT_NEAR(m[13], 0.8 * ball, 1e-5);
+      EXPECT_NEAR(columnLength(m, 0), 0.45, 1e-6);
+      EXPECT_NEAR(columnLength(m, 1), 0.2, 1e-6);
+      EXPECT_NEAR(columnLength(m, 2), 0.45, 1e-6);
     }
   }
 }
 
-TEST(TunnelHelixPlacement, QuarterTurnMovesTheMiddleBallFromPlusZToPlusX) {
-  // sin(0.0002 t) = 0.25 turns the helix by 90 degrees about y, as glRotatef does: +z to +x.
+TEST(TunnelHelixPlacement, QuarterTurnCarriesTheBallsFromPlusZToPlusX) {
+  // sin(0.0002 t) = 0.25 turns the helix by 90 degrees about y: +z goes to +x, +x to -z.
   const double t = std::asin(0.25) / 0.0002;
-  EXPECT_NEAR(helixTurns(t).turnY, 90.0f, 1e-4f);
-  const TunnelVector centre = helixBallCentre(0, t);
-  EXPECT_NEAR(centre.x, 1.5, 1e-5);
-  EXPECT_NEAR(centre.y, 0.0, 1e-12);
-  EXPECT_NEAR(centre.z, 0.0, 1e-5);
+  const std::vector<Matrix> matrices = helixBallMatrices(t);
+  ASSERT_EQ(matrices.size(), 64u);
+  struct Case {
+    int ball;
+    float x, y, z;  // the ball's place at local time 0, (x, y, z), turned to (z, y, -x)
+  };
+  const Case cases[] = {
+      {0, 1.5f, 0.0f, 0.0f},
+      {1, 1.19412570f, 0.8f, -0.90777961f},
+      {-1, 1.19412570f, -0.8f, 0.90777961f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ball " << c.ball);
+    const Matrix& m = matrices[c.ball + 32];
+    EXPECT_NEAR(m[12], c.x, 2e-5);
+    EXPECT_NEAR(m[13], c.y, 2e-5);
+    EXPECT_NEAR(m[14], c.z, 2e-5);
+  }
 }
 
 TEST(TunnelHelixPlacement, CameraStartsOnPlusZLookingAtTheOrigin) {

@@ -110,8 +110,6 @@ constexpr int kReleaseCount = sizeof releases / sizeof releases[0];
 constexpr uint32_t kBreakCaptionAfterMs = 29449;  // break caption while after < t < before
 constexpr uint32_t kBreakCaptionBeforeMs = 30290;
 constexpr uint32_t kEndCaptionAfterMs = 150150;
-constexpr uint32_t kMusicStopAfterMs = 152050;
-constexpr uint32_t kShowEndAfterMs = 158000;
 
 struct Director {
   uint32_t clockStartMs;   // clock reading at the first frame

@@ -2,9 +2,10 @@
 //
 //   directorFrame()      reads the clock once and renders the whole frame: the current scene
 //                        at its local time, the break and end captions, the tint, the current
-//                        overlay; then runs due releases, stops the music after 152050 ms and
-//                        raises showFinished() after 158000 ms.
-//   showFinished()       true once a frame's demo time has passed 158000 ms.
+//                        overlay; then runs due releases, stops the music in the first frame
+//                        past kMusicStopAfterMs and raises showFinished() in the first frame
+//                        past kShowEndAfterMs.
+//   showFinished()       true once a frame's demo time has passed kShowEndAfterMs.
 //   directorState()      the state after the last frame, for the trace.
 //   resetDirector()      back to the state at program start (tests).
 //   useSceneLookup(f)    where the director finds scenes; nullptr for the show's own table
@@ -16,6 +17,11 @@
 
 #include "overlays/overlays.h"
 #include "scenes/scenes.h"
+
+// The timeline's fixed ends, in demo ms: the music stops in the first frame past the one, the
+// show ends at the top of the frame loop's pass after the first frame past the other.
+constexpr uint32_t kMusicStopAfterMs = 152050;
+constexpr uint32_t kShowEndAfterMs = 158000;
 
 struct DirectorState {
   uint32_t demoMs;       // demo time of the last frame

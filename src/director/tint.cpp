@@ -71,4 +71,6 @@ void drawTint() {
   glColor4f(1, 1, 1, 1);
 }
 
+TintState tintState() { return {tint.red, tint.green, tint.blue, tint.rate, tint.level}; }
+
 void resetTint() { tint = Tint{}; }

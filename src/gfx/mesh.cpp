@@ -1,4 +1,4 @@
-// The mesh record's shared operations: normals, grid indices, drawing, release.
+// The mesh record's shared operations: normals, grid indices, drawing, display lists, release.
 #include "gfx/mesh.h"
 
 #include <GL/gl.h>
@@ -74,6 +74,14 @@ void drawMeshImmediate(const Mesh& mesh) {
     }
   }
   glEnd();
+}
+
+unsigned int compileMeshList(const Mesh& mesh) {
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  drawMeshImmediate(mesh);
+  glEndList();
+  return list;
 }
 
 void releaseMesh(Mesh& mesh) {

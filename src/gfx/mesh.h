@@ -19,6 +19,8 @@
 //                                   array; the client arrays it enables stay enabled.
 //   drawMeshImmediate(mesh)         the same triangles vertex by vertex in glBegin/glEnd, for
 //                                   recording into a display list at set-up.
+//   compileMeshList(mesh)           a new display list holding drawMeshImmediate(mesh),
+//                                   compiled, not executed; returns its name.
 //   releaseMesh(mesh)               frees the triangle array, then the vertex array; the
 //                                   record keeps its (now stale) counts and pointers.
 //
@@ -72,6 +74,7 @@ void computeMeshNormals(Mesh& mesh);
 void buildGridIndices(Mesh& mesh, int columns, int rows);
 void drawMeshArrays(const Mesh& mesh);
 void drawMeshImmediate(const Mesh& mesh);
+unsigned int compileMeshList(const Mesh& mesh);
 void releaseMesh(Mesh& mesh);
 
 void buildPlaneMesh(Mesh& mesh, int columns, int rows, float width, float depth, float repeatS,

@@ -3,6 +3,21 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
+#include <vector>
+
+unsigned int createCornerTexture(int size) {
+  const std::vector<unsigned char> zeros(static_cast<std::size_t>(size) * size * 4, 0);
+  unsigned int texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               zeros.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  return texture;
+}
+
 void copyBackBufferToTexture(int x, int y, int width, int height) {
   // Reads the bound framebuffer's colour buffer: the offscreen framebuffer that stands for
   // the back buffer (selecting GL_BACK would be an error while it is bound).

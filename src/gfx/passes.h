@@ -2,6 +2,10 @@
 // texture, blur it there. "The back buffer" is whatever framebuffer is bound for drawing
 // and reading (the show's 800 x 600 offscreen framebuffer).
 //
+//   createCornerTexture(size)            a new size x size RGBA texture for the corner
+//                                        copies: level 0 only, every byte zero, linear
+//                                        minifying and magnifying filters. It is left bound
+//                                        to GL_TEXTURE_2D; returns its name.
 //   copyBackBufferToTexture(x, y, w, h)  copies that window rectangle into the texture bound
 //                                        to GL_TEXTURE_2D, level 0, at the same offset; the
 //                                        texture must already be at least that big.
@@ -26,6 +30,7 @@
 //                                        state changes happen.
 #pragma once
 
+unsigned int createCornerTexture(int size);
 void copyBackBufferToTexture(int x, int y, int width, int height);
 void drawUnitQuad();
 void drawShiftedQuad(int left, int right, int bottom, int top, float grey, float sMax,

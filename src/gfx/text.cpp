@@ -77,7 +77,7 @@ int glyphIndex(char c) {
     case '.': return 26;
     case '!': return 27;
     case '?': return 28;
-    default: return c - 'a';
+    default: return c >= 'a' && c <= 'z' ? c - 'a' : -1;
   }
 }
 
@@ -86,7 +86,9 @@ char glyphCharacter(int index) { return "abcdefghijklmnopqrstuvwxyz.!?"[index]; 
 GlyphColumns glyphColumns(int index) { return glyphTable[index]; }
 
 int drawGlyph(char c, PixelBuffer target, int width, int /*height*/, int x, int y) {
-  const GlyphColumns glyph = glyphTable[glyphIndex(c)];
+  const int index = glyphIndex(c);
+  if (index < 0) return 0;
+  const GlyphColumns glyph = glyphTable[index];
   const int boxWidth = glyph.last - glyph.first + 1 + kBoxMarginBefore + kBoxMarginAfter;
   for (int r = 0; r < kFontStripHeight; ++r) {
     const std::uint32_t* from = fontImage + r * kFontStripWidth + glyph.first - kBoxMarginBefore;

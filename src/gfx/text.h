@@ -9,8 +9,8 @@
 //   decodeFontStrip()             decodes the embedded strip into the font image (start-up).
 //   decodeFontStripFrom(strip)    the same from any 604 x 36 strip bytes (tools, tests).
 //   releaseFontImage()            frees the font image (shutdown).
-//   glyphIndex(c)                 table index of a character: "." 26, "!" 27, "?" 28,
-//                                 otherwise c - 'a' (only a..z are valid).
+//   glyphIndex(c)                 table index of a character: a..z 0..25, "." 26, "!" 27,
+//                                 "?" 28; -1 for any character the font lacks.
 //   glyphCharacter(index)         the character of glyph index 0..28 (inverse of glyphIndex).
 //   glyphColumns(index)           first and last strip column of glyph index 0..28; its
 //                                 advance is last - first + 1.
@@ -18,11 +18,13 @@
 //                                 adds the glyph's box (strip columns first - 2 .. last + 1,
 //                                 all 36 rows) into target at column x, row y, byte by byte
 //                                 saturating at 255; returns the advance. The box is not
-//                                 clipped: the caller keeps it inside the target.
+//                                 clipped: the caller keeps it inside the target. A
+//                                 character the font lacks draws nothing and advances 0.
 //   drawText(text, target, w, h, x, y, clear)
 //                                 optionally zeroes the whole target first, then draws the
-//                                 glyphs from pen x; a space advances 10 pixels. Returns the
-//                                 total advance (0 for ""). Occupies rows y .. y + 35.
+//                                 glyphs from pen x; a space advances 10 pixels, a
+//                                 character the font lacks 0. Returns the total advance
+//                                 (0 for ""). Occupies rows y .. y + 35.
 #pragma once
 #include "gfx/pixels.h"
 

@@ -20,11 +20,11 @@
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
+#include "scenes/scenes.h"
 
 namespace {
 
-constexpr double kAspect = 1.941747572815534;  // 800 / 412
-constexpr int kGhostSize = 256;                // the ghost texture and its capture corner, pixels
+constexpr int kGhostSize = 256;  // the ghost texture and its capture corner, pixels
 
 struct BallColumnRoomState {
   unsigned int ghostTexture;  // 256 x 256 RGBA, level 0 only; kept from frame to frame
@@ -37,21 +37,7 @@ struct BallColumnRoomState {
   GLuint roomList;
 };
 
-static BallColumnRoomState ballColumnRoom;
-
-// A 256 x 256 texture of black, filled later by the capture of each frame.
-unsigned int createGhostTexture() {
-  unsigned int texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  unsigned char* black = new unsigned char[kGhostSize * kGhostSize * 4]();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kGhostSize, kGhostSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               black);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  delete[] black;
-  return texture;
-}
+BallColumnRoomState ballColumnRoom;
 
 // A mipmapped texture from an embedded 256 x 256 palette image.
 unsigned int createImageTexture(const char* assetName) {
@@ -60,14 +46,6 @@ unsigned int createImageTexture(const char* assetName) {
   const unsigned int texture = createMipmappedTexture(pixels, 256, 256);
   delete[] pixels;
   return texture;
-}
-
-GLuint compileMeshList(const Mesh& mesh) {
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  drawMeshImmediate(mesh);
-  glEndList();
-  return list;
 }
 
 // Light 0's colours and fall-off, lighting and texturing on with the room's tiles bound.
@@ -89,7 +67,7 @@ void setRoomCamera(double t) {
   const RoomCamera camera = roomCamera(t);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(90.0, kAspect, 0.1, 1000.0);
+  gluPerspective(90.0, kLetterboxAspect, 0.1, 1000.0);
   gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y,
             camera.centre.z, 0.0, 1.0, 0.0);
 }
@@ -182,7 +160,7 @@ ColumnBall columnBall(int ball, double t) {
 }
 
 void setupBallColumnRoom() {
-  ballColumnRoom.ghostTexture = createGhostTexture();
+  ballColumnRoom.ghostTexture = createCornerTexture(kGhostSize);  // black until the first capture
   ballColumnRoom.roomTexture = createImageTexture("octagon_tiles.bin");
   ballColumnRoom.ballTexture = createImageTexture("disc.bin");
 

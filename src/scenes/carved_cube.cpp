@@ -15,6 +15,9 @@
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
 #include "scenes/scene_maths.h"
+#include "scenes/scenes.h"
+
+namespace {
 
 struct CarvedCubeState {
   GLuint glowTexture;    // 128 x 128 RGBA, rewritten every frame from the back buffer
@@ -26,13 +29,10 @@ struct CarvedCubeState {
   Mesh carvedCube;       // positions after both dents, with normals: the one drawn
 };
 
-static CarvedCubeState carvedCube;
-
-namespace {
+CarvedCubeState carvedCube;
 
 constexpr int kGlowSize = 128;  // side of the glow texture and its back-buffer square, pixels
 constexpr int kImageSide = 256;  // the blue tiles image, pixels
-constexpr double kAspect = 1.941747572815534;
 constexpr double kDegrees = std::numbers::pi / 180.0;  // radians per degree
 
 constexpr float kDentRadius = 0.35f;    // radius of the two carving spheres
@@ -42,17 +42,6 @@ void dentOnce(double cx, double cy, double cz, const Mesh& reference, const Mesh
               Mesh& target) {
   dentMesh(static_cast<float>(kDentDistance * cx), static_cast<float>(kDentDistance * cy),
            static_cast<float>(kDentDistance * cz), kDentRadius, reference, source, target);
-}
-
-void createGlowTexture() {
-  unsigned char* scratch = new unsigned char[kGlowSize * kGlowSize * 4]();
-  glGenTextures(1, &carvedCube.glowTexture);
-  glBindTexture(GL_TEXTURE_2D, carvedCube.glowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kGlowSize, kGlowSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               scratch);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  delete[] scratch;
 }
 
 // A very bright warm light fixed to the camera, which circles the cube inside the dome at
@@ -70,7 +59,7 @@ void placeCameraAndLight(double t) {
 
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(60.0, kAspect, 0.1, 3000.0);
+  gluPerspective(60.0, kLetterboxAspect, 0.1, 3000.0);
 
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -231,7 +220,7 @@ void carveCube(double t, const Mesh& reference, Mesh& onceDented, Mesh& twiceDen
 }
 
 void setupCarvedCube() {
-  createGlowTexture();
+  carvedCube.glowTexture = createCornerTexture(kGlowSize);
   PixelBuffer tiles =
       decodeIndexedImage(findEmbeddedAsset("blue_tiles.bin").bytes, kImageSide, kImageSide, true);
   shiftImageColours(tiles, kImageSide * kImageSide, 70.0, 0.1, -40.0);

@@ -19,10 +19,10 @@
 
 #include "embedded_assets.h"
 #include "gfx/text.h"
+#include "scenes/scenes.h"
 
 namespace {
 
-constexpr double kAspect = 1.941747572815534;  // 800 / 412
 constexpr std::uint32_t kSheetGreen = 0x489F48;  // (72, 159, 72) as 0xBBGGRR
 constexpr std::uint32_t kSheetWhite = 0xFFFFFF;
 
@@ -34,14 +34,7 @@ struct ChequerSheet {
   GLuint sheetTexture; // 2 x 2 chequer of green and white
 };
 
-static ChequerSheet sheet;
-
-void recordRelief(GLuint& list, const Mesh& mesh) {
-  list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  drawMeshImmediate(mesh);
-  glEndList();
-}
+ChequerSheet sheet;
 
 void setLamp(double t) {
   const GLfloat ambient[4] = {0.05f, 0.05f, 0.05f, 1.0f};
@@ -63,7 +56,7 @@ void setCamera(double t) {
   const double b = 0.0006981317007977319 * t;  // 0.04 degrees per ms
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(80, kAspect, 0.1, 1000);
+  gluPerspective(80, kLetterboxAspect, 0.1, 1000);
   gluLookAt(2.8 * std::sin(a), 2.8 * std::cos(a), 2.5 + 0.7 * std::sin(0.001 * t),
             2.5 * std::sin(a), 2.5 * std::cos(a), 0, 0.4 * std::sin(b), 1, 0.4 * std::cos(b));
   glMatrixMode(GL_MODELVIEW);
@@ -116,8 +109,8 @@ void setupChequerSheet() {
   setReliefHeights(sheet.starMesh, star, -1.0f / 512);
   computeMeshNormals(sheet.wordMesh);
   computeMeshNormals(sheet.starMesh);
-  recordRelief(sheet.wordList, sheet.wordMesh);
-  recordRelief(sheet.starList, sheet.starMesh);
+  sheet.wordList = compileMeshList(sheet.wordMesh);
+  sheet.starList = compileMeshList(sheet.starMesh);
   delete[] star;
   delete[] words;
 }

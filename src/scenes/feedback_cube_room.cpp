@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 #include "embedded_assets.h"
@@ -23,10 +22,10 @@
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
+#include "scenes/scenes.h"
 
 namespace {
 
-constexpr double kAspect = 1.941747572815534;  // 800 / 412
 constexpr int kCornerSize = 128;               // side of the feedback corner, pixels
 constexpr int kImageSize = 256;                // side of the wall and star images, pixels
 
@@ -40,7 +39,7 @@ struct FeedbackCubeRoom {
   Mesh cubeMesh;           // box of edge 1.5, the feedback screen
 };
 
-static FeedbackCubeRoom room;
+FeedbackCubeRoom room;
 
 // The frame's four room passes: three into the corner, the fourth into the full view.
 const RoomPass roomPasses[] = {
@@ -50,18 +49,6 @@ const RoomPass roomPasses[] = {
     {false, true, true},   // room and cube showing two levels
     {true, true, false},   // the frame: the cube shows three levels
 };
-
-void createFeedbackTexture() {
-  unsigned char* zeros = new unsigned char[kCornerSize * kCornerSize * 4];
-  std::memset(zeros, 0, kCornerSize * kCornerSize * 4);
-  glGenTextures(1, &room.feedbackTexture);
-  glBindTexture(GL_TEXTURE_2D, room.feedbackTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kCornerSize, kCornerSize, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, zeros);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  delete[] zeros;
-}
 
 void createWallTexture() {
   PixelBuffer pixels =
@@ -104,7 +91,7 @@ void setRoomCamera(double t) {
   const double d = 0.00034906585039886593 * t;  // 0.02 degrees per ms
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(80, kAspect, 0.1, 1000);
+  gluPerspective(80, kLetterboxAspect, 0.1, 1000);
   gluLookAt(1.5 * std::sin(c), 1 + 2.5 * std::fabs(std::sin(0.0003 * t)), -1.5 * std::cos(c),
             0, 0, 0, std::fabs(std::sin(d)), 0, std::fabs(std::cos(d)));
   glRotatef(90, 1, 0, 0);
@@ -195,16 +182,13 @@ const RoomPass* roomPassSchedule(int& count) {
 }
 
 void setupFeedbackCubeRoom() {
-  createFeedbackTexture();
+  room.feedbackTexture = createCornerTexture(kCornerSize);
   createWallTexture();
   createStarTexture();
   buildSphereMesh(room.ballMesh, 20, 20, 0.5f, 4.0f, 4.0f);
   buildBoxMesh(room.roomMesh, 10, 10, 7.0f, 4.0f, 4.0f);
   buildBoxMesh(room.cubeMesh, 5, 5, 1.5f, 1.0f, 1.0f);
-  room.ballList = glGenLists(1);
-  glNewList(room.ballList, GL_COMPILE);
-  drawMeshImmediate(room.ballMesh);
-  glEndList();
+  room.ballList = compileMeshList(room.ballMesh);
 }
 
 void renderFeedbackCubeRoom(std::uint32_t localMs) {

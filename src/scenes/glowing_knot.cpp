@@ -12,16 +12,15 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "embedded_assets.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
+#include "scenes/scenes.h"
 
 namespace {
 
-constexpr double kAspect = 1.941747572815534;  // 800 / 412
 constexpr int kGlowSize = 256;                 // side of the glow corner, pixels
 constexpr int kTileSize = 64;                  // side of the rounded square image, pixels
 
@@ -33,25 +32,13 @@ struct GlowingKnot {
   GLuint knotList;     // the knot mesh, recorded once
 };
 
-static GlowingKnot knot;
-
-void createGlowTexture() {
-  unsigned char* zeros = new unsigned char[kGlowSize * kGlowSize * 4];
-  std::memset(zeros, 0, kGlowSize * kGlowSize * 4);
-  glGenTextures(1, &knot.glowTexture);
-  glBindTexture(GL_TEXTURE_2D, knot.glowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kGlowSize, kGlowSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               zeros);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  delete[] zeros;
-}
+GlowingKnot knot;
 
 // Far plane at 10: the whole scene lies within a few units of the eye.
 void setProjection() {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(60, kAspect, 0.1, 10);
+  gluPerspective(60, kLetterboxAspect, 0.1, 10);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 }
@@ -179,13 +166,10 @@ void setupGlowingKnot() {
       decodeIndexedImage(findEmbeddedAsset("rounded_square.bin").bytes, kTileSize, kTileSize, false);
   knot.tileTexture = createMipmappedTexture(tile, kTileSize, kTileSize);
   delete[] tile;
-  createGlowTexture();
+  knot.glowTexture = createCornerTexture(kGlowSize);
   buildPlaneMesh(knot.wallMesh, 50, 50, 3.0f, 3.0f, 35.0f, 30.0f);
   buildKnotTubeMesh(knot.knotMesh, 40, 200, 3.0f, 2.0f, 0.18f);
-  knot.knotList = glGenLists(1);
-  glNewList(knot.knotList, GL_COMPILE);
-  drawMeshImmediate(knot.knotMesh);
-  glEndList();
+  knot.knotList = compileMeshList(knot.knotMesh);
 }
 
 void renderGlowingKnot(std::uint32_t localMs) {

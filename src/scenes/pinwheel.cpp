@@ -10,18 +10,18 @@
 
 #include "gfx/mesh.h"
 #include "scenes/scene_maths.h"
+#include "scenes/scenes.h"
+
+namespace {
 
 struct PinwheelState {
   Mesh fan;          // the square fan, 16 wedges around the centre
   GLuint wedgeList;  // display list of the tessellated square, 2560 triangles
 };
 
-static PinwheelState pinwheel;
-
-namespace {
+PinwheelState pinwheel;
 
 constexpr float kMaxWedgeEdge = 0.17f;  // longest edge of an emitted triangle, plane units
-constexpr double kAspect = 1.941747572815534;
 
 // Wedge colours (R, G, B, A), alternating from wedge 0.
 constexpr GLfloat kWedgeColours[2][4] = {
@@ -34,6 +34,12 @@ void emitTriangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
     glNormal3f(v->nx, v->ny, v->nz);
     glVertex3f(v->x, v->y, v->z);
   }
+}
+
+// Emits the triangle's pieces as normals and vertices inside the caller's
+// glBegin(GL_TRIANGLES) .. glEnd.
+void emitSubdividedTriangle(MeshVertex a, MeshVertex b, MeshVertex c, float maxEdge) {
+  subdivideTriangle(a, b, c, maxEdge, emitTriangle, nullptr);
 }
 
 void setPinwheelLight() {
@@ -49,7 +55,7 @@ void setPinwheelLight() {
 void setPinwheelCamera(double t) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(90.0 + 10.0 * std::sin(0.002 * t), kAspect, 0.1, 1000.0);
+  gluPerspective(90.0 + 10.0 * std::sin(0.002 * t), kLetterboxAspect, 0.1, 1000.0);
   gluLookAt(0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 }
 
@@ -99,12 +105,6 @@ void subdivideTriangle(MeshVertex a, MeshVertex b, MeshVertex c, float maxEdge,
   subdivideTriangle(ab, bc, ca, maxEdge, sink, context);
   subdivideTriangle(ab, b, bc, maxEdge, sink, context);
   subdivideTriangle(ca, bc, c, maxEdge, sink, context);
-}
-
-// Emits the triangle's pieces as normals and vertices inside the caller's
-// glBegin(GL_TRIANGLES) .. glEnd.
-static void emitSubdividedTriangle(MeshVertex a, MeshVertex b, MeshVertex c, float maxEdge) {
-  subdivideTriangle(a, b, c, maxEdge, emitTriangle, nullptr);
 }
 
 void setupPinwheel() {

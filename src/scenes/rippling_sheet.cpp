@@ -11,6 +11,9 @@
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
 #include "scenes/scene_maths.h"
+#include "scenes/scenes.h"
+
+namespace {
 
 struct RipplingSheetState {
   GLuint sheetTexture;            // the recoloured disc image
@@ -18,12 +21,9 @@ struct RipplingSheetState {
   float columnWave[kSheetSide];   // height of each column's wave this frame, units
 };
 
-static RipplingSheetState ripplingSheet;
-
-namespace {
+RipplingSheetState ripplingSheet;
 
 constexpr int kImageSide = 256;  // the disc image, pixels
-constexpr double kAspect = 1.941747572815534;
 constexpr double kPerVertex = 0.011111111;  // wave phase step per grid index, per unit
 
 // The position is given under whatever modelview the last frame left: the placement of the
@@ -45,7 +45,7 @@ void setSheetLight() {
 void setSheetCamera() {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(85.0, kAspect, 0.1, 1000.0);
+  gluPerspective(85.0, kLetterboxAspect, 0.1, 1000.0);
   gluLookAt(0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 }
 

@@ -9,8 +9,13 @@
 //
 //   findScene(id)    the steps of scene id 1..9; nullptr for any other id and for a scene
 //                    whose steps are not in the table.
+//
+//   kLetterboxAspect every scene's perspective aspect, the letterbox's 800 / 412, also when
+//                    a scene draws into a square corner of the back buffer.
 #pragma once
 #include <cstdint>
+
+constexpr double kLetterboxAspect = 1.941747572815534;  // 800 / 412
 
 struct SceneSteps {
   void (*setup)();

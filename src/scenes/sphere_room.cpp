@@ -11,6 +11,9 @@
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
 #include "scenes/scene_maths.h"
+#include "scenes/scenes.h"
+
+namespace {
 
 struct SphereRoomState {
   GLuint roomTexture;    // pink framed squares
@@ -20,12 +23,9 @@ struct SphereRoomState {
   Mesh wobblingSphere;   // same layout, positions and normals rewritten every frame
 };
 
-static SphereRoomState sphereRoom;
-
-namespace {
+SphereRoomState sphereRoom;
 
 constexpr int kImageSide = 256;  // both images, pixels
-constexpr double kAspect = 1.941747572815534;
 
 GLuint loadTexture(const char* assetName) {
   PixelBuffer pixels =
@@ -47,7 +47,7 @@ void setRoomLight() {
 void setRoomProjectionAndLight(double t) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(100.0 + 20.0 * std::sin(0.003 * t), kAspect, 0.1, 1000.0);
+  gluPerspective(100.0 + 20.0 * std::sin(0.003 * t), kLetterboxAspect, 0.1, 1000.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   const GLfloat position[4] = {0.0f, 5.0f, 0.0f, 1.0f};

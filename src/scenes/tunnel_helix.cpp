@@ -11,11 +11,11 @@
 
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
+#include "scenes/scenes.h"
 
 namespace {
 
 constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
-constexpr double kAspect = 1.941747572815534;  // 800 / 412
 
 struct TunnelHelixState {
   Mesh wallMesh;             // tube of radius 1, height 1; drawn scaled to radius 3, 60 long
@@ -29,15 +29,7 @@ struct TunnelHelixState {
   GLuint ballList;
 };
 
-static TunnelHelixState tunnelHelix;
-
-GLuint compileMeshList(const Mesh& mesh) {
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  drawMeshImmediate(mesh);
-  glEndList();
-  return list;
-}
+TunnelHelixState tunnelHelix;
 
 // Light 0's colours; the attenuation has no effect, as the light is directional.
 void setTunnelLightColours() {
@@ -53,7 +45,7 @@ void setTunnelCamera(double t) {
   const TunnelCamera camera = tunnelCamera(t);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(80.0, kAspect, 0.1, 1000.0);
+  gluPerspective(80.0, kLetterboxAspect, 0.1, 1000.0);
   gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y,
             camera.centre.z, 0.0, 1.0, 0.0);
 }
@@ -79,21 +71,7 @@ void drawTunnelWall() {
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
 }
 
-void drawHelix(double t) {
-  glBindTexture(GL_TEXTURE_2D, tunnelHelix.ballTexture);
-  const HelixTurns turns = helixTurns(t);
-  for (int ball = kHelixFirstBall; ball <= kHelixLastBall; ++ball) {
-    const TunnelVector offset = helixBallOffset(ball);
-    glLoadIdentity();
-    glRotatef(turns.turnY, 0.0f, 1.0f, 0.0f);
-    glTranslatef(static_cast<float>(offset.x), static_cast<float>(offset.y),
-                 static_cast<float>(offset.z));
-    glRotatef(turns.tumbleX, 1.0f, 0.0f, 0.0f);
-    glRotatef(turns.tumbleZ, 0.0f, 0.0f, 1.0f);
-    glScalef(0.45f, 0.2f, 0.45f);
-    glCallList(tunnelHelix.ballList);
-  }
-}
+void callBallList() { glCallList(tunnelHelix.ballList); }
 
 // The rod last, both faces, brightening what lies behind it: source + source * destination.
 void drawRod() {
@@ -125,12 +103,19 @@ HelixTurns helixTurns(double t) {
           static_cast<float>(360.0 * std::sin(0.0005 * t))};
 }
 
-TunnelVector helixBallCentre(int ball, double t) {
-  const TunnelVector offset = helixBallOffset(ball);
-  const double turn = helixTurns(t).turnY * kDegreesToRadians;
-  const double c = std::cos(turn);
-  const double s = std::sin(turn);
-  return {c * offset.x + s * offset.z, offset.y, -s * offset.x + c * offset.z};
+void drawHelix(double t, void (*drawBall)()) {
+  const HelixTurns turns = helixTurns(t);
+  for (int ball = kHelixFirstBall; ball <= kHelixLastBall; ++ball) {
+    const TunnelVector offset = helixBallOffset(ball);
+    glLoadIdentity();
+    glRotatef(turns.turnY, 0.0f, 1.0f, 0.0f);
+    glTranslatef(static_cast<float>(offset.x), static_cast<float>(offset.y),
+                 static_cast<float>(offset.z));
+    glRotatef(turns.tumbleX, 1.0f, 0.0f, 0.0f);
+    glRotatef(turns.tumbleZ, 0.0f, 0.0f, 1.0f);
+    glScalef(0.45f, 0.2f, 0.45f);
+    drawBall();
+  }
 }
 
 void setupTunnelHelix() {
@@ -163,7 +148,8 @@ void renderTunnelHelix(std::uint32_t localMs) {
   setTunnelCamera(t);
   placeTunnelLight(t);
   drawTunnelWall();
-  drawHelix(t);
+  glBindTexture(GL_TEXTURE_2D, tunnelHelix.ballTexture);
+  drawHelix(t, callBallList);
   drawRod();
   glPopAttrib();
 }

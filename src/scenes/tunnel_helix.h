@@ -1,4 +1,4 @@
-// Tunnel helix: the pure placement arithmetic of the scene, apart from its GL drawing.
+// Tunnel helix: the placement arithmetic of the scene and the helix's placing of its balls.
 //
 //   tunnelCamera(t)          the eye and the point looked at for local time t (ms): the eye
 //                            circles the tube's axis (y) at 2.2 .. 3.0, 30 degrees a second,
@@ -8,8 +8,11 @@
 //   helixTurns(t)            the helix turn about the axis and the two tumble angles of every
 //                            ball, in degrees, rounded to single precision as glRotatef gets
 //                            them.
-//   helixBallCentre(ball, t) the ball's centre in the scene: its offset turned by the helix
-//                            turn about the y axis.
+//   drawHelix(t, drawBall)   for each ball -32 .. 31 in turn: loads the current matrix (the
+//                            caller leaves GL_MODELVIEW current) with the helix turn about y,
+//                            then the ball's offset, its tumbles about x and z and its
+//                            flattening (0.45, 0.2, 0.45), and calls drawBall, which draws a
+//                            unit sphere there (the scene's own calls the ball's list).
 #pragma once
 #include <cstdint>
 
@@ -34,4 +37,4 @@ constexpr int kHelixLastBall = 31;
 TunnelCamera tunnelCamera(double t);
 TunnelVector helixBallOffset(int ball);
 HelixTurns helixTurns(double t);
-TunnelVector helixBallCentre(int ball, double t);
+void drawHelix(double t, void (*drawBall)());

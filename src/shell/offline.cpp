@@ -37,11 +37,6 @@ extern char** environ;
 
 namespace {
 
-// The director stops the music in the first frame past kMusicStopAfterMs, and the show ends
-// at the top of the pass after the first frame past kShowEndAfterMs.
-constexpr uint32_t kMusicStopAfterMs = 152050;
-constexpr uint32_t kShowEndAfterMs = 158000;
-
 // How often waits for ffmpeg or the frame writer look for a stop signal.
 constexpr int kStopCheckMs = 50;
 

@@ -404,11 +404,11 @@ TEST(ArtAssets, FontStripHoldsEachGlyphInsideItsColumnsAndRows) {
       lastInk[owner[x]] = std::max(lastInk[owner[x]], x);
     }
   }
-  // Each glyph fills its columns, to within one column on either side.
+  // Each glyph fills its columns: the mask reaches the first and the last.
   for (int n = 0; n < kGlyphCount; ++n) {
     SCOPED_TRACE(std::string(1, glyphCharacter(n)));
-    EXPECT_LE(firstInk[n], glyphColumns(n).first + 1);
-    EXPECT_GE(lastInk[n], glyphColumns(n).last - 1);
+    EXPECT_EQ(firstInk[n], glyphColumns(n).first);
+    EXPECT_EQ(lastInk[n], glyphColumns(n).last);
   }
 }
 
@@ -450,6 +450,104 @@ TEST(ArtAssets, FontGlyphsAreWhiteWithADarkOutlineOneToTwoPixelsWide) {
     EXPECT_GE(white, 8);
     EXPECT_GE(dark, 12);
     EXPECT_GE(between, 3);
+  }
+}
+
+// The smallest captions show a strip pixel as about 1.7 x 1.3 screen pixels, filtered
+// linearly: a gap of dark between two white strokes stays visible when it is 3 pixels
+// across, and closes when it is narrower. A glyph's "wide dark" is every dark pixel (less
+// than half lit, or outside the mask) that a dark plus of 3 x 3 pixels covers; its parts are
+// the outside of the glyph and the counters, which must be exactly those of the letter.
+struct GlyphDark {
+  int first = 0, width = 0;  // strip column of the map's column 0, map width
+  std::vector<int> part;     // per pixel: 0 not wide dark, 1 outside, 2.. each counter
+  int counters = 0;
+  int at(int column, int row) const { return part[size_t(row) * width + column - first]; }
+};
+
+GlyphDark wideDark(const std::vector<uint8_t>& strip, int n) {
+  GlyphDark map;
+  map.first = glyphColumns(n).first - 3;
+  map.width = glyphColumns(n).last - glyphColumns(n).first + 7;
+  auto dark = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= map.width || y >= kStripHeight) return true;
+    const uint8_t b = strip[size_t(y) * kStripWidth + map.first + x];
+    return !(b & 0x80) || (b & 0x7F) < 64;
+  };
+  const int plus[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  auto core = [&](int x, int y) {
+    for (auto [dx, dy] : plus) {
+      if (!dark(x + dx, y + dy)) return false;
+    }
+    return true;
+  };
+  std::vector<bool> wide(size_t(map.width) * kStripHeight);
+  for (int y = 0; y < kStripHeight; ++y) {
+    for (int x = 0; x < map.width; ++x) {
+      bool covered = false;
+      for (auto [dx, dy] : plus) covered = covered || core(x + dx, y + dy);
+      wide[size_t(y) * map.width + x] = dark(x, y) && covered;
+    }
+  }
+  map.part.assign(wide.size(), 0);
+  int parts = 0;
+  for (size_t start = 0; start < wide.size(); ++start) {
+    if (!wide[start] || map.part[start] != 0) continue;
+    map.part[start] = ++parts;
+    std::vector<size_t> open = {start};
+    while (!open.empty()) {
+      const int x = int(open.back() % map.width), y = int(open.back() / map.width);
+      open.pop_back();
+      for (int k = 1; k < 5; ++k) {
+        const int nx = x + plus[k][0], ny = y + plus[k][1];
+        const size_t next = size_t(ny) * map.width + nx;
+        if (nx < 0 || ny < 0 || nx >= map.width || ny >= kStripHeight) continue;
+        if (!wide[next] || map.part[next] != 0) continue;
+        map.part[next] = parts;
+        open.push_back(next);
+      }
+    }
+  }
+  map.counters = parts - 1;  // the first part found, at the top-left corner, is the outside
+  return map;
+}
+
+TEST(ArtAssets, FontCountersStayOpenAtCaptionSize) {
+  if (!haveAsset("font_strip.bin")) FAIL() << "missing asset font_strip.bin";
+  const std::vector<uint8_t> strip = readAsset("font_strip.bin");
+  ASSERT_EQ(strip.size(), size_t(kStripWidth) * kStripHeight);
+  const std::string closed = "abdegopq";  // the letters with one closed counter
+  for (int n = 0; n < kGlyphCount; ++n) {
+    const char c = glyphCharacter(n);
+    SCOPED_TRACE(std::string(1, c));
+    const GlyphDark map = wideDark(strip, n);
+    // A missing counter has shut; an extra one is an opening whose mouth has shut.
+    EXPECT_EQ(map.counters, closed.find(c) != std::string::npos ? 1 : 0);
+  }
+}
+
+TEST(ArtAssets, FontOpeningsReachTheOutsideAtCaptionSize) {
+  if (!haveAsset("font_strip.bin")) FAIL() << "missing asset font_strip.bin";
+  const std::vector<uint8_t> strip = readAsset("font_strip.bin");
+  ASSERT_EQ(strip.size(), size_t(kStripWidth) * kStripHeight);
+  // A point inside each opening (column from the glyph's first column, row): it must be
+  // wide dark and joined to the outside by wide dark.
+  const struct {
+    char c;
+    int column, row;
+    const char* where;
+  } openings[] = {
+      {'c', 9, 17, "the mouth of c"},
+      {'e', 7, 20, "below the bar of e"},
+      {'f', 6, 9, "between the hook and the bar of f"},
+      {'g', 7, 25, "between the bowl and the tail of g"},
+      {'s', 7, 15, "the upper opening of s"},
+      {'s', 5, 20, "the lower opening of s"},
+  };
+  for (const auto& o : openings) {
+    SCOPED_TRACE(o.where);
+    const GlyphDark map = wideDark(strip, glyphIndex(o.c));
+    EXPECT_EQ(map.at(glyphColumns(glyphIndex(o.c)).first + o.column, o.row), 1);
   }
 }
 

@@ -57,6 +57,75 @@ TEST(PlatformMessages, EachKeyDownOverwritesTheCode) {
   setLastKeyCode(0);
 }
 
+void pushEvents(Uint32 type, int count) {
+  SDL_Event event{};
+  event.type = type;
+  for (int i = 0; i < count; ++i) SDL_PushEvent(&event);
+}
+
+// Input the show does not use never stands between a key-down and the frame that handles it:
+// one message handled after a thousand of them is the Escape behind them.
+TEST(PlatformMessages, EscapeIsTheNextMessageBehindInputTheShowDoesNotUse) {
+  openHeadlessGL();
+  const Uint32 unused[] = {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP,
+                           SDL_MOUSEWHEEL,  SDL_KEYUP,           SDL_TEXTINPUT,
+                           SDL_FINGERMOTION};
+  for (Uint32 type : unused) {
+    SCOPED_TRACE(type);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    setLastKeyCode(0);
+    pushEvents(type, 1000);
+    pushKeyDown(SDLK_ESCAPE);
+    handleOneMessage();
+    EXPECT_EQ(lastKeyCode(), 27u);
+  }
+  setLastKeyCode(0);
+}
+
+SDL_Window* showWindow() { return SDL_GL_GetCurrentWindow(); }
+bool isFullscreen() { return (SDL_GetWindowFlags(showWindow()) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+// Alt+Enter and F11 switch fullscreen and back; they are not the show's key presses, and a
+// held key does not switch again.
+TEST(PlatformMessages, AltEnterAndF11SwitchFullscreenWithoutTouchingTheKeyCode) {
+  openHeadlessGL();
+  struct Toggle {
+    SDL_Keycode key;
+    Uint16 mod;
+  };
+  const Toggle toggles[] = {{SDLK_F11, KMOD_NONE}, {SDLK_RETURN, KMOD_LALT},
+                            {SDLK_KP_ENTER, KMOD_RALT}};
+  for (const Toggle& toggle : toggles) {
+    SCOPED_TRACE(toggle.key);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    setLastKeyCode(0);
+    const bool before = isFullscreen();
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = toggle.key;
+    event.key.keysym.mod = toggle.mod;
+    SDL_PushEvent(&event);
+    handleQueuedMessages();  // the switch itself queues window events
+    EXPECT_NE(isFullscreen(), before);
+    event.key.repeat = 1;  // auto-repeat while the key is held
+    SDL_PushEvent(&event);
+    handleQueuedMessages();
+    EXPECT_NE(isFullscreen(), before);
+    event.key.repeat = 0;  // pressed again: back
+    SDL_PushEvent(&event);
+    handleQueuedMessages();
+    EXPECT_EQ(isFullscreen(), before);
+    EXPECT_EQ(lastKeyCode(), 0u);
+  }
+  pushKeyDown(SDLK_RETURN);  // Enter alone is an ordinary key
+  handleQueuedMessages();
+  EXPECT_EQ(lastKeyCode(), static_cast<uint32_t>(SDLK_RETURN));
+  EXPECT_FALSE(isFullscreen());
+  setLastKeyCode(0);
+}
+
 // The frame loop with no scenes and no overlays plugged in: each frame clears the screen.
 class FrameLoop : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../tools/score/soundtrack_score.h"
 #include "embedded_assets.h"
 #include "sound/soundtrack.h"
 
@@ -122,33 +123,33 @@ TEST_F(ModuleTest, LengthInLibopenmptAndLibxmp) {
   xmp_free_context(x);
 }
 
-// One row of the song as libopenmpt reads it.
+// One row of the song as libopenmpt reads and plays it.
 struct PlayedRow {
   int order, row;
-  double seconds;  // start, from the speed and tempo commands of the rows before
+  int speed, bpm;  // ticks in the row and its tempo, from the speed and tempo commands
+  double ms;       // where the row starts in the mix, measured by playing the song
   bool accent;     // a drum hit or a chord (pad) note starts on it
+  bool kick;       // a kick starts on it
+  int bassEvent;   // on the bass's channel: 1 a note starts, -1 a key off, 0 nothing
+  int padNotes[3]; // the pad notes that start on it (XM note numbers), 0 where none
 };
 
-std::vector<PlayedRow> playedRows(openmpt_module* m) {
+std::vector<PlayedRow> readRows(openmpt_module* m) {
   std::vector<std::string> names;
   for (int i = 0; i < openmpt_module_get_num_instruments(m); i++) {
     const char* name = openmpt_module_get_instrument_name(m, i);
     names.push_back(name);
     openmpt_free_string(name);
   }
-  auto accentInstrument = [&](int ins) {
-    if (ins < 1 || ins > static_cast<int>(names.size())) return false;
-    const std::string& n = names[ins - 1];
-    return n == "kick" || n == "snare" || n == "crash" || n == "tom" || n == "pad";
-  };
+  auto nameOf = [&](int ins) { return ins >= 1 && ins <= static_cast<int>(names.size()) ? names[ins - 1] : ""; };
   std::vector<PlayedRow> out;
-  double seconds = 0;
-  int speed = 3, bpm = 130;
+  int speed = 3, bpm = 130, bassChannel = -1;
   int channels = openmpt_module_get_num_channels(m);
   for (int o = 0; o < openmpt_module_get_num_orders(m); o++) {
     int p = openmpt_module_get_order_pattern(m, o);
     for (int r = 0; r < openmpt_module_get_pattern_num_rows(m, p); r++) {
-      bool accent = false;
+      PlayedRow row{o, r, 0, 0, 0, false, false, 0, {0, 0, 0}};
+      int pads = 0;
       for (int c = 0; c < channels; c++) {
         const char* fx = openmpt_module_format_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_EFFECT);
         const char* param = openmpt_module_format_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_PARAMETER);
@@ -160,34 +161,150 @@ std::vector<PlayedRow> playedRows(openmpt_module* m) {
         openmpt_free_string(fx);
         openmpt_free_string(param);
         int note = openmpt_module_get_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_NOTE);
-        int ins = openmpt_module_get_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_INSTRUMENT);
-        if (note >= 1 && note <= 120 && accentInstrument(ins)) accent = true;
+        std::string name = nameOf(openmpt_module_get_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_INSTRUMENT));
+        bool struck = note >= 1 && note <= 120;
+        if (struck && (name == "kick" || name == "snare" || name == "crash" || name == "tom" || name == "pad"))
+          row.accent = true;
+        if (struck && name == "kick") row.kick = true;
+        if (struck && name == "bass") bassChannel = c, row.bassEvent = 1;
+        if (!struck && note > 120 && c == bassChannel) row.bassEvent = -1;
+        if (struck && name == "pad" && pads < 3) row.padNotes[pads++] = note;
       }
-      out.push_back({o, r, seconds, accent});
-      seconds += speed * 2.5 / bpm;
+      row.speed = speed, row.bpm = bpm;
+      out.push_back(row);
     }
   }
   return out;
 }
 
-TEST_F(ModuleTest, EveryCutAndFlashHasAnAccent) {
+// The rows of the embedded song, each with where it starts when played: the song is mixed in
+// blocks of 32 samples (0.7 ms) and a row starts in the block after which libopenmpt first
+// reports it. This is the clock the show hears, whole samples per tick.
+const std::vector<PlayedRow>& playedRows() {
+  static std::vector<PlayedRow> rows;
+  if (!rows.empty()) return rows;
+  EmbeddedAsset module = findEmbeddedAsset("soundtrack.xm");
   openmpt_module* m = openmpt_module_create_from_memory2(module.bytes, module.size, nullptr, nullptr,
                                                          nullptr, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(m, nullptr);
-  std::vector<PlayedRow> rows = playedRows(m);
-  EXPECT_NEAR(rows.back().seconds, openmpt_module_get_duration_seconds(m), 0.2);
-  for (uint32_t cue : kCues) {
-    // rows near the cue by the commands; where they really start, by libopenmpt's own clock
-    // (it mixes a whole number of samples per tick, so it runs a little ahead)
-    double best = 1e9;
-    for (const PlayedRow& row : rows)
-      if (row.accent && std::fabs(row.seconds * 1000 - cue) <= 60) {
-        double there = openmpt_module_set_position_order_row(m, row.order, row.row) * 1000;
-        best = std::min(best, std::fabs(there - cue));
-      }
-    EXPECT_LE(best, 25.0) << "no accent within 25 ms of " << cue << " ms";
+  if (!m) return rows;
+  openmpt_module_set_render_param(m, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 1);  // only the clock matters
+  rows = readRows(m);
+  std::vector<int16_t> block(2 * 32);
+  size_t mixed = 0, next = 0;
+  while (next < rows.size()) {
+    int order = openmpt_module_get_current_order(m), row = openmpt_module_get_current_row(m);
+    if (order == rows[next].order && row == rows[next].row) rows[next++].ms = (mixed > 16 ? mixed - 16 : 0) * 1000.0 / kRate;
+    size_t got = openmpt_module_read_interleaved_stereo(m, kRate, 32, block.data());
+    if (got == 0) break;
+    mixed += got;
   }
   openmpt_module_destroy(m);
+  if (next < rows.size()) rows.clear();
+  return rows;
+}
+
+// The played row nearest to a time (ms), among those that pass a test.
+template <class Test>
+size_t rowNear(const std::vector<PlayedRow>& rows, double ms, Test test) {
+  size_t best = rows.size();
+  for (size_t i = 0; i < rows.size(); i++)
+    if (test(rows[i]) && (best == rows.size() || std::fabs(rows[i].ms - ms) < std::fabs(rows[best].ms - ms))) best = i;
+  return best;
+}
+
+TEST_F(ModuleTest, EveryCutAndFlashHasAnAccent) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty()) << "the song does not play through";
+  EXPECT_NEAR(rows.back().ms / 1000, 154.0, 0.1);
+  for (uint32_t cue : kCues) {
+    size_t i = rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; });
+    ASSERT_LT(i, rows.size());
+    EXPECT_LE(std::fabs(rows[i].ms - cue), 25.0) << "no accent within 25 ms of " << cue << " ms";
+  }
+}
+
+// Every section of the score starts on the row nearest to its time, and a section with a
+// groove is a whole number of bars (32 rows), its tempo changing only at its bar lines; the
+// song begins at 130 BPM, 3 ticks a row.
+TEST_F(ModuleTest, SectionsAreWholeBars) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].bpm, 130);
+  EXPECT_EQ(rows[0].speed, 3);
+  size_t sections = std::size(kSections);
+  std::vector<size_t> starts;
+  for (size_t i = 0; i + 1 < sections; i++) {
+    size_t at = rowNear(rows, kSections[i].startMs, [](const PlayedRow&) { return true; });
+    EXPECT_LE(std::fabs(rows[at].ms - kSections[i].startMs), 12.0) << kSections[i].name << " starts off its time";
+    starts.push_back(at);
+  }
+  starts.push_back(rows.size());
+  for (size_t i = 0; i + 1 < sections; i++) {
+    if (!kSections[i].kick[0]) continue;
+    size_t length = starts[i + 1] - starts[i];
+    EXPECT_EQ(length % 32, 0u) << kSections[i].name << " is " << length / 32 << " bars and " << length % 32 << " rows";
+    for (size_t r = starts[i] + 1; r < starts[i + 1]; r++)
+      if (rows[r].bpm != rows[r - 1].bpm)
+        EXPECT_EQ((r - starts[i]) % 32, 0u) << kSections[i].name << " changes tempo inside a bar, row " << r - starts[i];
+  }
+}
+
+// No kick sounds in the two rows before or after a pinned hit (a cut or a flash) except the
+// hits' own, so nothing doubles a hit.
+TEST_F(ModuleTest, NoGrooveKickBesideAHit) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  auto accent = [](const PlayedRow& r) { return r.accent; };
+  std::vector<bool> pinned(rows.size() + 1, false);
+  for (uint32_t cue : kCues) pinned[rowNear(rows, cue, accent)] = true;
+  for (uint32_t cue : kCues) {
+    size_t h = rowNear(rows, cue, accent);
+    ASSERT_LT(h, rows.size());
+    for (int d : {-2, -1, 1, 2}) {
+      size_t r = h + d;
+      if (r < rows.size() && !pinned[r])
+        EXPECT_FALSE(rows[r].kick) << "a kick " << d << " rows from the hit at " << cue << " ms";
+    }
+  }
+}
+
+// Whenever the chord changes, the bass either strikes the new chord or has been released: no
+// old root rings on under a new chord.
+TEST_F(ModuleTest, BassDoesNotRingIntoTheNextChord) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  int bass = 0;  // the bass's last event
+  int changes = 0;
+  for (const PlayedRow& row : rows) {
+    if (row.padNotes[0] && row.bassEvent == 0) {
+      changes++;
+      EXPECT_NE(bass, 1) << "the bass rings into the chord at " << row.ms << " ms";
+    }
+    if (row.bassEvent) bass = row.bassEvent;
+  }
+  EXPECT_GT(changes, 10);
+}
+
+// The five cuts and the last chord: each stab strikes its chord, ending E major to A minor.
+TEST_F(ModuleTest, EndsOnADominantToTonicCadence) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  struct Stab {
+    uint32_t ms;
+    int pitchClasses[3];  // C = 0, sorted
+  };
+  const Stab stabs[] = {{148200, {0, 5, 9}}, {148600, {2, 7, 11}}, {149000, {4, 7, 11}},
+                        {149400, {0, 5, 9}}, {149800, {4, 8, 11}}, {150200, {0, 4, 9}}};
+  for (const Stab& stab : stabs) {
+    size_t at = rowNear(rows, stab.ms, [](const PlayedRow& r) { return r.padNotes[0] != 0; });
+    ASSERT_LT(at, rows.size());
+    const PlayedRow& row = rows[at];
+    EXPECT_LE(std::fabs(row.ms - stab.ms), 25.0) << "no chord at " << stab.ms;
+    std::vector<int> classes;
+    for (int note : row.padNotes) classes.push_back((note - 1) % 12);
+    std::sort(classes.begin(), classes.end());
+    EXPECT_EQ(classes, std::vector<int>(stab.pitchClasses, stab.pitchClasses + 3)) << "the chord at " << stab.ms;
+  }
 }
 
 // The soundtrack as the show plays it, mixed once for the tests below.
@@ -232,6 +349,113 @@ TEST_F(ModuleTest, RenderFollowsThePicture) {
   EXPECT_LT(level(s, 112400, 112950).rms, level(s, 110000, 111900).rms - 6) << "no hush in the dark";
   EXPECT_GT(level(s, 150200, 150600).peak, -20.0) << "no last chord";
   EXPECT_LT(level(s, 151950, 152050).peak, -50.0) << "the last chord has not died away";
+}
+
+// Loudness as EBU R128 (ITU-R BS.1770) measures it: each channel K-weighted (a high shelf of
+// +4 dB above about 1.7 kHz, then a high pass at 38 Hz), the two powers summed. Kept as a
+// running sum over the show's render, so the loudness of any span is one subtraction.
+struct Biquad {
+  double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
+  double run(double x) {
+    double y = b0 * x + z1;
+    z1 = b1 * x - a1 * y + z2;
+    z2 = b2 * x - a2 * y;
+    return y;
+  }
+};
+const std::vector<double>& kWeightedPowerSums() {
+  static std::vector<double> sums;
+  if (!sums.empty()) return sums;
+  const std::vector<int16_t>& s = showRender();
+  const double pi = 3.14159265358979323846;
+  double k = std::tan(pi * 1681.974450955533 / kRate), q = 0.7071752369554196;
+  double vh = std::pow(10, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416), a0 = 1 + k / q + k * k;
+  Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+               2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+  k = std::tan(pi * 38.13547087602444 / kRate), q = 0.5003270373238773, a0 = 1 + k / q + k * k;
+  Biquad highPass{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+  Biquad filters[2][2] = {{shelf, highPass}, {shelf, highPass}};
+  sums.assign(s.size() / 2 + 1, 0);
+  for (size_t i = 0; i < s.size() / 2; i++) {
+    double power = 0;
+    for (int c = 0; c < 2; c++) {
+      double y = filters[c][1].run(filters[c][0].run(s[2 * i + c] / 32768.0));
+      power += y * y;
+    }
+    sums[i + 1] = sums[i] + power;
+  }
+  return sums;
+}
+
+// Loudness of [fromMs, toMs) in LUFS, without gating.
+double loudness(double fromMs, double toMs) {
+  const std::vector<double>& sums = kWeightedPowerSums();
+  size_t a = static_cast<size_t>(fromMs * kRate / 1000), b = static_cast<size_t>(toMs * kRate / 1000);
+  return -0.691 + 10 * std::log10((sums[b] - sums[a]) / (b - a) + 1e-20);
+}
+
+// Integrated loudness of [fromMs, toMs) in LUFS: 400 ms blocks every 100 ms, those under -70
+// LUFS left out, then those 10 LU under the mean of the rest.
+double integratedLoudness(double fromMs, double toMs) {
+  std::vector<double> blocks;
+  for (double t = fromMs; t + 400 <= toMs; t += 100) blocks.push_back(loudness(t, t + 400));
+  double gate = -70;
+  for (int pass = 0; pass < 2; pass++) {
+    double power = 0;
+    int count = 0;
+    for (double l : blocks)
+      if (l > gate) power += std::pow(10, (l + 0.691) / 10), count++;
+    double mean = -0.691 + 10 * std::log10(power / std::max(count, 1));
+    if (pass == 1) return mean;
+    gate = mean - 10;
+  }
+  return 0;
+}
+
+// Peak between the samples (dBFS): the render upsampled four times by a windowed sinc, looked
+// at wherever a sample comes within 3 dB of the loudest one.
+double truePeak(const std::vector<int16_t>& s) {
+  const double pi = 3.14159265358979323846;
+  const int taps = 16;
+  double samplePeak = 0;
+  for (int16_t v : s) samplePeak = std::max(samplePeak, std::fabs(v / 32768.0));
+  double peak = samplePeak;
+  size_t frames = s.size() / 2;
+  for (size_t i = taps; i + taps < frames; i++)
+    for (int c = 0; c < 2; c++) {
+      if (std::fabs(s[2 * i + c] / 32768.0) < samplePeak * 0.7) continue;
+      for (double f : {-0.75, -0.5, -0.25, 0.25, 0.5, 0.75}) {
+        double y = 0;
+        for (int k = -taps + 1; k <= taps; k++) {
+          double u = f - k;
+          double sinc = std::sin(pi * u) / (pi * u), window = 0.5 * (1 + std::cos(pi * u / taps));
+          y += s[2 * (i + k) + c] / 32768.0 * sinc * window;
+        }
+        peak = std::max(peak, std::fabs(y));
+      }
+    }
+  return 20 * std::log10(peak);
+}
+
+// The dynamic arc: a hushed opening and break, the knot above the main section with a build
+// into the fade at 112 s, the tunnel or the finale at least as loud as the knot, and the whole
+// mix near -14 LUFS with its true peak at or under -1 dBFS.
+TEST_F(ModuleTest, LoudnessFollowsTheShow) {
+  const std::vector<int16_t>& s = showRender();
+  ASSERT_FALSE(s.empty());
+  double opening = loudness(1000, 13000), drop = loudness(14000, 29450), hush = loudness(29450, 30290);
+  double main = loudness(59800, 82080), knot = loudness(96700, 112020);
+  double tunnel = loudness(113000, 128100), finale = loudness(128100, 148200);
+  EXPECT_LE(opening, drop - 6) << "the opening is not well under the drop";
+  EXPECT_LE(hush, drop - 8) << "the break is not hushed";
+  EXPECT_GE(knot, main + 1.5) << "the knot does not rise above the main section";
+  EXPECT_GE(std::max(tunnel, finale), knot) << "neither the tunnel nor the finale reaches the knot";
+  EXPECT_GE(loudness(109020, 112020), loudness(96700, 99700) + 1.5) << "nothing builds into the fade";
+  double whole = integratedLoudness(0, 152050);
+  EXPECT_NEAR(whole, -14.0, 1.0) << "the whole mix";
+  EXPECT_LE(truePeak(s), -1.0);
+  std::printf("opening %.1f drop %.1f break %.1f main %.1f knot %.1f tunnel %.1f finale %.1f build %.1f -> %.1f whole %.1f LUFS, true peak %.1f dBFS\n",
+              opening, drop, hush, main, knot, tunnel, finale, loudness(96700, 99700), loudness(109020, 112020), whole, truePeak(s));
 }
 
 }  // namespace

@@ -18,26 +18,24 @@
 
 // ---- Timing --------------------------------------------------------------------------------
 
-constexpr int kBpm = 130;
+constexpr int kStartBpm = 130;                    // the module's own tempo, the first bar's
 constexpr int kDefaultSpeed = 3;                  // ticks per row
-// One tick at 130 BPM is 2.5 / 130 s; the player mixes whole samples per tick, 848 at
-// 44100 Hz, so a tick really lasts 19.229 ms and that is the clock rows are pinned to.
-constexpr int kSamplesPerTick = 44100 * 5 / (2 * kBpm);
-constexpr double kTickMs = kSamplesPerTick * 1000.0 / 44100;
-constexpr int kRowsPerBar = 32;                   // 8 rows a beat
+constexpr int kRowsPerBeat = 8;
+constexpr int kRowsPerBar = 32;                   // 4 beats
 constexpr int kRowsPerStep = 2;                   // a sixteenth note
+constexpr int kMixRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
 
-// The row that starts at ms, and the tick it must start on.
-static int tickOfMs(uint32_t ms) { return static_cast<int>(std::lround(ms / kTickMs)); }
-static int rowOfMs(uint32_t ms) { return static_cast<int>(std::lround(tickOfMs(ms) / 3.0)); }
+// Samples in one tick at a tempo: the player mixes 2.5 / bpm s a tick, cut to whole samples
+// (848 at 130 BPM, so a tick there lasts 19.229 ms); row times are counted on that clock.
+static int samplesPerTick(int bpm) { return kMixRate * 5 / (2 * bpm); }
 
 // ---- Channels and instruments ----------------------------------------------------------------
 
 enum Channel {
   chKick, chSnare, chHats, chCrash, chTom, chBass, chPad0, chPad1, chPad2, chArp, chArpEcho,
   chLead, chLeadEcho, kChannels
-};  // chHats also carries the speed changes, chCrash the global volume
+};  // chHats also carries the speed changes, chKick the tempo changes, chCrash the global volume
 
 enum InstrumentId {
   insKick = 1, insSnare, insClosedHat, insOpenHat, insCrash, insTom, insBass, insPad, insArp,
@@ -58,17 +56,31 @@ struct Cell {
 // Where each channel sits in the stereo picture: 0 left, 128 centre, 255 right.
 static const int kChannelPan[kChannels] = {
   128, 128, 128, 128, 112,  // kick, snare, hats, crash, toms and swell
-  128, 72, 128, 184,        // bass, the three pad voices spread wide
-  96, 192, 128, 64,         // arpeggio left, its echo right; lead centre, its echo left
+  128, 40, 128, 216,        // bass, the three pad voices spread wide
+  84, 204, 128, 52,         // arpeggio left, its echo right; lead centre, its echo left
 };
 
-static std::vector<std::array<Cell, kChannels>> rows;  // the whole song, row by row
-static std::vector<int> rowSpeed;                      // ticks per row
+struct SectionSpan {
+  const SectionScore* score;
+  int first, end;  // rows [first, end)
+};
+
+// The whole song, row by row, and what is known about each row.
+static struct {
+  std::vector<std::array<Cell, kChannels>> rows;
+  std::vector<int> bpm;            // tempo of each row
+  std::vector<int> speed;          // ticks in each row
+  std::vector<double> nominalMs;   // where each row starts on its section's steady grid
+  std::vector<SectionSpan> spans;  // the sections, in order
+  std::vector<int> chordAt;        // chord index in force at each row
+  std::vector<bool> chordChanges;  // a chord starts at this row
+  std::vector<bool> nearHit;       // within two rows of a pinned hit
+} song;
 
 static int xmNote(int midi) { return midi - 11; }  // MIDI 60 (C4) is the XM note C-4 (49)
 
 static void putNote(int row, int ch, int midi, int ins, int vol) {
-  Cell& c = rows[row][ch];
+  Cell& c = song.rows[row][ch];
   c.note = static_cast<uint8_t>(xmNote(midi));
   c.ins = static_cast<uint8_t>(ins);
   c.vol = static_cast<uint8_t>(0x10 + std::clamp(vol, 0, 64));
@@ -78,7 +90,7 @@ static void putNote(int row, int ch, int midi, int ins, int vol) {
   }
 }
 static void putKeyOff(int row, int ch) {
-  Cell& c = rows[row][ch];
+  Cell& c = song.rows[row][ch];
   c = Cell{};
   c.note = kKeyOff;
 }
@@ -137,15 +149,101 @@ static int parseNote(const std::string& token) {
   return 12 * (token[i] - '0' + 1) + pc;
 }
 
+// ---- The grid: sections, tempi, pins ---------------------------------------------------------
+
+// The tempo of each bar of a section that is to fill durationMs: steady, or rising bar by bar
+// from fromBpm; the one that fits best in whole ticks.
+static std::vector<int> sectionTempi(const SectionScore& sc, double durationMs) {
+  int bars = (sc.beats * kRowsPerBeat + kRowsPerBar - 1) / kRowsPerBar;
+  std::vector<int> best;
+  double bestError = 1e18;
+  for (int to = 32; to <= 255; to++) {
+    std::vector<int> tempi(bars);
+    double samples = 0;
+    for (int b = 0; b < bars; b++) {
+      tempi[b] = sc.fromBpm == 0 || bars == 1
+                     ? to
+                     : static_cast<int>(std::lround(sc.fromBpm + (to - sc.fromBpm) * b / (bars - 1.0)));
+      int rowsInBar = std::min(kRowsPerBar, sc.beats * kRowsPerBeat - b * kRowsPerBar);
+      samples += rowsInBar * kDefaultSpeed * samplesPerTick(tempi[b]);
+    }
+    double error = std::fabs(samples * 1000 / kMixRate - durationMs);
+    if (error < bestError) bestError = error, best = tempi;
+  }
+  return best;
+}
+
+// Lays the sections out row by row, each at its own tempo, and fills song.nominalMs.
+static void layOutSections() {
+  size_t count = std::size(kSections);
+  for (size_t i = 0; i + 1 < count; i++) {
+    const SectionScore& sc = kSections[i];
+    double durationMs = kSections[i + 1].startMs - sc.startMs;
+    std::vector<int> tempi = sectionTempi(sc, durationMs);
+    int first = static_cast<int>(song.bpm.size());
+    double ms = sc.startMs;
+    for (int lr = 0; lr < sc.beats * kRowsPerBeat; lr++) {
+      int bpm = tempi[lr / kRowsPerBar];
+      song.bpm.push_back(bpm);
+      song.nominalMs.push_back(ms);
+      ms += kDefaultSpeed * samplesPerTick(bpm) * 1000.0 / kMixRate;
+    }
+    song.spans.push_back({&sc, first, static_cast<int>(song.bpm.size())});
+  }
+  song.rows.assign(song.bpm.size(), {});
+}
+
+// The row that starts at ms: the nearest on the steady grid of the section holding ms.
+static int rowAt(uint32_t ms) {
+  for (size_t i = 0; i < song.spans.size(); i++) {
+    const SectionSpan& s = song.spans[i];
+    bool inNext = i + 1 < song.spans.size() && ms >= song.spans[i + 1].score->startMs;
+    if (ms < s.score->startMs || inNext) continue;
+    int best = s.first;
+    for (int r = s.first; r < s.end; r++)
+      if (std::fabs(song.nominalMs[r] - ms) < std::fabs(song.nominalMs[best] - ms)) best = r;
+    return best;
+  }
+  return static_cast<int>(song.rows.size()) - 1;
+}
+
+// Every row's length in ticks: 3, nudged by a tick just before each pinned row so that it
+// starts on the tick nearest to its time; between pins the beat is steady. Speed changes go
+// in the hats channel's effect column, tempo changes in the kick channel's.
+static void buildSpeeds(std::vector<std::pair<int, uint32_t>> pins) {
+  std::sort(pins.begin(), pins.end());
+  song.speed.assign(song.rows.size(), kDefaultSpeed);
+  int previousRow = 0;
+  double previousStart = 0;  // samples
+  for (const auto& [row, ms] : pins) {
+    if (row <= previousRow) continue;
+    double arrival = previousStart, target = ms * (kMixRate / 1000.0);
+    for (int r = previousRow; r < row; r++) arrival += kDefaultSpeed * samplesPerTick(song.bpm[r]);
+    for (int k = 0; k < 4 * (row - previousRow); k++) {
+      int r = row - 1 - k % (row - previousRow);
+      int tick = samplesPerTick(song.bpm[r]);
+      if (arrival < target - tick / 2.0) song.speed[r]++, arrival += tick;
+      else if (arrival > target + tick / 2.0) song.speed[r]--, arrival -= tick;
+      else break;
+    }
+    previousRow = row;
+    previousStart = arrival;
+  }
+  int speed = kDefaultSpeed, bpm = kStartBpm;
+  for (size_t r = 0; r < song.rows.size(); r++) {
+    if (song.speed[r] != speed) {
+      song.rows[r][chHats].fx = 0xF;
+      song.rows[r][chHats].param = static_cast<uint8_t>(song.speed[r]);
+    }
+    if (song.bpm[r] != bpm) {
+      song.rows[r][chKick].fx = 0xF;
+      song.rows[r][chKick].param = static_cast<uint8_t>(song.bpm[r]);
+    }
+    speed = song.speed[r], bpm = song.bpm[r];
+  }
+}
+
 // ---- The song, part by part ------------------------------------------------------------------
-
-static std::vector<int> chordAt;         // chord index in force at each row
-static std::vector<bool> chordChanges;   // a chord starts at this row
-
-struct SectionSpan {
-  const SectionScore* score;
-  int first, end;  // rows [first, end)
-};
 
 static char stepChar(const char* pattern, int localRow) {
   size_t n = std::strlen(pattern);
@@ -163,45 +261,66 @@ static int endingStart(const SectionSpan& s) {
   return s.end;
 }
 
-static void buildChords(const std::vector<SectionSpan>& spans) {
-  std::vector<int> changeTo(rows.size(), -1);
-  for (const SectionSpan& s : spans) {
+static void buildChords() {
+  std::vector<int> changeTo(song.rows.size(), -1);
+  for (const SectionSpan& s : song.spans) {
     std::vector<std::string> names = words(s.score->chords);
     if (names.empty() || names[0] == "-") continue;
     for (int r = s.first, bar = 0; r < s.end; r += kRowsPerBar, bar++)
       changeTo[r] = chordIndex(names[bar % names.size()]);
   }
   for (const HitScore& hit : kHits)
-    if (hit.chord[0]) changeTo[rowOfMs(hit.ms)] = chordIndex(hit.chord);
-  chordAt.assign(rows.size(), 0);
-  chordChanges.assign(rows.size(), false);
+    if (hit.chord[0]) changeTo[rowAt(hit.ms)] = chordIndex(hit.chord);
+  song.chordAt.assign(song.rows.size(), 0);
+  song.chordChanges.assign(song.rows.size(), false);
   // a chord that follows itself is held, not struck again
   int current = -1;
-  for (size_t r = 0; r < rows.size(); r++) {
+  for (size_t r = 0; r < song.rows.size(); r++) {
     if (changeTo[r] >= 0 && changeTo[r] != current) {
-      chordChanges[r] = true;
+      song.chordChanges[r] = true;
       current = changeTo[r];
     }
-    chordAt[r] = std::max(current, 0);
+    song.chordAt[r] = std::max(current, 0);
   }
 }
 
+// The groove gives way around each pinned hit, so no kick or snare of it doubles the hit.
+static void markRowsNearHits() {
+  song.nearHit.assign(song.rows.size(), false);
+  for (const HitScore& hit : kHits) {
+    int h = rowAt(hit.ms);
+    for (int r = std::max(0, h - 2); r <= h + 2 && r < static_cast<int>(song.rows.size()); r++)
+      if (r != h) song.nearHit[r] = true;
+  }
+}
+
+// The section's part volumes at row r: steady, or rising bar by bar from risePercent of them.
+static SectionScore volumesAt(const SectionSpan& s, int r) {
+  SectionScore sc = *s.score;
+  int bars = (s.end - s.first + kRowsPerBar - 1) / kRowsPerBar, bar = (r - s.first) / kRowsPerBar;
+  int percent = bars > 1 ? sc.risePercent + (100 - sc.risePercent) * bar / (bars - 1) : 100;
+  for (int* vol : {&sc.drumVol, &sc.bassVol, &sc.padVol, &sc.arpVol, &sc.leadVol})
+    if (*vol > 0) *vol = std::max(1, *vol * percent / 100);
+  return sc;
+}
+
 static void writeDrums(const SectionSpan& s) {
-  const SectionScore& sc = *s.score;
   int ending = endingStart(s);
-  std::string endingKind = sc.ending;
+  std::string endingKind = s.score->ending;
   for (int r = s.first; r < s.end; r++) {
+    const SectionScore sc = volumesAt(s, r);
     int lr = r - s.first;
     bool inFill = r >= ending && endingKind == "fill";
     bool inRoll = r >= ending && (endingKind == "roll" || endingKind == "roll+swell");
     if (sc.drumVol > 0) {
       char k = stepChar(sc.kick, lr);
-      if (k == 'x' || k == 'o') putNote(r, chKick, 60, insKick, k == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
+      if ((k == 'x' || k == 'o') && !song.nearHit[r])
+        putNote(r, chKick, 60, insKick, k == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
       char h = stepChar(sc.hats, lr);
-      if (!inFill && !inRoll && h == 'x') putNote(r, chHats, 60, insClosedHat, sc.drumVol * 5 / 10);
-      if (!inFill && !inRoll && h == 'o') putNote(r, chHats, 60, insOpenHat, sc.drumVol * 5 / 10);
+      if (!inFill && !inRoll && h == 'x') putNote(r, chHats, 60, insClosedHat, sc.drumVol * 6 / 10);
+      if (!inFill && !inRoll && h == 'o') putNote(r, chHats, 60, insOpenHat, sc.drumVol * 6 / 10);
       char sn = stepChar(sc.snare, lr);
-      if (!inFill && !inRoll && (sn == 'x' || sn == 'o'))
+      if (!inFill && !inRoll && (sn == 'x' || sn == 'o') && !song.nearHit[r])
         putNote(r, chSnare, 60, insSnare, sn == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
     }
     if (inFill) {
@@ -225,18 +344,21 @@ static void writeDrums(const SectionSpan& s) {
     int start = ending;
     putNote(start, chTom, 60, insSwell, 0);
     for (int r = start + 1; r < s.end; r++)
-      rows[r][chTom].vol = static_cast<uint8_t>(0x10 + kSwellTop * (r - start) / (s.end - start));
-    if (s.end < static_cast<int>(rows.size())) putKeyOff(s.end, chTom);
+      song.rows[r][chTom].vol = static_cast<uint8_t>(0x10 + kSwellTop * (r - start) / (s.end - start));
+    if (s.end < static_cast<int>(song.rows.size())) putKeyOff(s.end, chTom);
   }
 }
 
 static void writeHits() {
   for (const HitScore& hit : kHits) {
-    int r = rowOfMs(hit.ms);
+    int r = rowAt(hit.ms);
     switch (hit.kind) {
       case 'C':
         putNote(r, chCrash, 60, insCrash, 44);
         putNote(r, chKick, 60, insKick, 62);
+        break;
+      case 'X':
+        putNote(r, chCrash, 60, insCrash, 44);
         break;
       case 'S':
         putNote(r, chSnare, 60, insSnare, 58);
@@ -254,14 +376,14 @@ static void writeHits() {
 
 // Bass, pad, arpeggio and lead of one section; notes after releaseRow are not played.
 static void writeTonal(const SectionSpan& s, int releaseRow) {
-  const SectionScore& sc = *s.score;
-  std::vector<std::string> bars = words(sc.lead, '|');
+  std::vector<std::string> bars = words(s.score->lead, '|');
   for (int r = s.first; r < s.end && r < releaseRow; r++) {
+    const SectionScore sc = volumesAt(s, r);
     int lr = r - s.first;
-    const Chord& chord = kChords[chordAt[r]];
+    const Chord& chord = kChords[song.chordAt[r]];
     if (sc.bassVol > 0) {
       // "*": the root on every chord change; otherwise the step pattern
-      char b = std::strcmp(sc.bass, "*") == 0 ? (chordChanges[r] ? 'R' : '.') : stepChar(sc.bass, lr);
+      char b = std::strcmp(sc.bass, "*") == 0 ? (song.chordChanges[r] ? 'R' : '.') : stepChar(sc.bass, lr);
       int root = bassRoot(chord);
       if (b == 'R') putNote(r, chBass, root, insBass, sc.bassVol);
       if (b == 'O') putNote(r, chBass, root + 12, insBass, sc.bassVol * 8 / 10);
@@ -270,7 +392,7 @@ static void writeTonal(const SectionSpan& s, int releaseRow) {
     } else if (r == s.first) {
       putKeyOff(r, chBass);
     }
-    if (sc.padVol > 0 && (chordChanges[r] || r == s.first)) {
+    if (sc.padVol > 0 && (song.chordChanges[r] || r == s.first)) {
       std::array<int, 3> notes = voicing(chord, 57);  // A3..G#4
       for (int i = 0; i < 3; i++) putNote(r, chPad0 + i, notes[i], insPad, sc.padVol);
     } else if (sc.padVol == 0 && r == s.first) {
@@ -298,26 +420,41 @@ static void writeTonal(const SectionSpan& s, int releaseRow) {
   }
 }
 
+// A bass note still sounding when the chord changes under it is released two rows (a
+// sixteenth) before the change, so that it has died away by the beat.
+static void releaseBassBeforeChords() {
+  int lastNote = -1;  // row of the bass note sounding, -1 when none
+  for (int r = 0; r < static_cast<int>(song.rows.size()); r++) {
+    const Cell& c = song.rows[r][chBass];
+    if (song.chordChanges[r] && c.note == 0 && lastNote >= 0) {
+      putKeyOff(std::min(r, std::max(r - 2, lastNote + 1)), chBass);
+      lastNote = -1;
+    }
+    if (c.note == kKeyOff) lastNote = -1;
+    else if (c.note) lastNote = r;
+  }
+}
+
 // The pads duck under each kick on a beat and swell back within the beat (a quarter of the
 // beat at 55 %, the next at 80 %, then full), so the chords breathe with the drums.
 static void writePadPump(const SectionSpan& s, int releaseRow) {
-  const SectionScore& sc = *s.score;
-  if (sc.padVol == 0 || sc.drumVol == 0) return;
+  if (s.score->padVol == 0 || s.score->drumVol == 0) return;
   static const int kPumpPercent[] = {55, 80, 100};  // at 0, 2 and 4 rows into the beat
   for (int r = s.first; r < s.end && r < releaseRow; r++) {
+    const SectionScore sc = volumesAt(s, r);
     int lr = r - s.first;
-    if (lr % 8 != 0 || stepChar(sc.kick, lr) != 'x') continue;
+    if (lr % kRowsPerBeat != 0 || stepChar(sc.kick, lr) != 'x') continue;
     for (int i = 0; i < 3 && r + 2 * i < s.end; i++)
       for (int ch = chPad0; ch <= chPad2; ch++)
-        rows[r + 2 * i][ch].vol = static_cast<uint8_t>(0x10 + sc.padVol * kPumpPercent[i] / 100);
+        song.rows[r + 2 * i][ch].vol = static_cast<uint8_t>(0x10 + sc.padVol * kPumpPercent[i] / 100);
   }
 }
 
 // Echoes: the arpeggio and the lead again a dotted eighth later, softer.
 static void writeEchoes(int releaseRow) {
   const int delay = 6;
-  for (int r = static_cast<int>(rows.size()) - 1; r >= delay; r--) {
-    const Cell* sources[] = {&rows[r - delay][chArp], &rows[r - delay][chLead]};
+  for (int r = static_cast<int>(song.rows.size()) - 1; r >= delay; r--) {
+    const Cell* sources[] = {&song.rows[r - delay][chArp], &song.rows[r - delay][chLead]};
     const int echoes[] = {chArpEcho, chLeadEcho};
     const int percent[] = {45, 40};
     for (int i = 0; i < 2; i++) {
@@ -325,53 +462,29 @@ static void writeEchoes(int releaseRow) {
       if (r >= releaseRow || c.note == 0) continue;
       if (c.vol) c.vol = static_cast<uint8_t>(0x10 + (c.vol - 0x10) * percent[i] / 100);
       if (c.note < kKeyOff) c.fx = 0x8, c.param = static_cast<uint8_t>(kChannelPan[echoes[i]]);
-      rows[r][echoes[i]] = c;
+      song.rows[r][echoes[i]] = c;
     }
-  }
-}
-
-// Every row's length in ticks: 3, nudged by a tick just before each pinned time so that the
-// row pinned there starts on the tick nearest to it.
-static void buildSpeeds(const std::vector<uint32_t>& pins) {
-  rowSpeed.assign(rows.size(), kDefaultSpeed);
-  for (size_t i = 1; i < pins.size(); i++) {
-    int r0 = rowOfMs(pins[i - 1]), r1 = rowOfMs(pins[i]);
-    int extra = (tickOfMs(pins[i]) - tickOfMs(pins[i - 1])) - kDefaultSpeed * (r1 - r0);
-    for (int k = 0; extra != 0; k++, extra -= extra > 0 ? 1 : -1)
-      rowSpeed[r1 - 1 - k % (r1 - r0)] += extra > 0 ? 1 : -1;
-  }
-  int previous = kDefaultSpeed;
-  for (size_t r = 0; r < rows.size(); r++) {
-    if (rowSpeed[r] != previous) {
-      rows[r][chHats].fx = 0xF;
-      rows[r][chHats].param = static_cast<uint8_t>(rowSpeed[r]);
-    }
-    previous = rowSpeed[r];
   }
 }
 
 static void composeSong() {
-  size_t sectionCount = std::size(kSections);
-  rows.assign(rowOfMs(kSections[sectionCount - 1].startMs), {});
-  std::vector<SectionSpan> spans;
-  for (size_t i = 0; i + 1 < sectionCount; i++)
-    spans.push_back({&kSections[i], rowOfMs(kSections[i].startMs), rowOfMs(kSections[i + 1].startMs)});
-  buildChords(spans);
-  int releaseRow = rowOfMs(kLastChordReleaseMs);
-  for (const SectionSpan& s : spans) {
+  layOutSections();
+  buildChords();
+  markRowsNearHits();
+  int releaseRow = rowAt(kLastChordReleaseMs);
+  for (const SectionSpan& s : song.spans) {
     writeDrums(s);
     writeTonal(s, releaseRow);
     writePadPump(s, releaseRow);
   }
+  releaseBassBeforeChords();
   writeHits();
   writeEchoes(releaseRow);
   for (int ch : {chBass, chPad0, chPad1, chPad2, chArp, chArpEcho, chLead, chLeadEcho})
     putKeyOff(releaseRow, ch);
-  std::vector<uint32_t> pins;
-  for (size_t i = 0; i < sectionCount; i++) pins.push_back(kSections[i].startMs);
-  for (const HitScore& hit : kHits) pins.push_back(hit.ms);
-  std::sort(pins.begin(), pins.end());
-  pins.erase(std::unique(pins.begin(), pins.end()), pins.end());
+  std::vector<std::pair<int, uint32_t>> pins;
+  for (const SectionSpan& s : song.spans) pins.push_back({s.first, s.score->startMs});
+  for (const HitScore& hit : kHits) pins.push_back({rowAt(hit.ms), hit.ms});
   buildSpeeds(pins);
 }
 
@@ -438,31 +551,35 @@ static Sample oneShot(std::vector<float> w, bool sixteenBit) {
   return {w, sixteenBit, false, 64, kDrumRelativeNote, 0};
 }
 
+// Kick: a sine falling from about 180 Hz to 50 Hz with a long body, driven into a soft clip so
+// it stays loud for longer, and a short click on top.
 static Sample kickSample() {
-  std::vector<float> w(static_cast<int>(0.30 * kDrumRate));
+  std::vector<float> w(static_cast<int>(0.45 * kDrumRate));
   double phase = 0;
   for (size_t i = 0; i < w.size(); i++) {
     double t = i / kDrumRate;
-    double freq = 46 + 140 * std::exp(-t / 0.03);
+    double freq = 50 + 130 * std::exp(-t / 0.05);
     phase += 2 * kPi * freq / kDrumRate;
-    w[i] = static_cast<float>(std::sin(phase) * std::exp(-t / 0.11) +
-                              0.25 * noise() * std::exp(-t / 0.003));
+    double body = std::sin(phase) * std::exp(-t / 0.24);
+    w[i] = static_cast<float>(std::tanh(2.6 * body) / std::tanh(2.6) + 0.3 * noise() * std::exp(-t / 0.003));
   }
   return oneShot(w, true);
 }
 
+// Snare: a tuned body and high-passed noise with a long tail.
 static Sample snareSample() {
-  std::vector<float> w(static_cast<int>(0.20 * kDrumRate));
+  std::vector<float> w(static_cast<int>(0.32 * kDrumRate));
   double phase = 0;
   float low = 0;
   for (size_t i = 0; i < w.size(); i++) {
     double t = i / kDrumRate;
-    phase += 2 * kPi * (180 + 40 * std::exp(-t / 0.02)) / kDrumRate;
+    phase += 2 * kPi * (185 + 45 * std::exp(-t / 0.02)) / kDrumRate;
     float n = noise();
     low += 0.35f * (n - low);
     float bright = n - low;  // high-passed noise
-    w[i] = static_cast<float>(0.6 * std::sin(phase) * std::exp(-t / 0.05) +
-                              0.8 * bright * std::exp(-t / 0.06));
+    double body = std::sin(phase) * std::exp(-t / 0.07);
+    w[i] = static_cast<float>(std::tanh(1.8 * 0.7 * body) / std::tanh(1.8) +
+                              0.8 * bright * (0.75 * std::exp(-t / 0.04) + 0.25 * std::exp(-t / 0.12)));
   }
   return oneShot(w, true);
 }
@@ -529,7 +646,7 @@ static std::vector<float> additive(int length, int cycles, Amp amp) {
 
 // Bass, arpeggio and lead: one cycle of 64 samples each, built from harmonics.
 static std::vector<float> bassCycle() {
-  return additive(64, 1, [](int k) { return (k == 1 ? 1.6 : 1.0) / std::pow(k, 1.4); });
+  return additive(64, 1, [](int k) { return (k == 1 ? 2.0 : 1.0) / std::pow(k, 1.4); });
 }
 static std::vector<float> arpCycle() {  // square-ish: odd harmonics strong, even ones half
   return additive(64, 1, [](int k) { return (k % 2 ? 1.0 : 0.45) / k; });
@@ -537,11 +654,11 @@ static std::vector<float> arpCycle() {  // square-ish: odd harmonics strong, eve
 static std::vector<float> leadCycle() {  // a 30 % pulse with some saw in it
   return additive(64, 1, [](int k) { return std::fabs(std::sin(kPi * k * 0.3)) / k + 0.3 / k; });
 }
-// Pad: three saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus.
+// Pad: three soft saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus.
 static std::vector<float> padLoop() {
   std::vector<float> w(4096, 0.0f);
   for (int cycles : {127, 128, 129}) {
-    std::vector<float> v = additive(4096, cycles, [](int k) { return 1.0 / std::pow(k, 1.3); });
+    std::vector<float> v = additive(4096, cycles, [](int k) { return 1.0 / std::pow(k, 1.7); });
     for (size_t n = 0; n < w.size(); n++) w[n] += v[n];
   }
   return w;
@@ -580,7 +697,7 @@ static void putText(std::vector<uint8_t>& out, const char* text, size_t width) {
 static std::vector<uint8_t> packPattern(int first, int count) {
   std::vector<uint8_t> data;
   for (int r = first; r < first + count; r++)
-    for (const Cell& c : rows[r]) {
+    for (const Cell& c : song.rows[r]) {
       int flags = 0x80 | (c.note ? 1 : 0) | (c.ins ? 2 : 0) | (c.vol ? 4 : 0) | (c.fx ? 8 : 0) | (c.param ? 16 : 0);
       put8(data, flags);
       if (c.note) put8(data, c.note);
@@ -625,7 +742,7 @@ static std::vector<uint8_t> writeModule(const std::vector<Instrument>& instrumen
   put16(out, static_cast<int>(instruments.size()));
   put16(out, 1);                                     // linear frequency table
   put16(out, kDefaultSpeed);
-  put16(out, kBpm);
+  put16(out, kStartBpm);
   for (int i = 0; i < 256; i++) put8(out, i < static_cast<int>(order.size()) ? order[i] : 0);
   for (size_t p = 0; p < patterns.size(); p++) {
     put32(out, 9);                                   // pattern header size
@@ -682,18 +799,12 @@ static std::vector<uint8_t> writeModule(const std::vector<Instrument>& instrumen
   return out;
 }
 
-// Pattern lengths: each section split into blocks of at most 64 rows.
+// Pattern lengths: each section split into bars (a shorter block for a section of odd beats),
+// so that bars that repeat are stored once.
 static std::vector<int> patternLengths() {
   std::vector<int> lengths;
-  size_t n = std::size(kSections);
-  for (size_t i = 0; i + 1 < n; i++) {
-    int left = rowOfMs(kSections[i + 1].startMs) - rowOfMs(kSections[i].startMs);
-    while (left > 0) {
-      int take = std::min(left, 64);
-      lengths.push_back(take);
-      left -= take;
-    }
-  }
+  for (const SectionSpan& s : song.spans)
+    for (int left = s.end - s.first; left > 0; left -= kRowsPerBar) lengths.push_back(std::min(left, kRowsPerBar));
   return lengths;
 }
 
@@ -725,12 +836,12 @@ int main(int argc, char** argv) {
   std::vector<Instrument> instruments = makeInstruments();
   std::vector<int> lengths = patternLengths();
   // global volume: full at first, then lowered so the mix peaks near -1.5 dBFS
-  rows[0][chCrash].fx = 0x10;
-  rows[0][chCrash].param = 64;
+  song.rows[0][chCrash].fx = 0x10;
+  song.rows[0][chCrash].param = 64;
   double seconds = 0;
   double peak = measurePeak(writeModule(instruments, lengths), &seconds);
   int global = std::min(64, static_cast<int>(64 * std::pow(10.0, -1.5 / 20) / peak));
-  rows[0][chCrash].param = static_cast<uint8_t>(global);
+  song.rows[0][chCrash].param = static_cast<uint8_t>(global);
   std::vector<uint8_t> module = writeModule(instruments, lengths);
   double finalPeak = measurePeak(module, &seconds);
   FILE* f = std::fopen(argv[1], "wb");
@@ -739,6 +850,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s: %zu bytes, %zu rows, %.2f s, global volume %d, peak %.2f dBFS\n", argv[1],
-              module.size(), rows.size(), seconds, global, 20 * std::log10(finalPeak));
+              module.size(), song.rows.size(), seconds, global, 20 * std::log10(finalPeak));
   return 0;
 }

@@ -123,6 +123,8 @@ struct Point {
   double x, y;
 };
 
+constexpr double kPi = 3.14159265358979323846;
+
 double distanceToSegment(Point p, Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double lengthSquared = dx * dx + dy * dy;
@@ -159,7 +161,6 @@ double signedDistance(Point p, const std::vector<Point>& polygon) {
 // A five-pointed star with its single point down (toward higher y): outer radius, inner
 // radius as a share of it, centre, and a horizontal stretch.
 std::vector<Point> starPointDown(Point centre, double outerRadius, double stretchX) {
-  const double kPi = 3.14159265358979323846;
   const double innerRadius = outerRadius * std::sin(18 * kPi / 180) / std::sin(54 * kPi / 180);
   std::vector<Point> polygon;
   for (int k = 0; k < 10; ++k) {
@@ -342,52 +343,92 @@ Image makeStarOutline() {
 }
 
 // ---------------------------------------------------------------------------------------
-// The font strip: 29 glyphs (a-z . ! ?) drawn as stroked skeletons. A stroke is white
-// within kBodyRadius of its skeleton and dark out to kMaskRadius; the mask is where at
-// least half a pixel lies within kMaskRadius of some stroke.
+// The font strip: 29 glyphs (a-z . ! ?) drawn as stroked skeletons. Every point of a
+// skeleton carries a weight: the pixel is white within the weight's body radius of it and
+// dark out to its mask radius; the mask is where at least half a pixel lies within the mask
+// radius of some stroke.
+//
+// The strokes are light enough for the 20-row x-height to keep every counter and opening
+// at least 3 pixels of dark across, which the smallest captions (1.7 x 1.3 screen pixels a
+// strip pixel) still show as a gap. Where strokes stack closely (the bar of "e", the spine
+// of "s", the bar of "f" under its hook), the middle stroke is thinner.
 
 constexpr int kStripWidth = 604, kStripHeight = 36;
-constexpr double kBodyRadius = 2.15;  // half the white stroke width, pixels
-constexpr double kMaskRadius = 3.75;  // body plus the dark outline, pixels
+
+// Half widths of a stroke, pixels: white out to body, dark outline from there to mask.
+struct Weight {
+  double body, mask;
+};
+constexpr Weight kRegular = {1.8, 3.4};    // every stroke unless named otherwise
+constexpr Weight kThin = {1.15, 2.75};     // bars and spines stacked between strokes
+constexpr Weight kWideRim = {1.8, 3.95};   // "i": a wider dark rim reaching its 9 columns
+constexpr Weight kDotWeight = {1.65, 3.4};  // the dots of "i" and "j"
+constexpr Weight kBigDot = {2.4, 4.1};     // full stops: bolder than a stroke
 
 // Vertical metrics of the skeletons (rows, y down): the lettering's ink spans rows 3-32.
-constexpr double kAscender = 3.0 + kMaskRadius + 0.1;   // top of b d f h k l, ! ?
-constexpr double kXHeight = 8.5 + kMaskRadius;          // top of the small letters
-constexpr double kBaseline = 27.5 - kMaskRadius;        // bottom of the small letters
-constexpr double kDescender = 33.0 - kMaskRadius - 0.1;  // bottom of g j p q y
-constexpr double kMiddle = (kXHeight + kBaseline) / 2;    // centre of the bowls
-constexpr double kSide = kMaskRadius + 0.3;               // skeleton inset from each side
+constexpr double kAscender = 3.0 + kRegular.mask + 0.1;    // top of b d f h k l, ! ?
+constexpr double kXHeight = 8.5 + kRegular.mask;           // top of the small letters
+constexpr double kBaseline = 27.5 - kRegular.mask;         // bottom of the small letters
+constexpr double kDescender = 33.0 - kRegular.mask - 0.1;  // bottom of g j p q y
+constexpr double kMiddle = (kXHeight + kBaseline) / 2;     // centre of the bowls
+constexpr double kSide = kRegular.mask + 0.3;              // skeleton inset from each side
 
-// A glyph's skeleton: a polyline set in glyph coordinates (x from 0 at the glyph's first
-// column to its advance at the end of its last column, y in strip rows).
+// One point of a stroke and the weight of the stroke there.
+struct Node {
+  double x, y;
+  Weight weight;
+};
+
+// How far a point lies outside a stroke's body and outside its mask (negative inside).
+struct Reach {
+  double body, mask;
+};
+
+// A glyph's skeleton: polylines in glyph coordinates (x from 0 at the glyph's first column
+// to its advance at the end of its last column, y in strip rows). Between two nodes the
+// weight changes linearly.
 struct Skeleton {
-  std::vector<std::vector<Point>> strokes;
+  std::vector<std::vector<Node>> strokes;
 
-  void line(double x0, double y0, double x1, double y1) {
-    strokes.push_back({Point{x0, y0}, Point{x1, y1}});
+  void line(double x0, double y0, double x1, double y1, Weight weight = kRegular) {
+    strokes.push_back({Node{x0, y0, weight}, Node{x1, y1, weight}});
   }
-  void dot(double x, double y) { strokes.push_back({Point{x, y}}); }
-  // A full stop: a dot half a pixel wider all round than a stroke.
-  void bigDot(double x, double y) { arc(x, y, 0.5, 0.5, 0, 360); }
+  void dot(double x, double y, Weight weight) { strokes.push_back({Node{x, y, weight}}); }
   // Elliptical arc from angle a0 to a1 (degrees; 0 right, 90 down, 270 up), in 2-degree
-  // steps or finer.
-  void arc(double cx, double cy, double rx, double ry, double a0, double a1) {
-    const double kPi = 3.14159265358979323846;
-    const int steps = std::max(2, int(std::ceil(std::abs(a1 - a0) / 2)));
-    std::vector<Point> points;
+  // steps or finer; the weight runs from w0 at a0 to w1 at a1.
+  void arc(double cx, double cy, double rx, double ry, double a0, double a1,
+           Weight w0 = kRegular, Weight w1 = kRegular) {
+      const int steps = std::max(2, int(std::ceil(std::abs(a1 - a0) / 2)));
+    std::vector<Node> nodes;
     for (int k = 0; k <= steps; ++k) {
-      const double a = (a0 + (a1 - a0) * k / steps) * kPi / 180;
-      points.push_back(Point{cx + rx * std::cos(a), cy + ry * std::sin(a)});
+      const double f = double(k) / steps;
+      const double a = (a0 + (a1 - a0) * f) * kPi / 180;
+      nodes.push_back(Node{cx + rx * std::cos(a), cy + ry * std::sin(a),
+                           Weight{w0.body + (w1.body - w0.body) * f,
+                                  w0.mask + (w1.mask - w0.mask) * f}});
     }
-    strokes.push_back(points);
+    strokes.push_back(nodes);
   }
 
-  double distance(Point p) const {
-    double best = 1e9;
+  Reach reach(Point p) const {
+    Reach best{1e9, 1e9};
+    auto take = [&](double d, Weight w) {
+      best.body = std::min(best.body, d - w.body);
+      best.mask = std::min(best.mask, d - w.mask);
+    };
     for (const auto& stroke : strokes) {
-      if (stroke.size() == 1) best = std::min(best, std::hypot(p.x - stroke[0].x, p.y - stroke[0].y));
+      if (stroke.size() == 1) {
+        take(std::hypot(p.x - stroke[0].x, p.y - stroke[0].y), stroke[0].weight);
+      }
       for (size_t k = 1; k < stroke.size(); ++k) {
-        best = std::min(best, distanceToSegment(p, stroke[k - 1], stroke[k]));
+        const Node a = stroke[k - 1], b = stroke[k];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double lengthSquared = dx * dx + dy * dy;
+        double t = lengthSquared > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        take(std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)),
+             Weight{a.weight.body + (b.weight.body - a.weight.body) * t,
+                    a.weight.mask + (b.weight.mask - a.weight.mask) * t});
       }
     }
     return best;
@@ -410,44 +451,60 @@ Skeleton glyphSkeleton(char character, double width) {
       s.line(left, kAscender, left, kBaseline);
       s.arc(bowlX, kMiddle, rx, ry, 0, 360);
       break;
-    case 'c':
-      s.arc(bowlX, kMiddle, rx, ry, 42, 318);
+    case 'c': {
+      // A wider bowl cut open on the right, so that both ends reach the last column.
+      const double open = 48;  // degrees from the horizontal to each end
+      const double wide = (right - left) / (1 + std::cos(open * kPi / 180));
+      s.arc(left + wide, kMiddle, wide, ry, open, 360 - open);
       break;
+    }
     case 'd':
       s.arc(bowlX, kMiddle, rx, ry, 0, 360);
       s.line(right, kAscender, right, kBaseline);
       break;
-    case 'e':
-      s.line(left, kMiddle, right, kMiddle);
-      s.arc(bowlX, kMiddle, rx, ry, 40, 360);
+    case 'e': {
+      // A thin bar just below the middle leaves the eye above it 3 rows of dark; the lower
+      // arc stops early, so that the mouth under the bar stays wide.
+      const double low = 0.15;
+      const double a = std::asin(low / ry) * 180 / kPi;
+      s.line(left, kMiddle + low, right, kMiddle + low, kThin);
+      s.arc(bowlX, kMiddle, rx, ry, 68, 360 + a);
       break;
+    }
     case 'f': {
       const double stem = left + 0.3, hook = 2.8;
       s.arc(stem + hook, kAscender + hook, hook, hook, 180, 285);
       s.line(stem, kAscender + hook, stem, kBaseline);
-      s.line(left, kXHeight, right, kXHeight);
+      // A thin bar a little below the x-height keeps 3 rows of dark under the hook, and
+      // reaches the last column.
+      const double bar = kXHeight + 0.7, barEnd = width - kThin.mask - 0.3;
+      s.line(left, bar, barEnd, bar, kThin);
       break;
     }
-    case 'g':
-      s.arc(bowlX, kMiddle, rx, ry, 0, 360);
+    case 'g': {
+      // The bowl sits a little high so that the hook below it stays apart.
+      const double bowlRy = ry - 0.6, bowlY = kXHeight + bowlRy;
+      s.arc(bowlX, bowlY, rx, bowlRy, 0, 360);
       s.line(right, kXHeight, right, kDescender - 3.0);
-      s.arc(bowlX, kDescender - 3.0, rx, 3.0, 0, 155);
+      s.arc(bowlX, kDescender - 3.0, rx, 3.0, 0, 145);
       break;
+    }
     case 'h':
       s.line(left, kAscender, left, kBaseline);
       s.arc(bowlX, kXHeight + archDepth, rx, archDepth, 180, 360);
       s.line(right, kXHeight + archDepth, right, kBaseline);
       break;
     case 'i':
-      s.line(centre, kXHeight, centre, kBaseline);
-      s.dot(centre, kAscender);
+      // The stem starts a row low and the dot is small, keeping 3 rows of dark between.
+      s.line(centre, kXHeight + 1.0, centre, kBaseline, kWideRim);
+      s.dot(centre, 3.0 + kDotWeight.mask + 0.1, kDotWeight);
       break;
     case 'j': {
       const double stem = right;
       const double hookX = 2.9;
-      s.line(stem, kXHeight, stem, kDescender - 3.0);
+      s.line(stem, kXHeight + 1.0, stem, kDescender - 3.0);
       s.arc(stem - hookX, kDescender - 3.0, hookX, 3.0, 0, 100);
-      s.dot(stem, kAscender);
+      s.dot(stem, 3.0 + kDotWeight.mask + 0.1, kDotWeight);
       break;
     }
     case 'k': {
@@ -491,9 +548,13 @@ Skeleton glyphSkeleton(char character, double width) {
       s.arc(right, kXHeight + 3.6, right - left, 3.6, 180, 275);
       break;
     case 's': {
-      const double bowl = ry / 2;
-      s.arc(bowlX, kXHeight + bowl, rx, bowl, 335, 90);
-      s.arc(bowlX, kBaseline - bowl, rx, bowl, 270, 515);
+      // Two half bowls joined by a thin slanting spine; the ends stop well short of it.
+      const double bowl = ry / 2, topY = kXHeight + bowl, bottomY = kBaseline - bowl;
+      const double join = 150;  // where the spine leaves the upper bowl, degrees
+      const double jx = rx * std::cos(join * kPi / 180), jy = bowl * std::sin(join * kPi / 180);
+      s.arc(bowlX, topY, rx, bowl, 318, join);
+      s.line(bowlX + jx, topY + jy, bowlX - jx, bottomY - jy, kThin);
+      s.arc(bowlX, bottomY, rx, bowl, join + 180, 498);
       break;
     }
     case 't': {
@@ -536,11 +597,11 @@ Skeleton glyphSkeleton(char character, double width) {
       s.line(left, kBaseline, right, kBaseline);
       break;
     case '.':
-      s.bigDot(centre, kBaseline);
+      s.dot(centre, kBaseline, kBigDot);
       break;
     case '!':
       s.line(centre, kAscender, centre, kBaseline - 7.0);
-      s.bigDot(centre, kBaseline);
+      s.dot(centre, kBaseline, kBigDot);
       break;
     case '?': {
       const double hookY = kAscender + 4.6;
@@ -548,7 +609,7 @@ Skeleton glyphSkeleton(char character, double width) {
       s.arc(bowlX, hookY, rx, 4.6, 195, 420);
       s.line(endX, endY, centre, endY + 2.2);
       s.line(centre, endY + 2.2, centre, kBaseline - 6.8);
-      s.bigDot(centre, kBaseline);
+      s.dot(centre, kBaseline, kBigDot);
       break;
     }
     default:
@@ -564,10 +625,10 @@ uint8_t glyphByte(const Skeleton& skeleton, int k, int row) {
   int inMask = 0, inBody = 0;
   for (int sy = 0; sy < kSamples; ++sy) {
     for (int sx = 0; sx < kSamples; ++sx) {
-      const double d =
-          skeleton.distance(Point{k + (sx + 0.5) / kSamples, row + (sy + 0.5) / kSamples});
-      inMask += d <= kMaskRadius ? 1 : 0;
-      inBody += d <= kBodyRadius ? 1 : 0;
+      const Reach r =
+          skeleton.reach(Point{k + (sx + 0.5) / kSamples, row + (sy + 0.5) / kSamples});
+      inMask += r.mask <= 0 ? 1 : 0;
+      inBody += r.body <= 0 ? 1 : 0;
     }
   }
   if (2 * inMask < samples) return 0;

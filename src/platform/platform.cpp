@@ -4,8 +4,13 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <malloc.h>
+#include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -19,6 +24,7 @@ struct Display {
   bool hidden = false;        // live window not shown yet
   bool vsync = true;
   bool messageBoxes = false;
+  bool hadWindowLook = false; // the window has had its border and 800 x 600 size once
   uint32_t lastKeyCode = 0;   // key code of the last key-down, 27 for Escape
 };
 
@@ -78,23 +84,128 @@ bool createShowFramebuffer() {
   return checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-bool createGLContext() {
+// What the window's visual must offer, asked before the window exists because it chooses the
+// visual: double-buffered RGB for the presented picture, a compatibility profile for OpenGL
+// 1.1. The show's depth buffer and alpha live in its own framebuffer, so the window needs
+// neither.
+void askForWindowVisual() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  display.context = SDL_GL_CreateContext(display.window);
-  if (display.context == nullptr) return false;
-  if (SDL_GL_MakeCurrent(display.window, display.context) != 0) return false;
-  return createShowFramebuffer();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+// The context on the window, made current, with the show's framebuffer bound. On failure
+// nothing of it is left.
+bool createGLContext() {
+  display.context = SDL_GL_CreateContext(display.window);
+  if (display.context == nullptr) return false;
+  if (SDL_GL_MakeCurrent(display.window, display.context) == 0 && createShowFramebuffer())
+    return true;
+  SDL_GL_DeleteContext(display.context);
+  display.context = nullptr;
+  return false;
+}
+
+// SDL falls back to drivers that show nothing when no display can be reached; live, such a
+// driver is only right when the user asked for it by name.
+bool showsNoWindow(const char* driver) {
+  const char* silent[] = {"offscreen", "dummy", "evdev"};
+  for (const char* name : silent)
+    if (driver != nullptr && std::strcmp(driver, name) == 0) return true;
+  return false;
+}
+
+bool userChoseVideoDriver() {
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  return chosen != nullptr && chosen[0] != '\0';
+}
+
+// The show reads key-downs, window events and quit; everything else (the mouse above all,
+// which can post a thousand moves a second) is never queued, so it cannot stand between a
+// key-down and the frame that handles it.
+const SDL_EventType ignoredEvents[] = {
+    SDL_KEYUP, SDL_TEXTEDITING, SDL_TEXTINPUT, SDL_TEXTEDITING_EXT, SDL_KEYMAPCHANGED,
+    SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+    SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION, SDL_DOLLARGESTURE, SDL_DOLLARRECORD,
+    SDL_MULTIGESTURE, SDL_CLIPBOARDUPDATE, SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN,
+    SDL_DROPCOMPLETE, SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED, SDL_SENSORUPDATE,
+    SDL_DISPLAYEVENT, SDL_LOCALECHANGED, SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET,
+};
+
+void ignoreUnusedEvents() {
+  for (SDL_EventType type : ignoredEvents) SDL_EventState(type, SDL_IGNORE);
+}
+
+// The events that count as the frame's one message.
+bool isShowMessage(const SDL_Event& event) {
+  return event.type == SDL_KEYDOWN || event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT;
+}
+
+// Alt+Enter and F11: the player's fullscreen switch, never the show's key presses.
+bool isFullscreenKey(const SDL_Keysym& key) {
+  if (key.sym == SDLK_F11) return true;
+  const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+  return enter && (key.mod & KMOD_ALT) != 0;
+}
+
+// Fullscreen on the desktop, or back to a window. A window that started fullscreen gets the
+// look of --window the first time it leaves: border, resizable, 800 x 600, centred.
+void toggleFullscreen() {
+  if ((SDL_GetWindowFlags(display.window) & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(display.window, 0);
+  if (display.hadWindowLook) return;
+  display.hadWindowLook = true;
+  SDL_SetWindowBordered(display.window, SDL_TRUE);
+  SDL_SetWindowResizable(display.window, SDL_TRUE);
+  SDL_SetWindowSize(display.window, kShowWidth, kShowHeight);
+  SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+// The heap the start-up fills: about 40 MB of textures, meshes and driver state.
+constexpr size_t kStartupHeapBytes = size_t(64) << 20;
+constexpr uintptr_t kHugePageBytes = uintptr_t(2) << 20;
+
 }  // namespace
+
+void prepareStartupHeap() {
+  // Blocks of any size up to the whole heap come from one heap that keeps what is freed, so
+  // the driver's texture storage and the toolkit's buffers reuse pages instead of mapping
+  // fresh ones.
+  mallopt(M_MMAP_THRESHOLD, int(kStartupHeapBytes));
+  mallopt(M_TRIM_THRESHOLD, int(kStartupHeapBytes * 4));
+  // Grow the heap once and ask for huge pages on it: one fault per 2 MB instead of 512. Where
+  // the system offers no huge pages the advice is ignored.
+  char* block = static_cast<char*>(std::malloc(kStartupHeapBytes - 4096));
+  if (block == nullptr) return;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kHugePageBytes - 1) &
+                          ~(kHugePageBytes - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + kStartupHeapBytes - 4096) &
+                        ~(kHugePageBytes - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  std::free(block);
+}
 
 bool openShowDisplay(const DisplayOptions& options) {
   display.offline = options.offline;
   display.hidden = options.hidden && !options.offline;
   display.vsync = options.vsync;
   display.messageBoxes = options.messageBoxes && !options.offline;
+  display.hadWindowLook = options.windowed;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!options.offline && showsNoWindow(SDL_GetCurrentVideoDriver()) && !userChoseVideoDriver()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  ignoreUnusedEvents();
+  askForWindowVisual();
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   int width = kShowWidth, height = kShowHeight;
@@ -148,7 +259,9 @@ bool renewShowContext() {
 }
 
 // Scales the 800 x 600 picture to the window's drawable area with its aspect kept, black
-// around it, swaps, and binds the show's framebuffer again for the next frame.
+// around it, alpha opaque everywhere (a compositor may honour window alpha), swaps, and binds
+// the show's framebuffer again. The scissor, viewport, clear colour and colour mask it found
+// are put back, so the next frame starts from the state the show left, live as offline.
 void presentShowFrame() {
   if (display.offline || display.hidden) return;
   int width = 0, height = 0;
@@ -160,22 +273,32 @@ void presentShowFrame() {
   }
   const int left = (width - fitWidth) / 2, bottom = (height - fitHeight) / 2;
 
-  GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  GLfloat clearColour[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+  GLboolean colourMask[4];
+  glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
+
   glDisable(GL_SCISSOR_TEST);
   bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDrawBuffer(GL_BACK);
   glViewport(0, 0, width, height);
-  GLfloat clearColour[4];
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
   glClearColor(0, 0, 0, 1);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT);
-  glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
   bindFramebuffer(GL_READ_FRAMEBUFFER, display.framebuffer);
   blitFramebuffer(0, 0, kShowWidth, kShowHeight, left, bottom, left + fitWidth,
                   bottom + fitHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);  // the blit brought the show's alpha
+  glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapWindow(display.window);
+
   bindFramebuffer(GL_FRAMEBUFFER, display.framebuffer);
-  glViewport(0, 94, 800, 412);
+  glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
+  glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
@@ -193,8 +316,14 @@ void closeShowDisplay() {
 
 void handleOneMessage() {
   SDL_Event event;
-  if (!SDL_PollEvent(&event)) return;
+  do {
+    if (!SDL_PollEvent(&event)) return;
+  } while (!isShowMessage(event));
   if (event.type == SDL_KEYDOWN) {
+    if (isFullscreenKey(event.key.keysym)) {
+      if (event.key.repeat == 0) toggleFullscreen();  // a held key switches once
+      return;
+    }
     // Escape is 27 as it always was; other keys keep their SDL key code, never 27.
     display.lastKeyCode = static_cast<uint32_t>(event.key.keysym.sym);
   } else if (event.type == SDL_QUIT ||
@@ -206,10 +335,12 @@ void handleOneMessage() {
 uint32_t lastKeyCode() { return display.lastKeyCode; }
 void setLastKeyCode(uint32_t code) { display.lastKeyCode = code; }
 
+// While the show's window exists the box is its child, so it stays in front of a fullscreen
+// window instead of hiding behind it.
 void showErrorMessage(const char* text) {
   std::fprintf(stderr, "%s\n", text);
   if (display.messageBoxes)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, " _52.quartzmoth", text, nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, " _52.quartzmoth", text, display.window);
 }
 
 uint32_t readClockMs() {

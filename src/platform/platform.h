@@ -1,26 +1,37 @@
 // The platform layer: what the show needs of its system, on SDL2 and OpenGL.
 //
+// Start-up.
+//   prepareStartupHeap()      first thing in the program: big blocks come from one heap that
+//                             keeps freed memory, and its first 64 MB ask for huge pages, so
+//                             filling it at start-up costs few page faults. Changes no result.
+//
 // Display. The show draws into an 800 x 600 offscreen framebuffer (RGBA8, 24-bit depth) that
 // stands for its fullscreen back buffer; every read of "the back buffer" reads it.
 //   openShowDisplay(options)  makes the window (or, offline, a hidden one) and its GL
 //                             context, makes the framebuffer and binds it; false on failure.
+//                             Live, a video driver that shows no window (SDL's fallback when
+//                             no display answers) is a failure unless SDL_VIDEODRIVER chose it.
 //   revealShowWindow()        shows a live window that was made hidden; else does nothing.
 //   renewShowContext()        replaces the GL context by a fresh one on the same window, with
 //                             a new framebuffer bound: every GL state at its default, every
 //                             texture and display list gone. False on failure.
 //   presentShowFrame()        live, window shown: blits the framebuffer scaled to the window,
-//                             aspect kept, black around it, then swaps. Offline or hidden:
-//                             does nothing.
+//                             aspect kept, black around it, opaque, then swaps; the viewport,
+//                             scissor, clear colour and colour mask are left as it found them.
+//                             Offline or hidden: does nothing.
 //   readShowFramebuffer(out)  800 * 600 RGBA pixels, bottom row first.
 //   closeShowDisplay()        destroys the window, shows the pointer again.
 //
-// Messages.
-//   handleOneMessage()        handles at most one waiting window event: a key-down sets
+// Messages. Only key-downs, window events and quit are queued; the mouse, key-ups and text
+// input never are.
+//   handleOneMessage()        handles at most one waiting message: a key-down sets
 //                             lastKeyCode() to its key code (27 for Escape); closing the
-//                             window counts as Escape.
+//                             window counts as Escape; Alt+Enter and F11 switch between
+//                             fullscreen and a window and leave lastKeyCode() alone.
 //   lastKeyCode()             the key code of the most recent key-down; 0 before any.
 //   showErrorMessage(text)    writes the text to stderr and, when message boxes are allowed
-//                             (live on a desktop), shows it in a box titled " _52.quartzmoth".
+//                             (live on a desktop), shows it in a box titled " _52.quartzmoth",
+//                             in front of the show's window while there is one.
 //
 // Clock: unsigned 32-bit milliseconds that wrap.
 //   readClockMs()             live: the monotonic system clock; virtual: its current value.
@@ -46,6 +57,7 @@ struct DisplayOptions {
   bool hidden = false;       // live: the window stays hidden until revealShowWindow()
 };
 
+void prepareStartupHeap();
 bool openShowDisplay(const DisplayOptions& options);
 void revealShowWindow();
 bool renewShowContext();

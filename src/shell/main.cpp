@@ -1,11 +1,25 @@
 // quartzmoth: plays the show, or renders it offline (see usageText()).
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
 #include "shell/offline.h"
 #include "shell/options.h"
 #include "shell/show.h"
+
+namespace {
+
+// Writes text to standard output, all of it or a message saying why not.
+bool printToStdout(const char* text) {
+  if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return true;
+  std::fprintf(stderr, "quartzmoth: cannot write to standard output: %s\n",
+               std::strerror(errno));
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Options options;
@@ -14,14 +28,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quartzmoth: %s (see --help)\n", error.c_str());
     return 2;
   }
-  if (options.mode == RunMode::Help) {
-    std::fputs(usageText(), stdout);
-    return 0;
-  }
-  if (options.mode == RunMode::Version) {
-    std::printf("quartzmoth %s\n", QUARTZMOTH_VERSION);
-    return 0;
-  }
+  if (options.mode == RunMode::Help) return printToStdout(usageText()) ? 0 : 1;
+  if (options.mode == RunMode::Version)
+    return printToStdout("quartzmoth " QUARTZMOTH_VERSION "\n") ? 0 : 1;
+
+  // Start-up: a heap ready for what the show builds, then (live) the window and its GL
+  // context, then everything the show draws and plays.
+  prepareStartupHeap();
   if (options.mode != RunMode::Live) return runOffline(options);
 
   // The window and its GL context; with --from it stays hidden until the show reaches MS.

@@ -1,8 +1,13 @@
 // The offline driver: the show rendered on the virtual clock at a fixed frame rate, with no
 // display on screen and no sound card, so every run is the same.
 //
-//   runOffline(options)   --trace, --shot, --record or --soundtrack; returns the exit code.
+//   runOffline(options)   --trace, --shot, --record or --soundtrack; returns the exit code:
+//                         0, 1 on failure (nothing of a failed write is left behind), or
+//                         128 + the signal's number after Ctrl-C or SIGTERM (partial output
+//                         removed, ffmpeg ended).
 //   offlineFrameTime(n, fps)  demo time of frame n: floor(n * 1000 / fps) ms.
+//   lastOfflineFrameTime(fps)  demo time of the show's last frame at fps, the first one past
+//                         the show's end.
 #pragma once
 #include <cstdint>
 
@@ -10,3 +15,4 @@
 
 int runOffline(const Options& options);
 uint32_t offlineFrameTime(uint64_t frame, int fps);
+uint32_t lastOfflineFrameTime(int fps);

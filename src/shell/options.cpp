@@ -1,8 +1,12 @@
 #include "shell/options.h"
 
+#include <strings.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "shell/offline.h"
 
 namespace {
 
@@ -25,6 +29,27 @@ bool setMode(Options& options, RunMode mode, const char* arg, std::string& error
   }
   options.mode = mode;
   return true;
+}
+
+// The format a --record path asks for; false for an extension nothing here writes.
+bool recordFormatOf(const std::string& path, RecordFormat& format) {
+  if (path.back() == '/') {
+    format = RecordFormat::Frames;
+    return true;
+  }
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  const char* extension = path.c_str() + dot;
+  if (strcasecmp(extension, ".mp4") == 0) {
+    format = RecordFormat::Mp4;
+    return true;
+  }
+  if (strcasecmp(extension, ".mkv") == 0) {
+    format = RecordFormat::Mkv;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -80,6 +105,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         return false;
       }
       options.path = next;
+      if (record && !recordFormatOf(options.path, options.recordFormat)) {
+        error = "--record writes .mp4, .mkv or a folder ending in /, not " + options.path;
+        return false;
+      }
       ++i;
     } else if (std::strcmp(arg, "--shot") == 0) {
       if (!setMode(options, RunMode::Shot, arg, error)) return false;
@@ -112,6 +141,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
   }
   if (options.hasUntil && options.mode != RunMode::Trace) {
     error = "--until goes with --trace";
+    return false;
+  }
+  if (options.mode == RunMode::Shot && options.shotMs > lastOfflineFrameTime(options.fps)) {
+    error = "--shot " + std::to_string(options.shotMs) + " is past the show's last frame, at " +
+            std::to_string(lastOfflineFrameTime(options.fps)) + " ms at " +
+            std::to_string(options.fps) + " frames a second";
     return false;
   }
   return true;

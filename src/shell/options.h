@@ -1,13 +1,20 @@
 // The command line.
 //
 //   parseOptions(argc, argv, options, error)  fills options from the arguments; false with a
-//                                             one-line error naming the bad argument.
+//                                             one-line error naming the bad argument:
+//                                             also a --record path that is neither a
+//                                             folder nor .mp4 / .mkv, and a --shot time
+//                                             past the show's last frame at the frame rate.
 //   usageText()                               the --help text.
 #pragma once
 #include <cstdint>
 #include <string>
 
 enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
+
+// What --record writes, chosen by the path: a folder ending in '/', or the file's extension
+// in any case.
+enum class RecordFormat { Frames, Mp4, Mkv };
 
 struct Options {
   RunMode mode = RunMode::Live;
@@ -18,6 +25,7 @@ struct Options {
   uint32_t fromMs = 0;       // --from: live play starts at this demo time, 0..158000
   int fps = 60;              // --fps N, offline frame rate (also --from's fast-forward)
   std::string path;          // --record FILE, --shot MS FILE, --soundtrack FILE
+  RecordFormat recordFormat = RecordFormat::Frames;  // --record
   uint32_t shotMs = 0;       // --shot MS
   bool hasUntil = false;     // --until MS given
   uint32_t untilMs = 0;      // --trace stops after the first frame past this

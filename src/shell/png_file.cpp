@@ -4,7 +4,10 @@
 
 #include <cstring>
 
-bool writePngFile(const std::string& path, int width, int height, const unsigned char* rgba) {
+#include "shell/output_file.h"
+
+bool encodePng(int width, int height, const unsigned char* rgba, std::vector<unsigned char>& png) {
+  png.clear();
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -16,7 +19,23 @@ bool writePngFile(const std::string& path, int width, int height, const unsigned
     std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
   // A negative row stride stores the last row of the buffer first: the top of the picture.
   const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), stride, nullptr) != 0;
+  // The first call measures the file, the second writes it.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), stride, nullptr))
+    return false;
+  png.resize(size);
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), stride, nullptr)) {
+    png.clear();
+    return false;
+  }
+  png.resize(size);
+  return true;
+}
+
+bool writePngFile(const std::string& path, int width, int height, const unsigned char* rgba) {
+  std::vector<unsigned char> png;
+  std::string error;
+  return encodePng(width, height, rgba, png) && replaceFile(path, png, error);
 }
 
 bool readPngFile(const std::string& path, int& width, int& height,

@@ -1,40 +1,41 @@
 #include "sound/wav_file.h"
 
-#include <cstdio>
+#include <cstddef>
 
-// Little-endian fields of the RIFF header.
-static void putU32(std::vector<unsigned char>& out, uint32_t v) {
-  for (int i = 0; i < 4; i++) out.push_back((v >> (8 * i)) & 0xFF);
+namespace {
+
+// Little-endian fields of the RIFF header, written at out[at].
+void putU32(std::vector<unsigned char>& out, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; i++) out[at + i] = (v >> (8 * i)) & 0xFF;
 }
-static void putU16(std::vector<unsigned char>& out, uint16_t v) {
-  out.push_back(v & 0xFF);
-  out.push_back(v >> 8);
+void putU16(std::vector<unsigned char>& out, size_t at, uint16_t v) {
+  out[at] = v & 0xFF;
+  out[at + 1] = v >> 8;
 }
-static void putTag(std::vector<unsigned char>& out, const char* tag) {
-  out.insert(out.end(), tag, tag + 4);
+void putTag(std::vector<unsigned char>& out, size_t at, const char* tag) {
+  for (int i = 0; i < 4; i++) out[at + i] = static_cast<unsigned char>(tag[i]);
 }
 
-bool writeWavFile(const char* path, const std::vector<int16_t>& stereo44100) {
+}  // namespace
+
+std::vector<unsigned char> encodeWav(const std::vector<int16_t>& stereo44100) {
   const uint32_t rate = 44100, channels = 2, bytesPerSample = 2;
-  uint32_t dataBytes = static_cast<uint32_t>(stereo44100.size() * bytesPerSample);
-  std::vector<unsigned char> file;
-  file.reserve(44 + dataBytes);
-  putTag(file, "RIFF");
-  putU32(file, 36 + dataBytes);
-  putTag(file, "WAVE");
-  putTag(file, "fmt ");
-  putU32(file, 16);                                   // fmt chunk size
-  putU16(file, 1);                                    // PCM
-  putU16(file, channels);
-  putU32(file, rate);
-  putU32(file, rate * channels * bytesPerSample);     // bytes per second
-  putU16(file, channels * bytesPerSample);            // bytes per frame
-  putU16(file, 16);                                   // bits per sample
-  putTag(file, "data");
-  putU32(file, dataBytes);
-  for (int16_t s : stereo44100) putU16(file, static_cast<uint16_t>(s));
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  return std::fclose(f) == 0 && ok;
+  const uint32_t dataBytes = static_cast<uint32_t>(stereo44100.size() * bytesPerSample);
+  std::vector<unsigned char> file(44 + size_t(dataBytes));
+  putTag(file, 0, "RIFF");
+  putU32(file, 4, 36 + dataBytes);
+  putTag(file, 8, "WAVE");
+  putTag(file, 12, "fmt ");
+  putU32(file, 16, 16);                                  // fmt chunk size
+  putU16(file, 20, 1);                                   // PCM
+  putU16(file, 22, channels);
+  putU32(file, 24, rate);
+  putU32(file, 28, rate * channels * bytesPerSample);    // bytes per second
+  putU16(file, 32, channels * bytesPerSample);           // bytes per frame
+  putU16(file, 34, 16);                                  // bits per sample
+  putTag(file, 36, "data");
+  putU32(file, 40, dataBytes);
+  for (size_t i = 0; i < stereo44100.size(); ++i)
+    putU16(file, 44 + 2 * i, static_cast<uint16_t>(stereo44100[i]));
+  return file;
 }

@@ -1,9 +1,9 @@
-// WAV files: the soundtrack written as a plain 16-bit PCM WAV.
+// WAV files: the soundtrack as a plain 16-bit PCM WAV.
 //
-//   writeWavFile(path, samples)  writes samples (interleaved stereo, 44100 Hz, 16-bit) as a
-//                                RIFF/WAVE file; false when the file can't be written.
+//   encodeWav(samples)  samples (interleaved stereo, 44100 Hz, 16-bit) as the bytes of a
+//                       RIFF/WAVE file: the 44-byte header, then the samples little-endian.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-bool writeWavFile(const char* path, const std::vector<int16_t>& stereo44100);
+std::vector<unsigned char> encodeWav(const std::vector<int16_t>& stereo44100);

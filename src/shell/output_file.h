@@ -1,0 +1,48 @@
+// Output files written so that a failure never harms what was there before.
+//
+// A file the program replaces is written to a temporary file in the same folder and renamed
+// over it only once every byte is on disk; a failed or interrupted write removes the
+// temporary file and leaves the old one as it was. Nothing that is not a regular file is
+// ever written, truncated or removed. Every failure comes with a one-line reason that names
+// the path and gives the system's error text.
+//
+//   checkOutputTarget(path, error)   true when path may be replaced: it does not exist, or it
+//                                    is a regular file, or a link to one, that we may write.
+//   beginOutputFile(path, file, error)  creates an empty temporary file for path in the
+//                                    folder of the file path ends up at (links followed),
+//                                    named ".quartzmoth-<pid>-<n>" plus path's extension,
+//                                    with the permissions of the file it will replace.
+//   writeOutputBytes(file, bytes, size, error)  appends bytes to the temporary file.
+//   commitOutputFile(file, error)    flushes the temporary file to disk and renames it over
+//                                    the target; on failure the temporary file is removed.
+//   discardOutputFile(file)          removes the temporary file; harmless when there is none.
+//   replaceFile(path, bytes, error)  all of the above for bytes already in memory.
+//   createNewFile(path, bytes, error)  writes a file that must not exist yet (never
+//                                    replaces anything); removes it again if the write fails.
+//   createTemporaryFile(suffix, bytes, path, error)  writes bytes to a new file of a unique
+//                                    name ending in suffix in $TMPDIR (or /tmp) and sets path
+//                                    to it; the caller removes it.
+//
+// Writes stop with "interrupted" as their reason once a stop signal has arrived.
+#pragma once
+#include <string>
+#include <vector>
+
+struct OutputFile {
+  std::string target;     // the file to replace or create, links resolved
+  std::string temporary;  // the temporary file in the target's folder; "" when none
+  int fd = -1;            // open for writing while the file is in progress
+};
+
+bool checkOutputTarget(const std::string& path, std::string& error);
+bool beginOutputFile(const std::string& path, OutputFile& file, std::string& error);
+bool writeOutputBytes(OutputFile& file, const unsigned char* bytes, size_t size,
+                      std::string& error);
+bool commitOutputFile(OutputFile& file, std::string& error);
+void discardOutputFile(OutputFile& file);
+bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                 std::string& error);
+bool createNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                   std::string& error);
+bool createTemporaryFile(const char* suffix, const std::vector<unsigned char>& bytes,
+                         std::string& path, std::string& error);

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The show live on an X desktop: a virtual X server of its own (Xvfb), keys and mouse from
+# xdotool. No display or a dead one fails with the show's message; Escape ends the show at
+# once whatever the mouse does; Alt+Enter and F11 leave fullscreen without ending anything;
+# an error box stands in front of the fullscreen window.
+set -u
+program="$1"
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  local description="$1"; shift
+  if "$@"; then echo "ok: $description"; else echo "FAIL: $description"; failures=$((failures + 1)); fi
+}
+for tool in Xvfb xdotool xwininfo xprop; do  # packages xvfb, xdotool, x11-utils
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
+done
+
+work="$(mktemp -d)"
+server=""
+show=""
+flood=""
+cleanup() {
+  for pid in $flood $show $server; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number that no server holds.
+free_display() {
+  local n
+  for n in $(seq "$1" 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return; }
+  done
+}
+
+# The show: the test's own settings only, never the offscreen driver the other tests use.
+run_show() {  # run_show ENV... -- ARGS...
+  local envs=()
+  while [ "$1" != "--" ]; do envs+=("$1"); shift; done
+  shift
+  env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u DISPLAY SDL_AUDIODRIVER=dummy "${envs[@]}" \
+    timeout 60 "$program" "$@"
+}
+
+# 1. No display at all, and a display that names no server: the show's message, exit 1.
+run_show -- >"$work/out" 2>"$work/err"
+check "no display exits 1" test $? -eq 1
+check "no display says Error opening OpenGL!" grep -qx 'Error opening OpenGL!' "$work/err"
+dead=$(free_display 150)
+run_show DISPLAY=":$dead" -- --window >"$work/out" 2>"$work/err"
+check "a dead display exits 1" test $? -eq 1
+check "a dead display says Error opening OpenGL!" grep -qx 'Error opening OpenGL!' "$work/err"
+
+number=$(free_display 90)
+Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+export DISPLAY=":$number"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+check "Xvfb answers on :$number" xdotool getdisplaygeometry >/dev/null
+
+# Starts the show in the background and waits for its window (WINDOW) and its start-up.
+start_show() {  # start_show ENV... -- ARGS...
+  run_show DISPLAY="$DISPLAY" "$@" >"$work/out" 2>"$work/err" &
+  show=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
+  sleep 2  # the loading caption, the scenes' set-up, the music
+}
+geometry() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+running() { kill -0 "$show" 2>/dev/null; }
+# Waits up to SECONDS for the show to end; its exit code, or 124 when it goes on.
+wait_show() {
+  local tenths=$(($1 * 10))
+  while running && [ "$tenths" -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
+  if running; then kill "$show"; wait "$show" 2>/dev/null; show=""; return 124; fi
+  wait "$show"
+  local code=$?
+  show=""
+  return $code
+}
+
+# 2. Escape behind a moving mouse: the mouse never stops, yet Escape ends the show at once.
+start_show --
+check "the fullscreen window covers the screen" test "$(geometry "$window")" = 1024x768
+(
+  moves=()
+  for i in $(seq 0 399); do moves+=(mousemove $((i % 1000)) $((i % 700))); done
+  while :; do xdotool "${moves[@]}" 2>/dev/null; done
+) &
+flood=$!
+sleep 1
+xdotool key Escape
+wait_show 5
+check "Escape ends the show within 5 s while the mouse floods it (exit 0)" test $? -eq 0
+kill "$flood"; wait "$flood" 2>/dev/null; flood=""
+
+# 3. Alt+Enter and F11 leave fullscreen for an 800 x 600 window; the show goes on, and only
+# Escape ends it.
+for keys in F11 alt+Return; do
+  start_show --
+  xdotool key "$keys"
+  sleep 1
+  check "$keys: the show goes on" running
+  check "$keys: a window of 800 x 600" test "$(geometry "$window")" = 800x600
+  xdotool key "$keys" a space Return
+  sleep 1
+  check "$keys again and other keys: the show goes on" running
+  xdotool key Escape
+  wait_show 5
+  check "$keys: Escape ends the show (exit 0)" test $? -eq 0
+done
+
+# 4. No sound: the player's message box stands in front of the fullscreen window, as its
+# transient, and the show plays once it is closed.
+start_show SDL_AUDIODRIVER=no-such-driver --
+# The top-level windows titled as the show, other than its own: its message boxes.
+boxes() {
+  xwininfo -root -children | awk '/^ +0x[0-9a-f]+ " _52\.quartzmoth":/ {print $1}' |
+    while read -r id; do [ "$((id))" != "$window" ] && echo "$id"; done
+}
+box=$(boxes | head -n 1)
+check "an error box is up" test -n "$box"
+if [ -n "$box" ]; then
+  check "the box is transient for the show's window" \
+    grep -q "window id # $(printf '0x%x' "$window")\$" <(xprop -id "$box" WM_TRANSIENT_FOR)
+fi
+for _ in 1 2; do  # "Error upon initialization!", then "Error while start playing!"
+  box=$(boxes | head -n 1)
+  [ -n "$box" ] && xdotool key --window "$box" Return
+  sleep 1
+done
+check "the show plays on after the boxes" running
+xdotool key Escape
+wait_show 5
+check "Escape ends the silent show (exit 0)" test $? -eq 0
+check "both of the player's messages" test "$(cat "$work/err")" = \
+  $'Error upon initialization!\nError while start playing!'
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# Offline modes under stress: stop signals mid-run, full and read-only file systems, targets
+# that are not regular files, a non-empty frame folder, a lost standard output. Whatever
+# happens, nothing that was there before is harmed and nothing partial is left behind.
+# The file-system cases mount small tmpfs and make device nodes, so they run only as root.
+set -u
+program="$1"
+work="$(mktemp -d)"
+mounts=()
+cleanup() {
+  for mount in "${mounts[@]}"; do umount "$mount" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  local description="$1"; shift
+  if "$@"; then echo "ok: $description"; else echo "FAIL: $description"; failures=$((failures + 1)); fi
+}
+# No temporary file of the program left in the folders given.
+no_leftovers() { test -z "$(find "$@" -name '.quartzmoth-*' -o -name 'quartzmoth-*' | head -n 1)"; }
+# Waits up to $1 seconds for the command in the rest to succeed.
+wait_for() {
+  local tries=$(($1 * 10)); shift
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+alive() { kill -0 "$1" 2>/dev/null; }
+dead() { ! alive "$1"; }
+has_lines() { test -s "$1"; }
+showed_progress() { grep -q 'frame [0-9]' "$1"; }
+
+# --- stop signals: the run ends within a few seconds with 128 + the signal, leaving nothing.
+# name | signal | expected code | arguments (OUT is the output folder) | what shows it is mid-run
+signal_cases=(
+  "trace|INT|130|--trace --fps 1000|lines"
+  "shot|TERM|143|--shot 150000 OUT/shot.png|started"
+  "soundtrack|INT|130|--soundtrack OUT/s.wav|started"
+  "frames|TERM|143|--record OUT/frames/ --fps 30|progress"
+  "mkv|INT|130|--record OUT/show.mkv --fps 30|progress"
+  "mp4, ffmpeg stopped|TERM|143|--record OUT/show.mp4 --fps 30|stopped ffmpeg"
+)
+have_ffmpeg=0
+command -v ffmpeg >/dev/null && have_ffmpeg=1
+for case in "${signal_cases[@]}"; do
+  IFS='|' read -r name signal code args ready <<<"$case"
+  case "$args" in *--record*.m*) [ "$have_ffmpeg" = 1 ] || continue ;; esac
+  out="$work/signal-$signal-$code-${name%%,*}"
+  mkdir -p "$out"
+  echo "old picture" >"$out/shot.png"
+  # shellcheck disable=SC2086
+  "$program" ${args//OUT/$out} >"$work/out" 2>"$work/err" &
+  pid=$!
+  case "$ready" in
+    lines) wait_for 60 has_lines "$work/out" ;;
+    progress) wait_for 60 showed_progress "$work/err" ;;
+    "stopped ffmpeg")
+      wait_for 60 showed_progress "$work/err"
+      ffmpeg_pid=$(pgrep -P "$pid" -x ffmpeg)
+      kill -STOP "$ffmpeg_pid"
+      sleep 1 ;;  # the pipe to ffmpeg fills up
+    started) sleep 0.5 ;;
+  esac
+  ffmpeg_pid=$(pgrep -P "$pid" -x ffmpeg)
+  kill -"$signal" "$pid"
+  wait_for 10 dead "$pid"
+  check "$name: SIG$signal ends the run" dead "$pid"
+  alive "$pid" && kill -KILL "$pid"
+  wait "$pid"
+  check "$name: SIG$signal exits $code" test $? -eq "$code"
+  check "$name: the old file is untouched" test "$(cat "$out/shot.png")" = "old picture"
+  check "$name: nothing else is left in the output folder" test "$(ls -A "$out")" = shot.png
+  check "$name: no temporary file is left" no_leftovers "$out" "$TMPDIR"
+  if [ -n "$ffmpeg_pid" ]; then
+    check "$name: ffmpeg is ended and reaped" wait_for 5 dead "$ffmpeg_pid"
+  fi
+done
+
+# --- a lost standard output is an error with the system's reason.
+lost_stdout_cases=(
+  "--trace --until 0|/dev/full|No space left on device"
+  "--trace --until 0|closed|Bad file descriptor"
+  "--help|/dev/full|No space left on device"
+  "--version|closed|Bad file descriptor"
+)
+for case in "${lost_stdout_cases[@]}"; do
+  IFS='|' read -r args stdout reason <<<"$case"
+  # shellcheck disable=SC2086
+  if [ "$stdout" = closed ]; then "$program" $args >&- 2>"$work/err"
+  else "$program" $args >"$stdout" 2>"$work/err"; fi
+  code=$?
+  check "'$args' to a $stdout standard output exits 1" test $code -eq 1
+  check "'$args' to a $stdout standard output says: $reason" grep -q "$reason" "$work/err"
+done
+
+# --- a non-empty frame folder is refused and left alone.
+mkdir -p "$work/used"
+echo "keep" >"$work/used/frame000000.png"
+"$program" --record "$work/used/" --fps 1 >/dev/null 2>"$work/err"
+check "a non-empty frame folder is refused with exit 1" test $? -eq 1
+check "the refusal says the folder is not empty" grep -q "not empty" "$work/err"
+check "the folder keeps its files" test "$(ls -A "$work/used")" = frame000000.png -a \
+  "$(cat "$work/used/frame000000.png")" = keep
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "skipped: device nodes and tmpfs need root"
+  echo "$failures failed"
+  [ "$failures" -eq 0 ]; exit
+fi
+
+# --- targets that are not regular files are refused and never removed.
+mkdir -p "$work/nodes"
+mknod "$work/nodes/full.png" c 1 7
+mknod "$work/nodes/full.wav" c 1 7
+mknod "$work/nodes/full.mkv" c 1 7
+mkfifo "$work/nodes/fifo.png"
+not_regular_cases=(
+  "--shot 0 NODES/full.png|NODES/full.png|-c"
+  "--soundtrack NODES/full.wav|NODES/full.wav|-c"
+  "--record NODES/full.mkv --fps 1|NODES/full.mkv|-c"
+  "--shot 0 NODES/fifo.png|NODES/fifo.png|-p"
+  "--shot 0 NODES|NODES|-d"
+)
+for case in "${not_regular_cases[@]}"; do
+  IFS='|' read -r args target kind <<<"$case"
+  case "$args" in *--record*) [ "$have_ffmpeg" = 1 ] || continue ;; esac
+  target="${target//NODES/$work/nodes}"
+  # shellcheck disable=SC2086
+  timeout 60 "$program" ${args//NODES/$work/nodes} >/dev/null 2>"$work/err"
+  code=$?
+  check "'${args//NODES/nodes}' exits 1" test $code -eq 1
+  check "'${args//NODES/nodes}' says it is not a regular file" grep -q "not a regular file" "$work/err"
+  check "'${args//NODES/nodes}' leaves the target as it was" test "$kind" "$target"
+done
+check "no temporary file is left beside the nodes" no_leftovers "$work/nodes" "$TMPDIR"
+
+# --- a link to a file: the file is replaced, the link stays.
+echo "old" >"$work/real.png"
+ln -s real.png "$work/link.png"
+"$program" --shot 0 "$work/link.png" 2>/dev/null
+check "a shot through a link exits 0" test $? -eq 0
+check "the link is still a link" test -L "$work/link.png"
+check "the linked file holds the PNG" test "$(head -c 4 "$work/real.png" | tail -c 3)" = PNG
+
+# --- full and read-only file systems: the old file stays as it was, no partial file.
+make_tmpfs() {  # make_tmpfs FOLDER OPTIONS
+  mkdir -p "$1"
+  mount -t tmpfs -o "$2" quartzmoth-test "$1" || return 1
+  mounts+=("$1")
+}
+make_tmpfs "$work/full" size=64k
+make_tmpfs "$work/ro" size=1m
+for folder in full ro; do
+  echo "old picture" >"$work/$folder/old.png"
+  echo "old sound" >"$work/$folder/old.wav"
+  echo "old video" >"$work/$folder/old.mkv"
+done
+mount -o remount,ro "$work/ro"
+# the video runs past the folder's room; the soundtrack (27 MB) and the frames do not fit
+full_cases=(
+  "--shot 0 DIR/old.png|old.png|old picture"
+  "--soundtrack DIR/old.wav|old.wav|old sound"
+  "--record DIR/old.mkv --fps 1|old.mkv|old video"
+  "--record DIR/frames/ --fps 1|old.png|old picture"
+)
+for folder in full ro; do
+  reason="No space left on device"
+  [ "$folder" = ro ] && reason="Read-only file system"
+  for case in "${full_cases[@]}"; do
+    IFS='|' read -r args kept content <<<"$case"
+    case "$args" in *.mkv*) [ "$have_ffmpeg" = 1 ] || continue ;; esac
+    # shellcheck disable=SC2086
+    timeout 120 "$program" ${args//DIR/$work/$folder} >/dev/null 2>"$work/err"
+    code=$?
+    check "$folder: '${args//DIR/$folder}' exits 1" test $code -eq 1
+    check "$folder: '${args//DIR/$folder}' leaves $kept as it was" \
+      test "$(cat "$work/$folder/$kept")" = "$content"
+    check "$folder: '${args//DIR/$folder}' leaves no new file" \
+      test "$(ls -A "$work/$folder" | tr '\n' ' ')" = "old.mkv old.png old.wav "
+    case "$args" in
+      *.mkv*) ;;  # ffmpeg gives its own reason
+      *) check "$folder: '${args//DIR/$folder}' says: $reason" grep -q "$reason" "$work/err" ;;
+    esac
+    check "$folder: '${args//DIR/$folder}' ends the progress line before its error" \
+      test "$(grep -c 'frame [0-9]*/[0-9]*quartzmoth' "$work/err")" -eq 0
+  done
+done
+check "no temporary soundtrack is left" no_leftovers "$TMPDIR"
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,78 @@
+// The command line's checks of --record paths and --shot times.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/offline.h"
+#include "shell/options.h"
+
+namespace {
+
+// Parses the words as a command line after the program's name.
+bool parse(std::vector<std::string> words, Options& options, std::string& error) {
+  std::vector<char*> argv = {const_cast<char*>("quartzmoth")};
+  for (std::string& word : words) argv.push_back(word.data());
+  return parseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(Options, RecordChoosesTheFormatByExtensionInAnyCase) {
+  const struct {
+    const char* path;
+    bool accepted;
+    RecordFormat format;
+  } cases[] = {
+      {"show.mp4", true, RecordFormat::Mp4},    {"SHOW.MP4", true, RecordFormat::Mp4},
+      {"a:b.mkv", true, RecordFormat::Mkv},     {"x.MKV", true, RecordFormat::Mkv},
+      {"x.Mkv", true, RecordFormat::Mkv},       {"frames/", true, RecordFormat::Frames},
+      {"x.webm", false, RecordFormat::Frames},  {"x.avi", false, RecordFormat::Frames},
+      {"show", false, RecordFormat::Frames},    {"dir.mkv/show", false, RecordFormat::Frames},
+      {"x.mkv.txt", false, RecordFormat::Frames},
+  };
+  for (const auto& c : cases) {
+    Options options;
+    std::string error;
+    EXPECT_EQ(parse({"--record", c.path}, options, error), c.accepted) << c.path;
+    if (c.accepted) {
+      EXPECT_EQ(options.recordFormat, c.format) << c.path;
+    } else {
+      EXPECT_NE(error.find(".mp4, .mkv or a folder"), std::string::npos) << error;
+      EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(Options, ShotTimeMustBeWithinTheShowAtItsFrameRate) {
+  const struct {
+    const char* ms;
+    const char* fps;  // nullptr: the default 60
+    bool accepted;
+  } cases[] = {
+      {"0", nullptr, true},       {"158016", nullptr, true}, {"158017", nullptr, false},
+      {"158050", "20", true},     {"158051", "20", false},   {"159000", "1", true},
+      {"159001", "1", false},     {"4294967295", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words = {"--shot", c.ms, "x.png"};
+    if (c.fps != nullptr) words.insert(words.end(), {"--fps", c.fps});
+    Options options;
+    std::string error;
+    EXPECT_EQ(parse(words, options, error), c.accepted) << c.ms << " at " << (c.fps ? c.fps : "60");
+    if (!c.accepted) EXPECT_NE(error.find("past the show's last frame"), std::string::npos) << error;
+  }
+}
+
+TEST(Options, TheLastFrameIsTheFirstPastTheShowsEnd) {
+  const struct {
+    int fps;
+    uint32_t lastMs;
+  } cases[] = {{60, 158016}, {20, 158050}, {1, 159000}, {1000, 158001}, {7, 158142}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(lastOfflineFrameTime(c.fps), c.lastMs) << c.fps << " fps";
+    const uint32_t last = lastOfflineFrameTime(c.fps);
+    EXPECT_GT(last, 158000u);
+    EXPECT_LE(last - 158000u, 1000u / c.fps + 1);
+  }
+}
+
+}  // namespace

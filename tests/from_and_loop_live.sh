@@ -14,11 +14,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local description="$1"; shift
-  if "$@"; then echo "ok: $description"; else echo "FAIL: $description"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/support/checks.sh"
 
 for args in "--from" "--from -5" "--from abc" "--from 158001" "--from 5 --trace" "--loop --shot 5 x.png"; do
   # shellcheck disable=SC2086
@@ -30,13 +26,7 @@ done
 
 # A private X server on a display nobody uses; SDL draws into it with Mesa.
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then
-  echo "FAIL: Xvfb did not start"; cat "$work/xvfb.err"; exit 1
-fi
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
+start_xvfb "$work" || exit 1
 
 # Starts the show with the given options; waits (up to 4 minutes, the fast-forward included)
 # for its window to appear, sets window to its id and shownAt to the time it appeared (s).
@@ -108,5 +98,4 @@ else
   cat "$work/show.out"
 fi
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -5,21 +5,17 @@
 # an error box stands in front of the fullscreen window.
 set -u
 program="$1"
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local description="$1"; shift
-  if "$@"; then echo "ok: $description"; else echo "FAIL: $description"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/support/checks.sh"
 for tool in Xvfb xdotool xwininfo xprop; do  # packages xvfb, xdotool, x11-utils
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
 done
 
 work="$(mktemp -d)"
-server=""
+xvfb=""
 show=""
 flood=""
 cleanup() {
-  for pid in $flood $show $server; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  for pid in $flood $show $xvfb; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -50,12 +46,8 @@ run_show DISPLAY=":$dead" -- --window >"$work/out" 2>"$work/err"
 check "a dead display exits 1" test $? -eq 1
 check "a dead display says Error opening OpenGL!" grep -qx 'Error opening OpenGL!' "$work/err"
 
-number=$(free_display 90)
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-server=$!
-export DISPLAY=":$number"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-check "Xvfb answers on :$number" xdotool getdisplaygeometry >/dev/null
+start_xvfb "$work" || exit 1
+check "Xvfb answers on $DISPLAY" xdotool getdisplaygeometry >/dev/null
 
 # Starts the show in the background and waits for its window (WINDOW) and its start-up.
 start_show() {  # start_show ENV... -- ARGS...
@@ -134,5 +126,4 @@ check "Escape ends the silent show (exit 0)" test $? -eq 0
 check "both of the player's messages" test "$(cat "$work/err")" = \
   $'Error upon initialization!\nError while start playing!'
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -14,11 +14,7 @@ cleanup() {
 trap cleanup EXIT
 export TMPDIR="$work/tmp"
 mkdir -p "$TMPDIR"
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local description="$1"; shift
-  if "$@"; then echo "ok: $description"; else echo "FAIL: $description"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/support/checks.sh"
 # No temporary file of the program left in the folders given.
 no_leftovers() { test -z "$(find "$@" -name '.quartzmoth-*' -o -name 'quartzmoth-*' | head -n 1)"; }
 # Waits up to $1 seconds for the command in the rest to succeed.
@@ -109,8 +105,7 @@ check "the folder keeps its files" test "$(ls -A "$work/used")" = frame000000.pn
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: device nodes and tmpfs need root"
-  echo "$failures failed"
-  [ "$failures" -eq 0 ]; exit
+  finish_checks; exit
 fi
 
 # --- targets that are not regular files are refused and never removed.
@@ -192,5 +187,4 @@ for folder in full ro; do
 done
 check "no temporary soundtrack is left" no_leftovers "$TMPDIR"
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

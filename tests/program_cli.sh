@@ -4,11 +4,7 @@ set -u
 program="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local description="$1"; shift
-  if "$@"; then echo "ok: $description"; else echo "FAIL: $description"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/support/checks.sh"
 
 # --trace: one line per frame from t=0 to the first frame past 158000 ms, in the fixed format.
 "$program" --trace --fps 20 >"$work/trace.txt" 2>"$work/trace.err"
@@ -75,5 +71,4 @@ check "no video driver says Error opening OpenGL!" grep -qx 'Error opening OpenG
 check "--help exits 0" "$program" --help >/dev/null
 check "--version names the program" grep -q '^quartzmoth ' <("$program" --version)
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

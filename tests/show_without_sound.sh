@@ -8,10 +8,9 @@ trap 'rm -f "$err"' EXIT
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver \
   timeout 400 "$program" --window 2>"$err"
 code=$?
-failures=0
-[ "$code" -eq 0 ] || { echo "FAIL: exit code $code, expected 0"; failures=$((failures + 1)); }
-expected=$'Error upon initialization!\nError while start playing!'
-[ "$(cat "$err")" = "$expected" ] ||
-  { echo "FAIL: messages were:"; cat "$err"; failures=$((failures + 1)); }
-echo "$((2 - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+source "$(dirname "$0")/support/checks.sh"
+check "exits 0 (was $code)" test "$code" -eq 0
+check "says both of the player's messages, and nothing else" \
+  test "$(cat "$err")" = $'Error upon initialization!\nError while start playing!'
+echo "its standard error:"; cat "$err"
+finish_checks

@@ -7,11 +7,7 @@ tool="$(dirname "$program")/compose_soundtrack"
 committed="$(dirname "$0")/../assets/soundtrack.xm"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local description="$1"; shift
-  if "$@"; then echo "ok: $description"; else echo "FAIL: $description"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/support/checks.sh"
 
 "$tool" "$work/soundtrack.xm" >"$work/out.txt" 2>"$work/err.txt"
 check "compose_soundtrack exits 0" test $? -eq 0
@@ -20,4 +16,4 @@ check "it reports the module it wrote" grep -q "soundtrack.xm: [0-9]* bytes" "$w
 check "the module is the committed one, byte for byte" cmp -s "$work/soundtrack.xm" "$committed"
 check "the module stays within 128 KB" test "$(stat -c %s "$work/soundtrack.xm")" -le 131072
 
-exit $((failures > 0))
+finish_checks

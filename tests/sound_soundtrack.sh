@@ -5,11 +5,7 @@ set -u
 program="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local description="$1"; shift
-  if "$@"; then echo "ok: $description"; else echo "FAIL: $description"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/support/checks.sh"
 
 "$program" --soundtrack "$work/s.wav" 2>"$work/s.err"
 check "--soundtrack exits 0" test $? -eq 0
@@ -43,4 +39,4 @@ check "still playing at 152000" grep -q ' t=152000 .* music=playing$' "$work/tra
 check "stopped at 153000" grep -q ' t=153000 .* music=stopped$' "$work/trace.txt"
 check "stopped to the end" test "$(grep -c 'music=stopped$' "$work/trace.txt")" -eq 7
 
-exit $((failures > 0))
+finish_checks

@@ -30,6 +30,12 @@ alive() { kill -0 "$1" 2>/dev/null; }
 dead() { ! alive "$1"; }
 has_lines() { test -s "$1"; }
 showed_progress() { grep -q 'frame [0-9]' "$1"; }
+# The program has its own SIGINT handler in place (bit 2 of its caught-signals mask).
+catches_stop_signals() {
+  local mask
+  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) && [ -n "$mask" ] &&
+    (( 0x$mask & 2 ))
+}
 
 # --- stop signals: the run ends within a few seconds with 128 + the signal, leaving nothing.
 # name | signal | expected code | arguments (OUT is the output folder) | what shows it is mid-run
@@ -60,10 +66,13 @@ for case in "${signal_cases[@]}"; do
       ffmpeg_pid=$(pgrep -P "$pid" -x ffmpeg)
       kill -STOP "$ffmpeg_pid"
       sleep 1 ;;  # the pipe to ffmpeg fills up
-    started) sleep 0.5 ;;
+    started)  # a short run: held still once it can take the signal, so it cannot finish first
+      wait_for 60 catches_stop_signals "$pid"
+      kill -STOP "$pid" ;;
   esac
   ffmpeg_pid=$(pgrep -P "$pid" -x ffmpeg)
   kill -"$signal" "$pid"
+  kill -CONT "$pid" 2>/dev/null
   wait_for 10 dead "$pid"
   check "$name: SIG$signal ends the run" dead "$pid"
   alive "$pid" && kill -KILL "$pid"

@@ -71,7 +71,7 @@ void setupGLState() {
   glEnable(GL_CULL_FACE);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(80.0, 800.0 / 412.0, 0.1, 1000.0);
+  gluPerspective(80.0, kLetterboxAspect, 0.1, 1000.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glDepthMask(GL_TRUE);

@@ -13,6 +13,7 @@
 #include "overlays/overlays.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
+#include "shell/offline.h"
 #include "sound/soundtrack.h"
 
 namespace {
@@ -48,7 +49,7 @@ void fastForwardShow(uint32_t ms, int fps) {
   const bool showProgress = isatty(STDERR_FILENO) != 0;
   useVirtualClock(0);
   for (uint64_t frame = 0; !showFinished() && lastKeyCode() != 27; ++frame) {
-    const uint32_t frameMs = static_cast<uint32_t>(frame * 1000 / static_cast<uint64_t>(fps));
+    const uint32_t frameMs = offlineFrameTime(frame, fps);
     if (frame > 0 && frameMs > ms) break;
     setVirtualClock(frameMs);
     directorFrame();

@@ -30,24 +30,26 @@ void initMusic(const char* name) {
   music.song = loadPlayerSong(name);
 }
 
+// The show's start step as the show sees it: the music counts as playing from here on, and a
+// missing song is reported. True when there is a song to play.
+static bool markMusicStarted() {
+  music.musicPlaying = true;
+  if (!music.song) {
+    showErrorMessage("Error while start playing!");
+    return false;
+  }
+  music.songStarted = true;
+  return true;
+}
+
 void startMusic() {
   if (music.musicPlaying) return;
-  if (music.song) {
-    playPlayerSong(music.song);
-    music.songStarted = true;
-  } else {
-    showErrorMessage("Error while start playing!");
-  }
-  music.musicPlaying = true;
+  if (markMusicStarted()) playPlayerSong(music.song);
 }
 
 void cueMusic() {
   if (music.musicPlaying) return;
-  if (music.song)
-    music.songStarted = true;
-  else
-    showErrorMessage("Error while start playing!");
-  music.musicPlaying = true;
+  markMusicStarted();
   music.cued = true;
 }
 

@@ -1,6 +1,5 @@
 #include "shell/offline.h"
 
-#include <GL/gl.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -25,6 +24,7 @@
 
 #include "director/director.h"
 #include "director/tint.h"
+#include "offline/frame_clock.h"
 #include "platform/platform.h"
 #include "shell/output_file.h"
 #include "shell/png_file.h"
@@ -57,15 +57,6 @@ int stoppedExitCode() {
   reportError("interrupted");
   return 128 + stopSignal();
 }
-
-// The first frame whose demo time is past ms.
-uint64_t firstFrameAfter(uint32_t ms, int fps) {
-  uint64_t frame = uint64_t(ms) * uint64_t(fps) / 1000;
-  while (offlineFrameTime(frame, fps) <= ms) ++frame;
-  return frame;
-}
-
-uint64_t countShowFrames(int fps) { return firstFrameAfter(kShowEndAfterMs, fps) + 1; }
 
 // The soundtrack as the show at this frame rate plays it, as WAV file bytes: the song stops
 // with the frame that stops it, silence follows to the end of the last frame.
@@ -436,9 +427,7 @@ bool openOfflineShow() {
 int runTrace(const Options& options) {
   bool written = true;
   for (uint64_t frame = 0; !showFinished() && written && stopSignal() == 0; ++frame) {
-    setVirtualClock(offlineFrameTime(frame, options.fps));
-    directorFrame();
-    glFinish();
+    renderOfflineFrame(frame, options.fps);
     written = printTraceLine(frame);
     if (options.hasUntil && directorState().demoMs > options.untilMs) break;
   }
@@ -454,9 +443,7 @@ int runTrace(const Options& options) {
 
 int runShot(const Options& options) {
   for (uint64_t frame = 0; !showFinished() && stopSignal() == 0; ++frame) {
-    setVirtualClock(offlineFrameTime(frame, options.fps));
-    directorFrame();
-    glFinish();
+    renderOfflineFrame(frame, options.fps);
     if (offlineFrameTime(frame + 1, options.fps) > options.shotMs) break;
   }
   if (stopSignal() != 0) return stoppedExitCode();
@@ -487,9 +474,7 @@ int runRecord(const Options& options) {
   std::thread writer(runFrameWriter, std::ref(recorder));
   bool written = true;
   for (uint64_t frame = 0; !showFinished() && written && stopSignal() == 0; ++frame) {
-    setVirtualClock(offlineFrameTime(frame, options.fps));
-    directorFrame();
-    glFinish();
+    renderOfflineFrame(frame, options.fps);
     written = recordFrame(recorder, frame);
     if (frame % 16 == 0 || showFinished()) printProgress(frame + 1, total);
   }
@@ -547,14 +532,6 @@ bool checkTarget(const Options& options, std::string& error) {
 }
 
 }  // namespace
-
-uint32_t offlineFrameTime(uint64_t frame, int fps) {
-  return static_cast<uint32_t>(frame * 1000 / static_cast<uint64_t>(fps));
-}
-
-uint32_t lastOfflineFrameTime(int fps) {
-  return offlineFrameTime(firstFrameAfter(kShowEndAfterMs, fps), fps);
-}
 
 int runOffline(const Options& options) {
   catchStopSignals();

@@ -5,14 +5,7 @@
 //                         0, 1 on failure (nothing of a failed write is left behind), or
 //                         128 + the signal's number after Ctrl-C or SIGTERM (partial output
 //                         removed, ffmpeg ended).
-//   offlineFrameTime(n, fps)  demo time of frame n: floor(n * 1000 / fps) ms.
-//   lastOfflineFrameTime(fps)  demo time of the show's last frame at fps, the first one past
-//                         the show's end.
 #pragma once
-#include <cstdint>
-
 #include "shell/options.h"
 
 int runOffline(const Options& options);
-uint32_t offlineFrameTime(uint64_t frame, int fps);
-uint32_t lastOfflineFrameTime(int fps);

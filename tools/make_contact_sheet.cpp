@@ -7,8 +7,8 @@
 
 #include "director/director.h"
 #include "offline/frame_clock.h"
+#include "offline/png_file.h"
 #include "platform/platform.h"
-#include "shell/png_file.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"
 

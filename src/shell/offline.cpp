@@ -26,10 +26,11 @@
 #include "director/tint.h"
 #include "offline/frame_clock.h"
 #include "platform/platform.h"
-#include "shell/output_file.h"
-#include "shell/png_file.h"
+#include "platform/process.h"
+#include "offline/output_file.h"
+#include "offline/png_file.h"
 #include "shell/show.h"
-#include "shell/stop_signals.h"
+#include "platform/stop_signals.h"
 #include "sound/soundtrack.h"
 #include "sound/wav_file.h"
 
@@ -87,7 +88,7 @@ struct Recorder {
   std::vector<std::string> madeFolders;  // frames: folders this run created, outermost first
   std::vector<std::string> madeFiles;    // frames: files this run wrote into the folder
   OutputFile video;                      // video: the temporary file ffmpeg writes
-  std::string soundtrackPath;            // video: the temporary WAV ffmpeg reads; "" if none
+  TemporaryFile soundtrack;               // video: the temporary WAV ffmpeg reads
   int ffmpegInput = -1;                  // video: non-blocking write end of ffmpeg's stdin
   pid_t ffmpeg = -1;                     // video: ffmpeg while it runs
   std::mutex lock;
@@ -109,21 +110,6 @@ void printProgress(uint64_t frame, uint64_t total) {
                static_cast<unsigned long long>(frame), static_cast<unsigned long long>(total));
   run.progressLineOpen = frame != total;
   if (frame == total) std::fputc('\n', stderr);
-}
-
-bool findOnPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return false;
-  std::string dirs = path;
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const std::string candidate = dirs.substr(start, end - start) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
 }
 
 // Whether --record may write frames into path: a folder that does not exist yet, or an
@@ -179,7 +165,7 @@ bool startFfmpeg(Recorder& recorder, const Options& options, std::string& error)
   std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-nostdin", "-y",
                                    "-f", "rawvideo", "-pix_fmt", "rgba",
                                    "-s", "800x600", "-r", rate, "-i", "pipe:0",
-                                   "-f", "wav", "-i", "file:" + recorder.soundtrackPath,
+                                   "-f", "wav", "-i", "file:" + recorder.soundtrack.path,
                                    "-vf", "vflip"};
   if (lossless)
     args.insert(args.end(), {"-c:v", "ffv1", "-c:a", "flac"});
@@ -365,8 +351,8 @@ bool finishFrameWriter(Recorder& recorder, std::thread& writer, bool abandon) {
 void abandonRecording(Recorder& recorder) {
   killFfmpeg(recorder);
   discardOutputFile(recorder.video);
-  if (!recorder.soundtrackPath.empty()) unlink(recorder.soundtrackPath.c_str());
-  recorder.soundtrackPath.clear();
+  if (!recorder.soundtrack.path.empty()) unlink(recorder.soundtrack.path.c_str());
+  recorder.soundtrack.path.clear();
   for (const std::string& file : recorder.madeFiles) unlink(file.c_str());
   recorder.madeFiles.clear();
   for (auto folder = recorder.madeFolders.rbegin(); folder != recorder.madeFolders.rend();
@@ -389,7 +375,7 @@ bool prepareRecording(Recorder& recorder, const Options& options, std::string& e
     return true;
   }
   return renderShowSoundtrack(options.fps, wav) &&
-         createTemporaryFile(".wav", wav, recorder.soundtrackPath, error) &&
+         createTemporaryFile(".wav", wav, recorder.soundtrack, error) &&
          beginOutputFile(options.path, recorder.video, error) &&
          startFfmpeg(recorder, options, error);
 }
@@ -485,7 +471,7 @@ int runRecord(const Options& options) {
   if (written && stopSignal() == 0 && recorder.format != RecordFormat::Frames)
     written = finishFfmpeg(recorder, options.path, error);
   if (written && stopSignal() == 0) {
-    if (!recorder.soundtrackPath.empty()) unlink(recorder.soundtrackPath.c_str());
+    if (!recorder.soundtrack.path.empty()) unlink(recorder.soundtrack.path.c_str());
     return 0;
   }
   abandonRecording(recorder);

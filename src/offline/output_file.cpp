@@ -1,5 +1,7 @@
 #include "offline/output_file.h"
 
+#include <utility>
+
 #include "platform/process.h"
 #include "platform/stop_signals.h"
 
@@ -103,6 +105,13 @@ bool fillNewFile(FileHandle file, const std::string& path,
 
 OutputFile::~OutputFile() { discardOutputFile(*this); }
 
+TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) {
+  if (!path.empty() && path != other.path) removeFile(path);
+  path = std::move(other.path);
+  other.path.clear();
+  return *this;
+}
+
 TemporaryFile::~TemporaryFile() {
   if (!path.empty()) removeFile(path);
 }
@@ -198,8 +207,7 @@ bool createTemporaryFile(const char* suffix, const std::vector<unsigned char>& b
                          TemporaryFile& file, std::string& error) {
   FileHandle handle = kNoFile;
   std::string name, reason;
-  if (!file.path.empty()) removeFile(file.path);
-  file.path.clear();
+  file = TemporaryFile{};
   if (!createUniqueFile(temporaryFolder() + "/quartzmoth-", suffix, handle, name, reason)) {
     error = failure(name, reason);
     return false;

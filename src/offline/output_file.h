@@ -22,7 +22,8 @@
 //                                    replaces anything); removes it again if the write fails.
 //   createTemporaryFile(suffix, bytes, file, error)  writes bytes to a new file of a unique
 //                                    name ending in suffix in $TMPDIR (or /tmp); file.path
-//                                    names it. The file is removed when file is dropped.
+//                                    names it. The file is removed when file is dropped
+//                                    or another TemporaryFile is moved into it.
 //
 // Writes stop with "interrupted" as their reason once a stop signal has arrived.
 #pragma once
@@ -48,6 +49,7 @@ struct TemporaryFile {
   TemporaryFile() = default;
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(TemporaryFile&& other);
   ~TemporaryFile();
 };
 

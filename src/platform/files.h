@@ -28,6 +28,7 @@
 //   flushFileToDisk(file, reason)        returns once every byte written is on the disk.
 //   closeFile(file, reason)              closes the file (always) and sets it to kNoFile.
 //   replaceByRename(from, to, reason)    renames from over to in one step.
+//   checkStandardOutput(reason)          whether this program's standard output is open.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -57,3 +58,4 @@ bool setFilePermissions(FileHandle file, int permissions, std::string& reason);
 bool flushFileToDisk(FileHandle file, std::string& reason);
 bool closeFile(FileHandle& file, std::string& reason);
 bool replaceByRename(const std::string& from, const std::string& to, std::string& reason);
+bool checkStandardOutput(std::string& reason);

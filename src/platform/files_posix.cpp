@@ -117,3 +117,7 @@ bool closeFile(FileHandle& file, std::string& reason) {
 bool replaceByRename(const std::string& from, const std::string& to, std::string& reason) {
   return rename(from.c_str(), to.c_str()) == 0 || fail(reason);
 }
+
+bool checkStandardOutput(std::string& reason) {
+  return fcntl(STDOUT_FILENO, F_GETFL) >= 0 || fail(reason);
+}

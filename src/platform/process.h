@@ -7,13 +7,17 @@
 //                           Call it before starting a program to write to.
 //   findOnPath(name)        true when an executable program of that name is on PATH.
 //   currentProcessId()      this program's process id, for unique file names.
+//   setEnvironment(name, value)  sets an environment variable of this program (and of the
+//                           libraries and programs it starts).
 //   startProgram(args, child, reason)
 //                           starts the program args[0], looked up on PATH, with args as its
 //                           arguments and the read end of a new pipe as its standard input;
 //                           standard output and error are this program's, the signals this
 //                           program catches or ignores are back at their defaults in it, and
 //                           no other file of this program is open in it. child gets the
-//                           program and the pipe's write end, which never blocks.
+//                           program and the pipe's write end, which never blocks. reason
+//                           says which step failed and names the program: "cannot make a
+//                           pipe to ffmpeg: ..." or "cannot start ffmpeg: ...".
 //   writeToProgram(child, bytes, size, waitMs, written, reason)
 //                           one write of up to size bytes to the program's input; written
 //                           says how many went. When the pipe is full it waits up to waitMs
@@ -45,6 +49,7 @@ enum class PipeWrite { Written, Closed, Failed };
 void ignoreBrokenPipes();
 bool findOnPath(const char* name);
 int currentProcessId();
+void setEnvironment(const char* name, const char* value);
 bool startProgram(std::vector<std::string> args, ChildProgram& child, std::string& reason);
 PipeWrite writeToProgram(ChildProgram& child, const unsigned char* bytes, size_t size,
                          int waitMs, size_t& written, std::string& reason);

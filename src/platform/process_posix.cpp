@@ -32,10 +32,12 @@ bool findOnPath(const char* name) {
 
 int currentProcessId() { return static_cast<int>(getpid()); }
 
+void setEnvironment(const char* name, const char* value) { setenv(name, value, 1); }
+
 bool startProgram(std::vector<std::string> args, ChildProgram& child, std::string& reason) {
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-    reason = std::strerror(errno);
+    reason = "cannot make a pipe to " + args[0] + ": " + std::strerror(errno);
     return false;
   }
   posix_spawn_file_actions_t actions;
@@ -62,7 +64,7 @@ bool startProgram(std::vector<std::string> args, ChildProgram& child, std::strin
   close(pipeEnds[0]);
   if (spawned != 0) {
     close(pipeEnds[1]);
-    reason = std::strerror(spawned);
+    reason = "cannot start " + args[0] + ": " + std::strerror(spawned);
     return false;
   }
   child.process = pid;

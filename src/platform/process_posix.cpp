@@ -43,6 +43,8 @@ bool startProgram(std::vector<std::string> args, ChildProgram& child, std::strin
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
+  // The program starts with no signal blocked and with the ones this program catches or
+  // ignores back at their defaults.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t signals;

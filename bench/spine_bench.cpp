@@ -3,13 +3,11 @@
 // run as in the show), glFinish per frame.
 #include <benchmark/benchmark.h>
 
-#include <GL/gl.h>
-
 #include <cstdlib>
 
 #include "director/director.h"
+#include "offline/frame_clock.h"
 #include "platform/platform.h"
-#include "shell/offline.h"
 #include "shell/show.h"
 
 namespace {
@@ -41,9 +39,7 @@ void BM_SpineOfflineFrames(benchmark::State& state) {
     resetDirector();
     useVirtualClock(0);
     for (uint64_t frame = 0; !showFinished(); ++frame, ++frames) {
-      setVirtualClock(offlineFrameTime(frame, 60));
-      directorFrame();
-      glFinish();
+      renderOfflineFrame(frame, 60);
     }
   }
   useSceneLookup(nullptr);

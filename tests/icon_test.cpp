@@ -10,7 +10,7 @@
 
 #include "embedded_assets.h"
 #include "gfx/pixels.h"
-#include "shell/png_file.h"
+#include "offline/png_file.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/offline.h"
+#include "offline/frame_clock.h"
 #include "shell/options.h"
 
 namespace {

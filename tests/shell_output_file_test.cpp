@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/output_file.h"
-#include "shell/png_file.h"
+#include "offline/output_file.h"
+#include "offline/png_file.h"
 #include "sound/wav_file.h"
 
 namespace {
@@ -133,6 +133,18 @@ TEST_F(OutputFileTest, ADiscardedFileLeavesTheOldOneAsItWas) {
   EXPECT_EQ(entries(), std::vector<std::string>{"show.mkv"});
 }
 
+TEST_F(OutputFileTest, ADroppedFileLeavesTheOldOneAsItWas) {
+  put(path("show.mkv"), "old video");
+  std::string error;
+  {
+    OutputFile file;
+    ASSERT_TRUE(beginOutputFile(path("show.mkv"), file, error)) << error;
+    ASSERT_TRUE(writeOutputBytes(file, bytes.data(), bytes.size(), error)) << error;
+  }
+  EXPECT_EQ(contents(path("show.mkv")), "old video");
+  EXPECT_EQ(entries(), std::vector<std::string>{"show.mkv"});
+}
+
 TEST_F(OutputFileTest, ANewFileNeverReplacesOne) {
   put(path("frame000000.png"), "old");
   std::string error;
@@ -147,12 +159,17 @@ TEST_F(OutputFileTest, TemporaryFilesGoToTmpdir) {
   const std::string saved = previous != nullptr ? previous : "";
   setenv("TMPDIR", folder.c_str(), 1);
   std::string made, error;
-  const bool written = createTemporaryFile(".wav", bytes, made, error);
-  if (previous != nullptr) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
-  ASSERT_TRUE(written) << error;
-  EXPECT_EQ(fs::path(made).parent_path(), fs::path(folder));
-  EXPECT_EQ(fs::path(made).extension(), ".wav");
-  EXPECT_EQ(contents(made), kNewText);
+  {
+    TemporaryFile file;
+    const bool written = createTemporaryFile(".wav", bytes, file, error);
+    if (previous != nullptr) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+    ASSERT_TRUE(written) << error;
+    made = file.path;
+    EXPECT_EQ(fs::path(made).parent_path(), fs::path(folder));
+    EXPECT_EQ(fs::path(made).extension(), ".wav");
+    EXPECT_EQ(contents(made), kNewText);
+  }
+  EXPECT_FALSE(fs::exists(made)) << "a dropped temporary file removes itself";
 }
 
 TEST(PngFile, EncodesAPictureThatReadsBackUpright) {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "director/director.h"
+#include "offline/png_file.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
-#include "shell/png_file.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"
 #include "support/headless_gl.h"

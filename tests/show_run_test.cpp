@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "director/director.h"
+#include "offline/frame_clock.h"
 #include "platform/platform.h"
-#include "shell/offline.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"
 #include "support/headless_gl.h"
@@ -33,9 +33,7 @@ TEST(WholeShow, RunsOfflineFromStartToEndWithoutAGLError) {
   const int fps = showFrameRate();
   uint64_t frame = 0;
   for (; !showFinished(); ++frame) {
-    setVirtualClock(offlineFrameTime(frame, fps));
-    directorFrame();
-    glFinish();
+    renderOfflineFrame(frame, fps);
     const GLenum error = glGetError();
     ASSERT_EQ(error, static_cast<GLenum>(GL_NO_ERROR))
         << "GL error 0x" << std::hex << error << std::dec << " in frame " << frame << " at "

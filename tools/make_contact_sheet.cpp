@@ -1,16 +1,14 @@
 // Renders the show offline once at 60 frames a second and tiles the frames on screen at a
 // fixed list of moments, at half size, into one PNG: a contact sheet of every scene and
 // caption. Usage: make_contact_sheet OUT.png
-#include <GL/gl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "director/director.h"
+#include "offline/frame_clock.h"
+#include "offline/png_file.h"
 #include "platform/platform.h"
-#include "shell/offline.h"
-#include "shell/png_file.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"
 
@@ -81,9 +79,7 @@ int main(int argc, char** argv) {
   std::vector<unsigned char> frame(size_t(kShowWidth) * kShowHeight * 4);
   int next = 0;
   for (uint64_t n = 0; !showFinished() && next < kMomentCount; ++n) {
-    setVirtualClock(offlineFrameTime(n, 60));
-    directorFrame();
-    glFinish();
+    renderOfflineFrame(n, 60);
     // The frame on screen at a moment is the last one drawn at or before it.
     while (next < kMomentCount && offlineFrameTime(n + 1, 60) > moments[next]) {
       readShowFramebuffer(frame.data());

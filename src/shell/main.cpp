@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "offline/offline.h"
 #include "platform/platform.h"
-#include "shell/offline.h"
 #include "shell/options.h"
 #include "shell/show.h"
 

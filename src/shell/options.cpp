@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/offline.h"
+#include "offline/frame_clock.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "gfx/text.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
+#include "offline/frame_clock.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
-#include "shell/offline.h"
 #include "sound/soundtrack.h"
 
 namespace {
@@ -51,9 +51,7 @@ void fastForwardShow(uint32_t ms, int fps) {
   for (uint64_t frame = 0; !showFinished() && lastKeyCode() != 27; ++frame) {
     const uint32_t frameMs = offlineFrameTime(frame, fps);
     if (frame > 0 && frameMs > ms) break;
-    setVirtualClock(frameMs);
-    directorFrame();
-    glFinish();
+    renderOfflineFrame(frame, fps);
     handleOneMessage();
     if (showProgress && frame % 30 == 0)
       std::fprintf(stderr, "\rquartzmoth: fast-forward to %u ms: %3d%%", ms,

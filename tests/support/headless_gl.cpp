@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "offline/png_file.h"
 #include "platform/platform.h"
-#include "shell/png_file.h"
 #include "shell/show.h"
 
 void openHeadlessGL() {

@@ -1,5 +1,7 @@
 // Ctrl-C and SIGTERM in the offline modes: they ask the run to stop. The run then removes
 // what it was writing, ends any program it started and exits with 128 + the signal's number.
+// One implementation per OS (stop_signals_posix.cpp, stop_signals_windows.cpp); on Windows
+// Ctrl-C and Ctrl-Break stand for SIGINT, closing the console for SIGTERM.
 //
 //   catchStopSignals()  installs handlers for SIGINT and SIGTERM on the calling thread's
 //                       behalf: they note the signal and, when another thread (the GL

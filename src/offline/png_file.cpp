@@ -1,10 +1,10 @@
-#include "shell/png_file.h"
+#include "offline/png_file.h"
 
 #include <png.h>
 
 #include <cstring>
 
-#include "shell/output_file.h"
+#include "offline/output_file.h"
 
 bool encodePng(int width, int height, const unsigned char* rgba, std::vector<unsigned char>& png) {
   png.clear();

@@ -4,15 +4,13 @@
 //   runOffline(options)   --trace, --shot, --record or --soundtrack; returns the exit code:
 //                         0, 1 on failure (nothing of a failed write is left behind), or
 //                         128 + the signal's number after Ctrl-C or SIGTERM (partial output
-//                         removed, ffmpeg ended).
-//   offlineFrameTime(n, fps)  demo time of frame n: floor(n * 1000 / fps) ms.
-//   lastOfflineFrameTime(fps)  demo time of the show's last frame at fps, the first one past
-//                         the show's end.
+//                         removed, ffmpeg ended). Before any work it catches the stop
+//                         signals, refuses a target the run could never write and, for a
+//                         video, ignores broken pipes (ffmpeg stopping early fails a write
+//                         instead of ending the program); then it opens the offline show
+//                         (hidden window, no sound device, virtual clock at 0) and runs the
+//                         mode (modes.h).
 #pragma once
-#include <cstdint>
-
 #include "shell/options.h"
 
 int runOffline(const Options& options);
-uint32_t offlineFrameTime(uint64_t frame, int fps);
-uint32_t lastOfflineFrameTime(int fps);

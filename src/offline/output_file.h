@@ -16,22 +16,41 @@
 //   commitOutputFile(file, error)    flushes the temporary file to disk and renames it over
 //                                    the target; on failure the temporary file is removed.
 //   discardOutputFile(file)          removes the temporary file; harmless when there is none.
+//                                    An OutputFile dropped before its commit discards itself.
 //   replaceFile(path, bytes, error)  all of the above for bytes already in memory.
 //   createNewFile(path, bytes, error)  writes a file that must not exist yet (never
 //                                    replaces anything); removes it again if the write fails.
-//   createTemporaryFile(suffix, bytes, path, error)  writes bytes to a new file of a unique
-//                                    name ending in suffix in $TMPDIR (or /tmp) and sets path
-//                                    to it; the caller removes it.
+//   createTemporaryFile(suffix, bytes, file, error)  writes bytes to a new file of a unique
+//                                    name ending in suffix in $TMPDIR (or /tmp); file.path
+//                                    names it. The file is removed when file is dropped
+//                                    or another TemporaryFile is moved into it.
 //
 // Writes stop with "interrupted" as their reason once a stop signal has arrived.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 struct OutputFile {
-  std::string target;     // the file to replace or create, links resolved
-  std::string temporary;  // the temporary file in the target's folder; "" when none
-  int fd = -1;            // open for writing while the file is in progress
+  std::string target;        // the file to replace or create, links resolved
+  std::string temporary;     // the temporary file in the target's folder; "" when none
+  FileHandle fd = kNoFile;   // open for writing while the file is in progress
+
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+};
+
+struct TemporaryFile {
+  std::string path;  // the file; "" when none
+
+  TemporaryFile() = default;
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(TemporaryFile&& other);
+  ~TemporaryFile();
 };
 
 bool checkOutputTarget(const std::string& path, std::string& error);
@@ -45,4 +64,4 @@ bool replaceFile(const std::string& path, const std::vector<unsigned char>& byte
 bool createNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
                    std::string& error);
 bool createTemporaryFile(const char* suffix, const std::vector<unsigned char>& bytes,
-                         std::string& path, std::string& error);
+                         TemporaryFile& file, std::string& error);

@@ -1,4 +1,4 @@
-#include "shell/stop_signals.h"
+#include "platform/stop_signals.h"
 
 #include <pthread.h>
 

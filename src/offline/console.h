@@ -1,0 +1,16 @@
+// What an offline run says on stderr: a progress line while it records, and one-line errors.
+// It alone knows whether the progress line is open, so an error always starts a line of its own.
+//
+//   showProgress(frame, total)  redraws the progress line: a 40-character bar, the percentage
+//                               and "frame N/TOTAL"; the line is ended once frame == total.
+//   reportError(message)        writes "quartzmoth: message" on a line of its own, ending an
+//                               open progress line first.
+//   stoppedExitCode()           reports "interrupted" and returns the exit code of a run a
+//                               stop signal ended: 128 + the signal's number.
+#pragma once
+#include <cstdint>
+#include <string>
+
+void showProgress(uint64_t frame, uint64_t total);
+void reportError(const std::string& message);
+int stoppedExitCode();

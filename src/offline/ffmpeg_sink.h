@@ -1,0 +1,21 @@
+// --record into a video file through ffmpeg: .mp4 (H.264 + AAC) or .mkv (lossless FFV1 +
+// FLAC).
+//
+//   checkVideoTarget(path, error)  whether a video may be recorded to path: ffmpeg is on PATH
+//                                  and path may be replaced (checkOutputTarget).
+//   makeFfmpegSink(lossless)       a frame sink (frame_sink.h): begin writes the soundtrack to
+//                                  a temporary WAV file and starts ffmpeg, which reads the raw
+//                                  frames from a pipe and writes a temporary file beside the
+//                                  target (output_file.h); finish waits for ffmpeg and renames
+//                                  its file over the target. abandon ends ffmpeg and removes
+//                                  its file; the temporary WAV goes when the sink is dropped.
+// Writing to ffmpeg needs broken pipes ignored (ignoreBrokenPipes in platform/process.h), so
+// that ffmpeg stopping early fails the write instead of ending the program.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "offline/frame_sink.h"
+
+bool checkVideoTarget(const std::string& path, std::string& error);
+std::unique_ptr<FrameSink> makeFfmpegSink(bool lossless);

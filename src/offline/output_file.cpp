@@ -1,0 +1,218 @@
+#include "offline/output_file.h"
+
+#include <utility>
+
+#include "platform/process.h"
+#include "platform/stop_signals.h"
+
+namespace {
+
+constexpr size_t kWriteChunk = 1 << 20;  // bytes per write, so a stop signal is seen soon
+constexpr int kTemporaryNameTries = 100;
+
+struct OutputFiles {
+  unsigned temporaryCount;  // temporary files named so far, for unique names
+};
+OutputFiles outputs;
+
+std::string failure(const std::string& path, const std::string& reason) {
+  return "cannot write " + path + ": " + reason;
+}
+
+// A failed write's reason: "interrupted" once a stop signal has come, the system's otherwise.
+std::string writeFailure(const std::string& path, const std::string& reason) {
+  return stopSignal() != 0 ? "writing " + path + " was interrupted" : failure(path, reason);
+}
+
+// The folder part of path with its trailing '/', or "" for a bare name.
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// ".ext" of the last path component, or "" when it has none.
+std::string extensionOf(const std::string& path) {
+  const size_t start = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+  const size_t dot = path.rfind('.');
+  return dot == std::string::npos || dot <= start ? "" : path.substr(dot);
+}
+
+// Where a write to path lands: path itself when nothing is there, the regular file it names
+// or links to otherwise. existing gets that file's permission bits, or -1 for a new file.
+bool resolveTarget(const std::string& path, std::string& target, int& existing,
+                   std::string& error) {
+  PathType type = PathType::Missing;
+  int permissions = 0;
+  std::string reason;
+  existing = -1;
+  target = path;
+  if (!pathType(path, false, type, permissions, reason)) {
+    error = failure(path, reason);
+    return false;
+  }
+  if (type == PathType::Missing) return true;
+  if (type == PathType::Link) {
+    if (!pathType(path, true, type, permissions, reason) || type == PathType::Missing ||
+        !resolvePath(path, target, reason)) {
+      error = "cannot write " + path + ": it is a link to nothing that can be written";
+      return false;
+    }
+  }
+  if (type != PathType::File) {
+    error = "cannot write " + path + ": not a regular file; give the path of a file";
+    return false;
+  }
+  if (!canWriteFile(target, reason)) {
+    error = failure(path, reason);
+    return false;
+  }
+  existing = permissions;
+  return true;
+}
+
+// Writes every byte to file, in chunks, stopping early once a stop signal has come; false
+// with error naming path otherwise.
+bool writeAll(FileHandle file, const std::string& path, const unsigned char* bytes,
+              size_t size, std::string& error) {
+  std::string reason;
+  while (size > 0) {
+    size_t written = 0;
+    if (stopSignal() != 0 ||
+        !writeToFile(file, bytes, size < kWriteChunk ? size : kWriteChunk, written, reason)) {
+      error = writeFailure(path, reason);
+      return false;
+    }
+    bytes += written;
+    size -= written;
+  }
+  return true;
+}
+
+// Writes bytes to file, a file this run just created at path, and closes it; on failure the
+// file is removed again.
+bool fillNewFile(FileHandle file, const std::string& path,
+                 const std::vector<unsigned char>& bytes, std::string& error) {
+  const bool written = writeAll(file, path, bytes.data(), bytes.size(), error);
+  std::string reason;
+  const bool closed = closeFile(file, reason);
+  if (written && closed) return true;
+  if (written) error = failure(path, reason);
+  removeFile(path);
+  return false;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() { discardOutputFile(*this); }
+
+TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) {
+  if (!path.empty() && path != other.path) removeFile(path);
+  path = std::move(other.path);
+  other.path.clear();
+  return *this;
+}
+
+TemporaryFile::~TemporaryFile() {
+  if (!path.empty()) removeFile(path);
+}
+
+bool checkOutputTarget(const std::string& path, std::string& error) {
+  std::string target;
+  int existing = -1;
+  return resolveTarget(path, target, existing, error);
+}
+
+bool beginOutputFile(const std::string& path, OutputFile& file, std::string& error) {
+  discardOutputFile(file);
+  file.target.clear();
+  int existing = -1;
+  if (!resolveTarget(path, file.target, existing, error)) return false;
+  const std::string stem =
+      folderOf(file.target) + ".quartzmoth-" + std::to_string(currentProcessId());
+  const std::string extension = extensionOf(file.target);
+  std::string reason;
+  for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+    const std::string name = stem + "-" + std::to_string(outputs.temporaryCount++) + extension;
+    bool nameTaken = false;
+    if (createFile(name, file.fd, nameTaken, reason)) {
+      file.temporary = name;
+      if (existing >= 0 && !setFilePermissions(file.fd, existing, reason)) {
+        error = failure(path, reason);
+        discardOutputFile(file);
+        return false;
+      }
+      return true;
+    }
+    if (!nameTaken) break;
+  }
+  error = failure(path, reason);
+  return false;
+}
+
+bool writeOutputBytes(OutputFile& file, const unsigned char* bytes, size_t size,
+                      std::string& error) {
+  return writeAll(file.fd, file.target, bytes, size, error);
+}
+
+bool commitOutputFile(OutputFile& file, std::string& error) {
+  std::string reason;
+  if (!flushFileToDisk(file.fd, reason)) {
+    error = writeFailure(file.target, reason);
+    discardOutputFile(file);
+    return false;
+  }
+  const bool closed = closeFile(file.fd, reason);
+  if (!closed || stopSignal() != 0) {
+    error = writeFailure(file.target, reason);
+    discardOutputFile(file);
+    return false;
+  }
+  if (!replaceByRename(file.temporary, file.target, reason)) {
+    error = failure(file.target, reason);
+    discardOutputFile(file);
+    return false;
+  }
+  file.temporary.clear();
+  return true;
+}
+
+void discardOutputFile(OutputFile& file) {
+  std::string reason;
+  if (file.fd != kNoFile) closeFile(file.fd, reason);
+  if (!file.temporary.empty()) removeFile(file.temporary);
+  file.temporary.clear();
+}
+
+bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                 std::string& error) {
+  OutputFile file;
+  return beginOutputFile(path, file, error) &&
+         writeOutputBytes(file, bytes.data(), bytes.size(), error) &&
+         commitOutputFile(file, error);
+}
+
+bool createNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                   std::string& error) {
+  FileHandle file = kNoFile;
+  bool nameTaken = false;
+  std::string reason;
+  if (!createFile(path, file, nameTaken, reason)) {
+    error = failure(path, reason);
+    return false;
+  }
+  return fillNewFile(file, path, bytes, error);
+}
+
+bool createTemporaryFile(const char* suffix, const std::vector<unsigned char>& bytes,
+                         TemporaryFile& file, std::string& error) {
+  FileHandle handle = kNoFile;
+  std::string name, reason;
+  file = TemporaryFile{};
+  if (!createUniqueFile(temporaryFolder() + "/quartzmoth-", suffix, handle, name, reason)) {
+    error = failure(name, reason);
+    return false;
+  }
+  if (!fillNewFile(handle, name, bytes, error)) return false;
+  file.path = name;
+  return true;
+}

@@ -1,0 +1,58 @@
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "director/director.h"
+#include "offline/console.h"
+#include "offline/ffmpeg_sink.h"
+#include "offline/frame_clock.h"
+#include "offline/frame_writer.h"
+#include "offline/modes.h"
+#include "offline/png_folder_sink.h"
+#include "platform/platform.h"
+#include "platform/stop_signals.h"
+
+namespace {
+
+std::unique_ptr<FrameSink> makeSink(RecordFormat format) {
+  return format == RecordFormat::Frames ? makePngFolderSink()
+                                        : makeFfmpegSink(format == RecordFormat::Mkv);
+}
+
+// The frame just drawn.
+Frame readFrame(uint64_t number) {
+  Frame frame{number, std::vector<unsigned char>(kShowWidth * kShowHeight * 4)};
+  readShowFramebuffer(frame.pixels.data());
+  return frame;
+}
+
+// Takes away what the recording made and says why it ended; the run's exit code.
+int abandonRecording(FrameSink& sink, const std::string& error) {
+  sink.abandon();
+  if (stopSignal() != 0) return stoppedExitCode();
+  if (!error.empty()) reportError(error);
+  return 1;
+}
+
+}  // namespace
+
+int runRecord(const Options& options) {
+  const std::unique_ptr<FrameSink> sink = makeSink(options.recordFormat);
+  std::string error;
+  if (!sink->begin(options.path, options.fps, error) || stopSignal() != 0)
+    return abandonRecording(*sink, error);
+  const uint64_t total = countShowFrames(options.fps);
+  FrameWriter writer;
+  startFrameWriter(writer, *sink);
+  bool written = true;
+  for (uint64_t frame = 0; !showFinished() && written && stopSignal() == 0; ++frame) {
+    renderOfflineFrame(frame, options.fps);
+    written = queueFrame(writer, readFrame(frame));
+    if (frame % 16 == 0 || showFinished()) showProgress(frame + 1, total);
+  }
+  written = finishFrameWriter(writer, !written || stopSignal() != 0) && written;
+  error = writer.error;
+  if (written && stopSignal() == 0) written = sink->finish(error);
+  if (!written || stopSignal() != 0) return abandonRecording(*sink, error);
+  return 0;
+}

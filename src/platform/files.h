@@ -1,0 +1,61 @@
+// Files and folders as the offline outputs need them, one implementation per OS
+// (files_posix.cpp, files_windows.cpp). Paths are the program's own strings, '/'-separated.
+// A call that fails returns false and sets reason to the system's text for the failure
+// (on Linux strerror's: "No such file or directory"); the caller adds which path it was.
+//
+//   pathType(path, followLinks, type, permissions, reason)
+//                 what is at path: Missing (nothing there, not a failure), File (a regular
+//                 file), Folder, Link (only when followLinks is false) or Other; permissions
+//                 gets its permission bits (0777 mask).
+//   resolvePath(path, resolved, reason)  the absolute path with every link resolved.
+//   canWriteFile(path, reason)           whether this program may write the file at path.
+//   folderIsEmpty(path, empty, reason)   whether the folder holds no entries.
+//   makeFolder(path, made, reason)       makes a folder; an existing one is no failure and
+//                                        leaves made false.
+//   removeFile(path) / removeFolder(path)  removes a file / an empty folder; failures ignored.
+//   temporaryFolder()                    $TMPDIR, or /tmp when it is unset or empty.
+//   createFile(path, file, nameTaken, reason)
+//                 creates a new, empty file open for writing; never opens or replaces an
+//                 existing one (nameTaken is set when that is why it failed). The handle is
+//                 not inherited by programs this one starts.
+//   createUniqueFile(stem, suffix, file, path, reason)
+//                 creates a new file named stem + six random characters + suffix; path gets
+//                 the name (on failure the name last tried).
+//   writeToFile(file, bytes, size, written, reason)
+//                 one write of up to size bytes; written says how many went. A write that a
+//                 signal interrupted is no failure: it writes 0 bytes.
+//   setFilePermissions(file, permissions, reason)  sets the open file's permission bits.
+//   flushFileToDisk(file, reason)        returns once every byte written is on the disk.
+//   closeFile(file, reason)              closes the file (always) and sets it to kNoFile.
+//   replaceByRename(from, to, reason)    renames from over to in one step.
+//   checkStandardOutput(reason)          whether this program's standard output is open.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+using FileHandle = intptr_t;  // an open file: a descriptor, or a HANDLE's value
+constexpr FileHandle kNoFile = -1;
+
+enum class PathType { Missing, File, Folder, Link, Other };
+
+bool pathType(const std::string& path, bool followLinks, PathType& type, int& permissions,
+              std::string& reason);
+bool resolvePath(const std::string& path, std::string& resolved, std::string& reason);
+bool canWriteFile(const std::string& path, std::string& reason);
+bool folderIsEmpty(const std::string& path, bool& empty, std::string& reason);
+bool makeFolder(const std::string& path, bool& made, std::string& reason);
+void removeFile(const std::string& path);
+void removeFolder(const std::string& path);
+std::string temporaryFolder();
+bool createFile(const std::string& path, FileHandle& file, bool& nameTaken,
+                std::string& reason);
+bool createUniqueFile(const std::string& stem, const std::string& suffix, FileHandle& file,
+                      std::string& path, std::string& reason);
+bool writeToFile(FileHandle file, const unsigned char* bytes, size_t size, size_t& written,
+                 std::string& reason);
+bool setFilePermissions(FileHandle file, int permissions, std::string& reason);
+bool flushFileToDisk(FileHandle file, std::string& reason);
+bool closeFile(FileHandle& file, std::string& reason);
+bool replaceByRename(const std::string& from, const std::string& to, std::string& reason);
+bool checkStandardOutput(std::string& reason);

@@ -1,0 +1,58 @@
+// Other programs this one starts (the ffmpeg encoder), fed through a pipe to their standard
+// input. One implementation per OS (process_posix.cpp, process_windows.cpp). A call that
+// fails sets reason to the system's text for the failure.
+//
+//   ignoreBrokenPipes()     process-wide from then on: a write to a pipe whose reader has
+//                           gone fails (PipeWrite::Closed) instead of ending this program.
+//                           Call it before starting a program to write to.
+//   findOnPath(name)        true when an executable program of that name is on PATH.
+//   currentProcessId()      this program's process id, for unique file names.
+//   setEnvironment(name, value)  sets an environment variable of this program (and of the
+//                           libraries and programs it starts).
+//   startProgram(args, child, reason)
+//                           starts the program args[0], looked up on PATH, with args as its
+//                           arguments and the read end of a new pipe as its standard input;
+//                           standard output and error are this program's, the signals this
+//                           program catches or ignores are back at their defaults in it, and
+//                           no other file of this program is open in it. child gets the
+//                           program and the pipe's write end, which never blocks. reason
+//                           says which step failed and names the program: "cannot make a
+//                           pipe to ffmpeg: ..." or "cannot start ffmpeg: ...".
+//   writeToProgram(child, bytes, size, waitMs, written, reason)
+//                           one write of up to size bytes to the program's input; written
+//                           says how many went. When the pipe is full it waits up to waitMs
+//                           for room and writes nothing. Closed once the program stopped
+//                           reading, Failed (with reason) for any other failure.
+//   closeProgramInput(child)  closes the pipe, so the program sees the end of its input.
+//   programExited(child, exit)  true, with how it ended, once the program has ended (or
+//                           cannot be waited for: then it reads as exit code 0); false while
+//                           it runs. Never blocks. The program is reaped.
+//   killProgram(child)      closes the pipe, ends the program at once and reaps it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ChildProgram {
+  intptr_t process = -1;  // the running program: a process id, or a HANDLE's value; -1 none
+  intptr_t input = -1;    // write end of the pipe to its standard input; -1 when closed
+};
+
+struct ProgramExit {
+  bool bySignal = false;  // ended by a signal rather than by exiting
+  int code = 0;           // its exit code, or the signal's number
+};
+
+enum class PipeWrite { Written, Closed, Failed };
+
+void ignoreBrokenPipes();
+bool findOnPath(const char* name);
+int currentProcessId();
+void setEnvironment(const char* name, const char* value);
+bool startProgram(std::vector<std::string> args, ChildProgram& child, std::string& reason);
+PipeWrite writeToProgram(ChildProgram& child, const unsigned char* bytes, size_t size,
+                         int waitMs, size_t& written, std::string& reason);
+void closeProgramInput(ChildProgram& child);
+bool programExited(ChildProgram& child, ProgramExit& exit);
+void killProgram(ChildProgram& child);

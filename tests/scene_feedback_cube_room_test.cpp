@@ -88,7 +88,7 @@ class FeedbackCubeRoomScene : public testing::Test {
     openHeadlessGL();
     static bool built = false;
     if (!built) {
-      findScene(5)->setup();
+      findScene(kFeedbackCubeRoom)->setup();
       built = true;
     }
   }
@@ -129,7 +129,7 @@ TEST_F(FeedbackCubeRoomScene, RendersTheRoomAtSeveralTimes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
     inheritShowState();
-    findScene(5)->render(c.localMs);
+    findScene(kFeedbackCubeRoom)->render(c.localMs);
     expectNoGLError();
     expectFrameMatchesReference(c.reference, 8, 0.01);
   }
@@ -137,7 +137,7 @@ TEST_F(FeedbackCubeRoomScene, RendersTheRoomAtSeveralTimes) {
 
 TEST_F(FeedbackCubeRoomScene, CornerPassesNeverShowAndViewportIsRestored) {
   inheritShowState();
-  findScene(5)->render(81000);
+  findScene(kFeedbackCubeRoom)->render(81000);
   unsigned char below[4], inside[4];
   readPixelRGBA(64, 40, below);  // inside the 128 x 128 corner, under the letterbox
   EXPECT_EQ(below[0] + below[1] + below[2], 0);

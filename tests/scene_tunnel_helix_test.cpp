@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kTunnelHelixId = 8;
-
 using Matrix = std::array<float, 16>;  // column-major, as GL hands it over
 
 std::vector<Matrix> ballMatrices;
@@ -137,7 +135,7 @@ class TunnelHelixFrames : public ::testing::Test {
  protected:
   void SetUp() override {
     openHeadlessGL();
-    scene = findScene(kTunnelHelixId);
+    scene = findScene(kTunnelHelix);
     ASSERT_NE(scene, nullptr);
     scene->setup();
     leaveStateOfKnotAndCarvedCube();

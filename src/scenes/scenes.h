@@ -10,12 +10,28 @@
 //   findScene(id)    the steps of scene id 1..9; nullptr for any other id and for a scene
 //                    whose steps are not in the table.
 //
+//   SceneId          each scene's id, the name the timeline, the scene table and the tests
+//                    know it by; 0 is no scene.
+//
 //   kLetterboxAspect every scene's perspective aspect, the letterbox's 800 / 412, also when
 //                    a scene draws into a square corner of the back buffer.
 #pragma once
 #include <cstdint>
 
 constexpr double kLetterboxAspect = 1.941747572815534;  // 800 / 412
+
+enum SceneId : int {
+  kNoScene = 0,           // nothing drawn: the director clears the screen
+  kPinwheel = 1,          // lit pinwheel
+  kSphereRoom = 2,        // wobbling sphere room
+  kRipplingSheet = 3,     // rippling sheet
+  kCarvedCube = 4,        // carved cube
+  kFeedbackCubeRoom = 5,  // feedback cube room
+  kChequerSheet = 6,      // embossed chequer sheet
+  kBallColumnRoom = 7,    // ball column room
+  kTunnelHelix = 8,       // tunnel helix
+  kGlowingKnot = 9,       // knot before a glowing wall
+};
 
 struct SceneSteps {
   void (*setup)();

@@ -155,18 +155,14 @@ struct ShowRand {
 };
 
 TEST(SceneCueTable, RowsTileTheTimelineFromZero) {
-  SceneCue cue{}, next{};
-  ASSERT_TRUE(sceneCueRow(0, cue));
-  EXPECT_EQ(cue.startMs, 0u);
-  int rows = 1;
-  while (sceneCueRow(rows, next)) {
-    EXPECT_EQ(next.startMs, cue.endMs) << "row " << rows;
-    EXPECT_LT(next.startMs, next.endMs) << "row " << rows;
-    cue = next;
-    ++rows;
+  const std::span<const SceneCue> cues = sceneCues();
+  ASSERT_EQ(cues.size(), 27u);
+  EXPECT_EQ(cues[0].startMs, 0u);
+  for (size_t row = 1; row < cues.size(); ++row) {
+    EXPECT_EQ(cues[row].startMs, cues[row - 1].endMs) << "row " << row;
+    EXPECT_LT(cues[row].startMs, cues[row].endMs) << "row " << row;
   }
-  EXPECT_EQ(rows, 27);
-  EXPECT_GT(cue.endMs, 158000u);
+  EXPECT_GT(cues.back().endMs, 158000u);
 }
 
 TEST_F(DirectorTest, FirstFrameRendersSceneOneAtElevenSecondsWithOverlayOne) {
@@ -304,8 +300,8 @@ TEST_F(DirectorTest, EverySceneRowFiresAtItsStartWithItsEntryAndHoldsToItsEnd) {
   int row = 0;
   for (const SceneRow& expected : kSceneRows) {
     SCOPED_TRACE(testing::Message() << "scene row " << row);
-    SceneCue cue{};
-    ASSERT_TRUE(sceneCueRow(row, cue));
+    ASSERT_LT(size_t(row), sceneCues().size());
+    const SceneCue& cue = sceneCues()[row];
     EXPECT_EQ(cue.startMs, expected.startMs);
     EXPECT_EQ(cue.endMs, expected.endMs);
     EXPECT_EQ(cue.sceneId, expected.sceneId);
@@ -332,8 +328,7 @@ TEST_F(DirectorTest, EverySceneRowFiresAtItsStartWithItsEntryAndHoldsToItsEnd) {
     }
     ++row;
   }
-  SceneCue pastTheEnd{};
-  EXPECT_FALSE(sceneCueRow(row, pastTheEnd));
+  EXPECT_EQ(sceneCues().size(), size_t(row));
 }
 
 // Each row one millisecond before its time (the previous overlay still current) and at it.

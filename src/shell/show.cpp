@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "director/director.h"
+#include "director/timeline.h"
 #include "gfx/text.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
@@ -18,16 +19,16 @@
 
 namespace {
 
-// Scene set-ups run in this order; each builds everything its scene draws.
-const int sceneSetupOrder[] = {7, 3, 2, 5, 1, 6, 4, 8, 9};
-
+// Every scene's set-up, in the timeline's order; each builds everything its scene draws.
 void setupScenes() {
-  for (int sceneId : sceneSetupOrder)
+  for (int sceneId : sceneSetupOrder())
     if (const SceneSteps* scene = findScene(sceneId)) scene->setup();
 }
 
-void releaseScene(int sceneId) {
-  if (const SceneSteps* scene = findScene(sceneId)) scene->release();
+// The scenes the director does not release during the show, in the timeline's order.
+void releaseShutdownScenes() {
+  for (int sceneId : shutdownReleases())
+    if (const SceneSteps* scene = findScene(sceneId)) scene->release();
 }
 
 // Everything of the start-up that comes before the music: GL state, font, captions, the
@@ -113,8 +114,7 @@ void runFrameLoop() {
 
 void shutdownShow() {
   closeMusic();
-  releaseScene(9);
-  releaseScene(7);
+  releaseShutdownScenes();
   releaseLastCaption();
   releaseFontImage();
 }

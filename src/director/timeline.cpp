@@ -6,7 +6,7 @@
 
 namespace {
 
-const SceneCue sceneCues_[] = {
+const SceneCue kSceneCues[] = {
     //  start    end    scene              random
     {0, 14000, kPinwheel, false},              //  0 lit pinwheel
     {14000, 21000, kCarvedCube, false},        //  1 carved cube
@@ -37,7 +37,7 @@ const SceneCue sceneCues_[] = {
     {150200, 190000, kNoScene, false},         // 26 cleared screen to the end
 };
 
-const OverlayCue overlayCues_[] = {
+const OverlayCue kOverlayCues[] = {
     // time  routine
     {0, 1},        //  0 opening captions drop in and part
     {6000, 2},     //  1 the title fades in
@@ -52,7 +52,7 @@ const OverlayCue overlayCues_[] = {
     {189000, 11},  // 10 after the end: overlay 10 stays current
 };
 
-const TintCue tintCues_[] = {
+const TintCue kTintCues[] = {
     //  time    red   green blue  rate
     {21350, 0.6f, 0.6f, 0.9f, 0.07f},    //  0 flashes on the carved cube's cuts
     {21700, 0.6f, 0.9f, 0.6f, 0.07f},    //  1
@@ -82,7 +82,7 @@ const TintCue tintCues_[] = {
 
 // Scenes that will not be shown again, each released 10 ms after a cut that follows its last
 // row.
-const SceneRelease releases_[] = {
+const SceneRelease kReleases[] = {
     // due after  scene
     {93110, kChequerSheet},      // last row 13; the cut at 93100
     {95010, kSphereRoom},        // last row 10; the cut at 95000
@@ -98,7 +98,7 @@ const SceneRelease releases_[] = {
 // scenes. This one is the order the show has always run them in: it fixes which GL
 // texture and display-list names each scene gets and which texture the start-up leaves
 // bound (the knot's glow texture, the last one made); the pictures do not depend on either.
-const int sceneSetupOrder_[] = {
+const int kSceneSetupOrder[] = {
     kBallColumnRoom,    // 7
     kRipplingSheet,     // 3
     kSphereRoom,        // 2
@@ -112,13 +112,13 @@ const int sceneSetupOrder_[] = {
 
 // The two scenes shown until the show's last rows are left to the shut-down, the last one
 // set up released first.
-const int shutdownReleases_[] = {
+const int kShutdownReleases[] = {
     kGlowingKnot,     // 9
     kBallColumnRoom,  // 7
 };
 
 // Local time minus demo time on a row without random entry, by scene id.
-const uint32_t sceneLocalBase_[] = {
+const uint32_t kSceneLocalBase[] = {
     11000,  // kNoScene (kept in the director's state, never drawn)
     11000,  // kPinwheel
     11000,  // kSphereRoom
@@ -133,10 +133,10 @@ const uint32_t sceneLocalBase_[] = {
 
 }  // namespace
 
-std::span<const SceneCue> sceneCues() { return sceneCues_; }
-std::span<const OverlayCue> overlayCues() { return overlayCues_; }
-std::span<const TintCue> tintCues() { return tintCues_; }
-std::span<const SceneRelease> releases() { return releases_; }
-std::span<const int> sceneSetupOrder() { return sceneSetupOrder_; }
-std::span<const int> shutdownReleases() { return shutdownReleases_; }
-uint32_t sceneLocalBaseMs(int sceneId) { return sceneLocalBase_[sceneId]; }
+std::span<const SceneCue> sceneCues() { return kSceneCues; }
+std::span<const OverlayCue> overlayCues() { return kOverlayCues; }
+std::span<const TintCue> tintCues() { return kTintCues; }
+std::span<const SceneRelease> releases() { return kReleases; }
+std::span<const int> sceneSetupOrder() { return kSceneSetupOrder; }
+std::span<const int> shutdownReleases() { return kShutdownReleases; }
+uint32_t sceneLocalBaseMs(int sceneId) { return kSceneLocalBase[sceneId]; }

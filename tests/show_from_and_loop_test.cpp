@@ -159,7 +159,7 @@ TEST(ShowFrom, ASecondRunOnARenewedContextDrawsWhatTheFirstDrew) {
 TEST(ShowFrom, FastForwardStopsOnEscape) {
   openHeadlessGL();
   startFreshRun();
-  setLastKeyCode(27);
+  setLastKeyCode(kEscapeKey);
   initShowFrom(kFromMs, kFps);
   EXPECT_EQ(directorState().sceneId, 0);  // no frame was rendered
   setLastKeyCode(0);

@@ -14,6 +14,9 @@
 
 namespace {
 
+// Escape's SDL key code is the show's own code for it, so a key-down passes its code on as is.
+static_assert(SDLK_ESCAPE == kEscapeKey);
+
 struct Display {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -25,7 +28,7 @@ struct Display {
   bool vsync = true;
   bool messageBoxes = false;
   bool hadWindowLook = false; // the window has had its border and 800 x 600 size once
-  uint32_t lastKeyCode = 0;   // key code of the last key-down, 27 for Escape
+  uint32_t lastKeyCode = 0;   // key code of the last key-down, kEscapeKey for Escape
 };
 
 struct Clock {
@@ -324,11 +327,11 @@ void handleOneMessage() {
       if (event.key.repeat == 0) toggleFullscreen();  // a held key switches once
       return;
     }
-    // Escape is 27 as it always was; other keys keep their SDL key code, never 27.
+    // Escape arrives as kEscapeKey; other keys keep their SDL key code, never kEscapeKey.
     display.lastKeyCode = static_cast<uint32_t>(event.key.keysym.sym);
   } else if (event.type == SDL_QUIT ||
              (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-    display.lastKeyCode = 27;
+    display.lastKeyCode = kEscapeKey;
   }
 }
 

@@ -49,7 +49,7 @@ void buildShow() {
 void fastForwardShow(uint32_t ms, int fps) {
   const bool showProgress = isatty(STDERR_FILENO) != 0;
   useVirtualClock(0);
-  for (uint64_t frame = 0; !showFinished() && lastKeyCode() != 27; ++frame) {
+  for (uint64_t frame = 0; !showFinished() && lastKeyCode() != kEscapeKey; ++frame) {
     const uint32_t frameMs = offlineFrameTime(frame, fps);
     if (frame > 0 && frameMs > ms) break;
     renderOfflineFrame(frame, fps);
@@ -102,13 +102,13 @@ void initShowFrom(uint32_t ms, int fps) {
 }
 
 void runFrameLoop() {
-  if (lastKeyCode() == 27) return;
+  if (lastKeyCode() == kEscapeKey) return;
   while (!showFinished()) {
     directorFrame();
     glFinish();
     presentShowFrame();
     handleOneMessage();
-    if (lastKeyCode() == 27) break;
+    if (lastKeyCode() == kEscapeKey) break;
   }
 }
 

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The window's title, also the title of every message box.
+constexpr const char* kShowTitle = " _52.quartzmoth";
+
 // Escape's SDL key code is the show's own code for it, so a key-down passes its code on as is.
 static_assert(SDLK_ESCAPE == kEscapeKey);
 
@@ -227,7 +230,7 @@ bool openShowDisplay(const DisplayOptions& options) {
     }
   }
   if (display.hidden) flags |= SDL_WINDOW_HIDDEN;
-  display.window = SDL_CreateWindow(" _52.quartzmoth", SDL_WINDOWPOS_CENTERED,
+  display.window = SDL_CreateWindow(kShowTitle, SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (display.window == nullptr) return false;
 
@@ -343,7 +346,7 @@ void setLastKeyCode(uint32_t code) { display.lastKeyCode = code; }
 void showErrorMessage(const char* text) {
   std::fprintf(stderr, "%s\n", text);
   if (display.messageBoxes)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, " _52.quartzmoth", text, display.window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
 }
 
 uint32_t readClockMs() {

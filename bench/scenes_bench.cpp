@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "director/timeline.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/text.h"
@@ -165,7 +166,7 @@ void BM_CarvedCubeGlowAlone(benchmark::State& state) {
     glBindTexture(GL_TEXTURE_2D, glow);
     copyBackBufferToTexture(0, 0, 128, 128);
     feedbackBlurTexture(128, glow, 0.34f, 4, 1);
-    glViewport(0, 94, 800, 412);
+    useLetterboxViewport();
     glBlendFunc(GL_ONE, GL_ONE);
     glEnable(GL_BLEND);
     glMatrixMode(GL_PROJECTION);

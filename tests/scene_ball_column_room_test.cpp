@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "embedded_assets.h"
+#include "gfx/letterbox.h"
 #include "scenes/ball_column_room.h"
 #include "support/headless_gl.h"
 #include "support/inherited_state.h"
@@ -60,8 +61,9 @@ TEST(BallColumnRoomPlacement, ColumnBallsStandOneApartWithTheFifthTheLargest) {
 
 // The letterbox as it stands in the framebuffer, RGBA rows bottom up.
 std::vector<unsigned char> readLetterbox() {
-  std::vector<unsigned char> pixels(800 * 412 * 4);
-  glReadPixels(0, 94, 800, 412, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  std::vector<unsigned char> pixels(kLetterboxWidth * kLetterboxHeight * 4);
+  glReadPixels(kLetterboxX, kLetterboxY, kLetterboxWidth, kLetterboxHeight, GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels.data());
   return pixels;
 }
 

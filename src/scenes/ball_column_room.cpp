@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "embedded_assets.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
@@ -184,7 +185,7 @@ void renderBallColumnRoom(std::uint32_t localMs) {
   copyBackBufferToTexture(0, 0, kGhostSize, kGhostSize);
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glViewport(0, 94, 800, 412);
+  useLetterboxViewport();
   drawRoomPass(t);
 
   glPopAttrib();

@@ -11,6 +11,7 @@
 
 #include "embedded_assets.h"
 #include "gfx/colour.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
@@ -131,7 +132,7 @@ void renderMainPicture(double t) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glViewport(0, 94, 800, 412);
+  useLetterboxViewport();
   drawCube();
   drawDome(t);
 }

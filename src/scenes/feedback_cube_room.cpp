@@ -19,6 +19,7 @@
 
 #include "embedded_assets.h"
 #include "gfx/colour.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
@@ -202,7 +203,7 @@ void renderFeedbackCubeRoom(std::uint32_t localMs) {
   for (const RoomPass& pass : roomPasses) {
     if (pass.fullView) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      glViewport(0, 94, 800, 412);
+      useLetterboxViewport();
     }
     drawRoomPass(t);
     if (pass.drawCube) drawFeedbackCube(cubeA, cubeB, cubeC);

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "embedded_assets.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
@@ -140,7 +141,7 @@ void renderLitPicture(double t) {
   glEnable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glViewport(0, 94, 800, 412);
+  useLetterboxViewport();
   drawWall();
   drawKnot(t);
 }

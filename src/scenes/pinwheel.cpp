@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "scenes/scene_maths.h"
 #include "scenes/scenes.h"

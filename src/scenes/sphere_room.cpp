@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "embedded_assets.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
 #include "scenes/scene_maths.h"

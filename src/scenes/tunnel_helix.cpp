@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
 #include "scenes/scenes.h"

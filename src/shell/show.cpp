@@ -9,6 +9,7 @@
 
 #include "director/director.h"
 #include "director/timeline.h"
+#include "gfx/letterbox.h"
 #include "gfx/text.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
@@ -65,7 +66,7 @@ void fastForwardShow(uint32_t ms, int fps) {
 }  // namespace
 
 void setupGLState() {
-  glViewport(0, 94, 800, 412);  // the 800 x 412 letterbox, bars of 94 pixels
+  useLetterboxViewport();
   glEnable(GL_NORMALIZE);
   glCullFace(GL_BACK);
   glEnable(GL_CULL_FACE);

@@ -88,13 +88,13 @@ void setupGLState() {
 
 void initShow() {
   buildShow();
-  initMusic("minifmodroziroruzaravava");
+  initMusic(kSongName);
   startMusic();
 }
 
 void initShowFrom(uint32_t ms, int fps) {
   buildShow();
-  initMusic("minifmodroziroruzaravava");
+  initMusic(kSongName);
   cueMusic();
   fastForwardShow(ms, fps);
   revealShowWindow();

@@ -24,7 +24,7 @@ namespace {
 TEST(BallColumnRoomPlacement, CameraStaysInsideTheGhostBoxWithinItsStatedRanges) {
   double lowX = 1e9, highX = -1e9;
   for (double t = 0.0; t < 400000.0; t += 3.0) {
-    const RoomVector eye = roomCamera(t).eye;
+    const Vector3 eye = roomCamera(t).eye;
     ASSERT_GE(eye.x, -2.3 - 1e-9) << "t " << t;
     ASSERT_LE(eye.x, 5.7 + 1e-9) << "t " << t;
     ASSERT_LE(std::abs(eye.y), 3.6 + 1e-9) << "t " << t;

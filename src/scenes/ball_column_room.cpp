@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "embedded_assets.h"
+#include "gfx/camera.h"
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
@@ -65,12 +66,11 @@ void setRoomLighting() {
 // The perspective and the camera both go into the projection matrix, so the modelview
 // holds room coordinates only.
 void setRoomCamera(double t) {
-  const RoomCamera camera = roomCamera(t);
+  const Camera camera = roomCamera(t);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   gluPerspective(90.0, kLetterboxAspect, 0.1, 1000.0);
-  gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y,
-            camera.centre.z, 0.0, 1.0, 0.0);
+  lookThrough(camera);
 }
 
 // A point light circling the vertical axis at radius 4 every 2094 ms, its height drifting
@@ -146,7 +146,7 @@ void drawRoomPass(double t) {
 
 }  // namespace
 
-RoomCamera roomCamera(double t) {
+Camera roomCamera(double t) {
   const double s = std::sin(0.0005235987755982988 * t);  // 0.03 degrees a millisecond
   const double r = 4.0 + 1.7 * s;
   return {{r * s, 3.6 * std::sin(0.0006981317007977319 * t),

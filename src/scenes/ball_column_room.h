@@ -10,22 +10,15 @@
 //                       in height, and the ball's scale (0.15 at the bottom, 1.05 the fifth).
 #pragma once
 
-struct RoomVector {
-  double x, y, z;
-};
-
-struct RoomCamera {
-  RoomVector eye;
-  RoomVector centre;
-};
+#include "gfx/camera.h"
 
 struct ColumnBall {
-  RoomVector offset;  // translation before the ball's scale, in room units
-  double scale;       // uniform scale of the 0.6-radius ball
+  Vector3 offset;  // translation before the ball's scale, in room units
+  double scale;    // uniform scale of the 0.6-radius ball
 };
 
 constexpr int kColumnFirstBall = -4;  // balls -4 .. 3, bottom to top
 constexpr int kColumnLastBall = 3;
 
-RoomCamera roomCamera(double t);
+Camera roomCamera(double t);
 ColumnBall columnBall(int ball, double t);

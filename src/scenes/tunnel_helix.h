@@ -16,14 +16,7 @@
 #pragma once
 #include <cstdint>
 
-struct TunnelVector {
-  double x, y, z;
-};
-
-struct TunnelCamera {
-  TunnelVector eye;
-  TunnelVector centre;
-};
+#include "gfx/camera.h"
 
 struct HelixTurns {
   float turnY;    // whole helix about the y axis, degrees
@@ -34,7 +27,7 @@ struct HelixTurns {
 constexpr int kHelixFirstBall = -32;  // balls -32 .. 31, bottom to top
 constexpr int kHelixLastBall = 31;
 
-TunnelCamera tunnelCamera(double t);
-TunnelVector helixBallOffset(int ball);
+Camera tunnelCamera(double t);
+Vector3 helixBallOffset(int ball);
 HelixTurns helixTurns(double t);
 void drawHelix(double t, void (*drawBall)());

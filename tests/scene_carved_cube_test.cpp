@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "gfx/image_texture.h"
 #include "gfx/mesh.h"
 #include "scenes/scene_maths.h"
 

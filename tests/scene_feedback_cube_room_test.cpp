@@ -32,20 +32,20 @@ TEST(FeedbackCubeRoomWall, BlueTilesColoursTurnBrownTanAndPaleGrey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.r << ", " << c.g << ", " << c.b << ")");
-    WallRecolour carry = {0, 0, 0};
+    CarriedColour carry = {0, 0, 0};
     expectPixelNear(recolourWallPixel(rgb(c.r, c.g, c.b), carry), c.wantR, c.wantG, c.wantB);
   }
 }
 
 TEST(FeedbackCubeRoomWall, GreyPixelRepeatsThePreviousColour) {
-  WallRecolour carry = {0, 0, 0};
+  CarriedColour carry = {0, 0, 0};
   const std::uint32_t tile = recolourWallPixel(rgb(129, 192, 212), carry);
   EXPECT_EQ(recolourWallPixel(rgb(128, 128, 128), carry), tile);
   EXPECT_EQ(recolourWallPixel(rgb(255, 255, 255), carry), tile);
 }
 
 TEST(FeedbackCubeRoomWall, ColoursOutsideTheTilesRangeStayInsideTheirBytes) {
-  WallRecolour carry = {0, 0, 0};
+  CarriedColour carry = {0, 0, 0};
   // Near white: its negative is darker than the value drop -> black.
   EXPECT_EQ(recolourWallPixel(rgb(250, 250, 240), carry), 0u);
   // Yellow: its negative is pure blue, saturation 1 raised past 1 -> stops at 1.

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "embedded_assets.h"
 #include "gfx/camera.h"
+#include "gfx/image_texture.h"
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kGhostSize = 256;  // the ghost texture and its capture corner, pixels
+constexpr int kImageSide = 256;  // the octagon tiles and disc images, pixels
 
 struct BallColumnRoomState {
   unsigned int ghostTexture;  // 256 x 256 RGBA, level 0 only; kept from frame to frame
@@ -40,15 +41,6 @@ struct BallColumnRoomState {
 };
 
 BallColumnRoomState ballColumnRoom;
-
-// A mipmapped texture from an embedded 256 x 256 palette image.
-unsigned int createImageTexture(const char* assetName) {
-  const EmbeddedAsset asset = findEmbeddedAsset(assetName);
-  PixelBuffer pixels = decodeIndexedImage(asset.bytes, 256, 256, true);
-  const unsigned int texture = createMipmappedTexture(pixels, 256, 256);
-  delete[] pixels;
-  return texture;
-}
 
 // Light 0's colours and fall-off, lighting and texturing on with the room's tiles bound.
 void setRoomLighting() {
@@ -162,8 +154,8 @@ ColumnBall columnBall(int ball, double t) {
 
 void setupBallColumnRoom() {
   ballColumnRoom.ghostTexture = createCornerTexture(kGhostSize);  // black until the first capture
-  ballColumnRoom.roomTexture = createImageTexture("octagon_tiles.bin");
-  ballColumnRoom.ballTexture = createImageTexture("disc.bin");
+  ballColumnRoom.roomTexture = createImageTexture("octagon_tiles.bin", kImageSide, true);
+  ballColumnRoom.ballTexture = createImageTexture("disc.bin", kImageSide, true);
 
   buildBoxMesh(ballColumnRoom.roomMesh, 20, 20, 8.0f, 1.5f, 1.5f);
   buildBoxMesh(ballColumnRoom.ghostBoxMesh, 10, 10, 7.9f, 1.0f, 1.0f);

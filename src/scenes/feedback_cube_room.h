@@ -15,11 +15,9 @@
 #pragma once
 #include <cstdint>
 
-struct WallRecolour {
-  double r, g, b;  // last colour computed, 0..255 scale, carried to the next pixel
-};
+#include "gfx/image_texture.h"
 
-std::uint32_t recolourWallPixel(std::uint32_t pixel, WallRecolour& carry);
+std::uint32_t recolourWallPixel(std::uint32_t pixel, CarriedColour& carry);
 
 struct RoomPass {
   bool fullView;   // false: the 128 x 128 corner; true: clear, then the letterboxed view

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "embedded_assets.h"
+#include "gfx/image_texture.h"
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
@@ -163,10 +163,7 @@ void addGlow() {
 }  // namespace
 
 void setupGlowingKnot() {
-  PixelBuffer tile =
-      decodeIndexedImage(findEmbeddedAsset("rounded_square.bin").bytes, kTileSize, kTileSize, false);
-  knot.tileTexture = createMipmappedTexture(tile, kTileSize, kTileSize);
-  delete[] tile;
+  knot.tileTexture = createImageTexture("rounded_square.bin", kTileSize, false);
   knot.glowTexture = createCornerTexture(kGlowSize);
   buildPlaneMesh(knot.wallMesh, 50, 50, 3.0f, 3.0f, 35.0f, 30.0f);
   buildKnotTubeMesh(knot.knotMesh, 40, 200, 3.0f, 2.0f, 0.18f);

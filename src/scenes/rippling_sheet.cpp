@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "embedded_assets.h"
+#include "gfx/image_texture.h"
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
@@ -59,6 +59,11 @@ void driftSheet(double t) {
   glRotatef(static_cast<GLfloat>(180.0 * std::sin(0.000428 * t)), 0.0f, 0.0f, 1.0f);
 }
 
+// The disc's colours turned round the hue circle and a little darker.
+void shiftDiscColours(PixelBuffer pixels, int count) {
+  shiftImageColours(pixels, count, 300.0, 0.0, -10.0);
+}
+
 }  // namespace
 
 void rippleSheet(double t, float* columnWave, Mesh& sheet) {
@@ -78,12 +83,8 @@ void rippleSheet(double t, float* columnWave, Mesh& sheet) {
 }
 
 void setupRipplingSheet() {
-  PixelBuffer disc =
-      decodeIndexedImage(findEmbeddedAsset("disc.bin").bytes, kImageSide, kImageSide, true);
-  shiftImageColours(disc, kImageSide * kImageSide, 300.0, 0.0, -10.0);
-  ripplingSheet.sheetTexture = createMipmappedTexture(disc, kImageSide, kImageSide);
+  ripplingSheet.sheetTexture = createImageTexture("disc.bin", kImageSide, true, shiftDiscColours);
   buildPlaneMesh(ripplingSheet.sheet, kSheetSide, kSheetSide, 140.0f, 140.0f, 1.2f, 1.2f);
-  delete[] disc;
 }
 
 void renderRipplingSheet(std::uint32_t localMs) {

@@ -1,7 +1,6 @@
 // The scenes' computations that need no GL context: triangle subdivision, mesh carving and
-// wobbling, sheet ripples and image recolouring. Each is defined in the file of the scene
-// that uses it (the colour shift in the carved cube's) and declared here for the tests and
-// the benchmarks.
+// wobbling, sheet ripples. Each is defined in the file of the scene that uses it and declared
+// here for the tests and the benchmarks.
 //
 //   subdivideTriangle(a, b, c, maxEdge, sink, context)
 //       splits a triangle into four (midpoints of position and normal, normals averaged and
@@ -24,20 +23,10 @@
 //       the rippling sheet's mesh work at local time t ms on its 90 x 90 grid: a column wave
 //       (written into columnWave, 90 floats) plus a row wave, 24 units down, into z; then the
 //       normals.
-//   shiftPixelColour(word, hueShift, saturationShift, valueShift, carried)
-//       recolours one pixel word read as 0x00RRGGBB (its B, G, R bytes): HSV shifted by the
-//       given amounts (value on the 0..255 scale, hue not wrapped), the results truncated to
-//       integers and packed back as ((r << 8 | g) << 8) | b without clamping, so a negative
-//       channel floods the bits above it (alpha included). carried holds the three results
-//       between pixels: where the shifted hue falls outside every sector the pixel repeats
-//       the previous pixel's colour.
-//   shiftImageColours(pixels, count, hueShift, saturationShift, valueShift)
-//       shiftPixelColour over count pixel words in order, in place, with one carried colour.
 #pragma once
 #include <cstdint>
 
 #include "gfx/mesh.h"
-#include "gfx/pixels.h"
 
 using TriangleSink = void (*)(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
                               void* context);
@@ -53,11 +42,3 @@ void wobbleSphere(double t, const Mesh& rest, Mesh& wobbling);
 
 constexpr int kSheetSide = 90;  // vertices along each side of the rippling sheet
 void rippleSheet(double t, float* columnWave, Mesh& sheet);
-
-struct CarriedColour {
-  double r, g, b;  // last results of the HSV conversion, on the 0..255 scale
-};
-std::uint32_t shiftPixelColour(std::uint32_t word, double hueShift, double saturationShift,
-                               double valueShift, CarriedColour& carried);
-void shiftImageColours(PixelBuffer pixels, int count, double hueShift, double saturationShift,
-                       double valueShift);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "embedded_assets.h"
+#include "gfx/image_texture.h"
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
@@ -27,14 +27,6 @@ struct SphereRoomState {
 SphereRoomState sphereRoom;
 
 constexpr int kImageSide = 256;  // both images, pixels
-
-GLuint loadTexture(const char* assetName) {
-  PixelBuffer pixels =
-      decodeIndexedImage(findEmbeddedAsset(assetName).bytes, kImageSide, kImageSide, true);
-  const GLuint name = createMipmappedTexture(pixels, kImageSide, kImageSide);
-  delete[] pixels;
-  return name;
-}
 
 void setRoomLight() {
   const GLfloat ambient[4] = {0.4f, 0.4f, 0.4f, 1.0f};
@@ -104,8 +96,8 @@ void wobbleSphere(double t, const Mesh& rest, Mesh& wobbling) {
 }
 
 void setupSphereRoom() {
-  sphereRoom.roomTexture = loadTexture("pink_frame.bin");
-  sphereRoom.sphereTexture = loadTexture("blue_tiles.bin");
+  sphereRoom.roomTexture = createImageTexture("pink_frame.bin", kImageSide, true);
+  sphereRoom.sphereTexture = createImageTexture("blue_tiles.bin", kImageSide, true);
   buildBoxMesh(sphereRoom.room, 2, 2, 12.0f, 3.0f, 3.0f);
   buildSphereMesh(sphereRoom.restSphere, 64, 64, 2.0f, 1.0f, 1.0f);
   buildSphereMesh(sphereRoom.wobblingSphere, 64, 64, 2.0f, 6.0f, 6.0f);

@@ -22,9 +22,11 @@
 #include "gfx/passes.h"
 #include "gfx/text.h"
 #include "overlays/overlays.h"
-#include "scenes/scene_maths.h"
-#include "scenes/scenes.h"
 #include "platform/platform.h"
+#include "scenes/carved_cube.h"
+#include "scenes/rippling_sheet.h"
+#include "scenes/scenes.h"
+#include "scenes/sphere_room.h"
 #include "shell/show.h"
 
 namespace {

@@ -14,11 +14,6 @@
 #include "support/headless_gl.h"
 #include "support/inherited_state.h"
 
-// The scene's three steps, as the scene table declares them.
-void setupBallColumnRoom();
-void renderBallColumnRoom(uint32_t localMs);
-void releaseBallColumnRoom();
-
 namespace {
 
 TEST(BallColumnRoomPlacement, CameraStaysInsideTheGhostBoxWithinItsStatedRanges) {

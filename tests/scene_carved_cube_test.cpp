@@ -6,7 +6,7 @@
 
 #include "gfx/image_texture.h"
 #include "gfx/mesh.h"
-#include "scenes/scene_maths.h"
+#include "scenes/carved_cube.h"
 
 namespace {
 

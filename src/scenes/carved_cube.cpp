@@ -2,6 +2,8 @@
 // spheres wander around it and bite craters into it every frame. A warm light rides with the
 // circling camera, and the cube alone, drawn small, blurred and brightened, is added over the
 // picture as a glow.
+#include "scenes/carved_cube.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -14,7 +16,6 @@
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
-#include "scenes/scene_maths.h"
 #include "scenes/scenes.h"
 
 namespace {

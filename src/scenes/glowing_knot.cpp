@@ -7,6 +7,8 @@
 // after it: texturing, lighting and blending off, colour material on, identity matrices,
 // the glow texture bound, and the knot's front specular (1.8, 1.8, 1.8) with shininess 100,
 // which later scenes show as their highlights.
+#include "scenes/glowing_knot.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 

@@ -1,6 +1,8 @@
 // Rippling sheet: a huge sheet printed with a pale disc ringed in lilac on a purple ground;
 // two sets of waves of slowly changing wavelength run across it at right angles while it
 // drifts sideways and turns back and forth under a point light.
+#include "scenes/rippling_sheet.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -11,7 +13,6 @@
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
-#include "scenes/scene_maths.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -1,52 +1,15 @@
 // The scene table: scene id -> its three steps.
 #include "scenes/scenes.h"
 
-// Each scene's three steps, defined in its own file under scenes/, declared here in the
-// block of its id.
-// kPinwheel:
-void setupPinwheel();
-void renderPinwheel(uint32_t localMs);
-void releasePinwheel();
-
-// kSphereRoom:
-void setupSphereRoom();
-void renderSphereRoom(uint32_t localMs);
-void releaseSphereRoom();
-
-// kRipplingSheet:
-void setupRipplingSheet();
-void renderRipplingSheet(uint32_t localMs);
-void releaseRipplingSheet();
-
-// kCarvedCube:
-void setupCarvedCube();
-void renderCarvedCube(uint32_t localMs);
-void releaseCarvedCube();
-
-// kFeedbackCubeRoom:
-void setupFeedbackCubeRoom();
-void renderFeedbackCubeRoom(uint32_t localMs);
-void releaseFeedbackCubeRoom();
-
-// kChequerSheet:
-void setupChequerSheet();
-void renderChequerSheet(uint32_t localMs);
-void releaseChequerSheet();
-
-// kBallColumnRoom:
-void setupBallColumnRoom();
-void renderBallColumnRoom(uint32_t localMs);
-void releaseBallColumnRoom();
-
-// kTunnelHelix:
-void setupTunnelHelix();
-void renderTunnelHelix(uint32_t localMs);
-void releaseTunnelHelix();
-
-// kGlowingKnot:
-void setupGlowingKnot();
-void renderGlowingKnot(uint32_t localMs);
-void releaseGlowingKnot();
+#include "scenes/ball_column_room.h"
+#include "scenes/carved_cube.h"
+#include "scenes/chequer_sheet.h"
+#include "scenes/feedback_cube_room.h"
+#include "scenes/glowing_knot.h"
+#include "scenes/pinwheel.h"
+#include "scenes/rippling_sheet.h"
+#include "scenes/sphere_room.h"
+#include "scenes/tunnel_helix.h"
 
 namespace {
 

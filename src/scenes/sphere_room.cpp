@@ -1,6 +1,8 @@
 // Wobbling sphere room: the camera swings around and through a closed room tiled with pink
 // framed squares; in its middle a blue-chequered sphere wobbles like a soft body, spins about
 // three axes and is lit by a light riding above the camera.
+#include "scenes/sphere_room.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -11,7 +13,6 @@
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
-#include "scenes/scene_maths.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -1,5 +1,8 @@
-// Tunnel helix: the placement arithmetic of the scene and the helix's placing of its balls.
+// Tunnel helix: its steps, the placement arithmetic of the scene and the helix's placing of
+// its balls.
 //
+//   setupTunnelHelix(), renderTunnelHelix(localMs), releaseTunnelHelix()
+//                            the scene's three steps (scenes.h).
 //   tunnelCamera(t)          the eye and the point looked at for local time t (ms): the eye
 //                            circles the tube's axis (y) at 2.2 .. 3.0, 30 degrees a second,
 //                            and drifts between 14 below and 14 above the tube's middle.
@@ -31,3 +34,7 @@ Camera tunnelCamera(double t);
 Vector3 helixBallOffset(int ball);
 HelixTurns helixTurns(double t);
 void drawHelix(double t, void (*drawBall)());
+
+void setupTunnelHelix();
+void renderTunnelHelix(uint32_t localMs);
+void releaseTunnelHelix();

@@ -1,7 +1,7 @@
-// Scenes offline at 800 x 600: every scene in the scene table rendered over its main showing,
-// one frame every 40 ms of local time with glFinish after each, reporting frames a second
-// and the median and slowest frame; and the per-frame mesh work of the deforming scenes on
-// the processor alone.
+// Scenes offline at 800 x 600: every scene in the scene table rendered over its main showing
+// on the timeline, one frame every 40 ms of local time with glFinish after each, reporting
+// frames a second and the median and slowest frame; and the per-frame mesh work of the
+// deforming scenes on the processor alone.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -10,17 +10,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
+#include "director/timeline.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/text.h"
 #include "overlays/overlays.h"
-#include "scenes/scene_maths.h"
-#include "scenes/scenes.h"
 #include "platform/platform.h"
+#include "scenes/carved_cube.h"
+#include "scenes/rippling_sheet.h"
+#include "scenes/scenes.h"
+#include "scenes/sphere_room.h"
 #include "shell/show.h"
 
 namespace {
@@ -31,18 +37,32 @@ struct Showing {
   std::uint32_t lastMs;   // local time of its last frame
 };
 
-// Each scene's longest showing in local time; random-entry showings start 2000 ms in.
-const Showing kShowings[] = {
-    {1, 11000, 25000},   // lit pinwheel, 0..14 s
-    {2, 41290, 56000},   // wobbling sphere room, 30.29..45 s
-    {3, 2000, 16800},    // rippling sheet, 45..59.8 s
-    {4, 25000, 40450},   // carved cube, 14..29.45 s
-    {5, 70800, 93100},   // feedback cube room, 59.8..82.08 s
-    {6, 104080, 115100}, // embossed chequer sheet, 82.08..93.1 s
-    {7, 2000, 22100},    // ball column room, 128.1..148.2 s
-    {8, 2000, 17100},    // tunnel helix, 113..128.1 s
-    {9, 107700, 124000}, // knot before a glowing wall, 96.7..113 s
-};
+// A scene's main showing in local time, from the timeline: its longest run of consecutive
+// scene cue rows, played on from the run's first row as if the run had no cuts. A first row
+// without random entry starts at the scene's local time there; a random-entry one half the
+// random span in, a typical entry.
+Showing mainShowing(int sceneId) {
+  const std::span<const SceneCue> cues = sceneCues();
+  Showing longest{sceneId, 0, 0};
+  std::size_t row = 0;
+  while (row < cues.size()) {
+    if (cues[row].sceneId != sceneId) {
+      ++row;
+      continue;
+    }
+    std::size_t end = row + 1;
+    while (end < cues.size() && cues[end].sceneId == sceneId) ++end;
+    const std::uint32_t length = cues[end - 1].endMs - cues[row].startMs;
+    if (length > longest.lastMs - longest.firstMs) {
+      const std::uint32_t firstMs = cues[row].randomEntry
+                                        ? kRandomEntrySpanMs / 2
+                                        : cues[row].startMs + sceneLocalBaseMs(sceneId);
+      longest = {sceneId, firstMs, firstMs + length};
+    }
+    row = end;
+  }
+  return longest;
+}
 
 constexpr std::uint32_t kFrameStepMs = 40;
 
@@ -84,7 +104,7 @@ void setUpOnce(int sceneId, const SceneSteps* scene) {
 }
 
 void BM_SceneOfflineFrames(benchmark::State& state) {
-  const Showing& showing = kShowings[state.range(0)];
+  const Showing showing = mainShowing(static_cast<int>(state.range(0)));
   if (!openDisplay()) {
     state.SkipWithError("no headless GL context");
     return;
@@ -121,7 +141,7 @@ void BM_SceneOfflineFrames(benchmark::State& state) {
   state.SetLabel("scene " + std::to_string(showing.sceneId));
 }
 BENCHMARK(BM_SceneOfflineFrames)
-    ->DenseRange(0, static_cast<int>(std::size(kShowings)) - 1)
+    ->DenseRange(kPinwheel, kGlowingKnot)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -148,7 +168,7 @@ void BM_CarvedCubeGlowAlone(benchmark::State& state) {
     glBindTexture(GL_TEXTURE_2D, glow);
     copyBackBufferToTexture(0, 0, 128, 128);
     feedbackBlurTexture(128, glow, 0.34f, 4, 1);
-    glViewport(0, 94, 800, 412);
+    useLetterboxViewport();
     glBlendFunc(GL_ONE, GL_ONE);
     glEnable(GL_BLEND);
     glMatrixMode(GL_PROJECTION);
@@ -176,12 +196,18 @@ struct LocalClock {
   }
 };
 
+// A clock over the scene's main showing, from its start.
+LocalClock showingClock(int sceneId) {
+  const Showing showing = mainShowing(sceneId);
+  return {showing.firstMs, showing.lastMs, showing.firstMs};
+}
+
 void BM_CarvedCubeMeshWork(benchmark::State& state) {
   Mesh reference{}, once{}, twice{};
   buildBoxMesh(reference, 20, 20, 0.4f, 2.0f, 2.0f);
   buildBoxMesh(once, 20, 20, 0.4f, 2.0f, 2.0f);
   buildBoxMesh(twice, 20, 20, 0.4f, 2.0f, 2.0f);
-  LocalClock clock{25000, 40450, 25000};
+  LocalClock clock = showingClock(kCarvedCube);
   for (auto _ : state) {
     carveCube(clock.next(), reference, once, twice);
     benchmark::DoNotOptimize(twice.vertices);
@@ -196,7 +222,7 @@ void BM_SphereRoomMeshWork(benchmark::State& state) {
   Mesh rest{}, wobbling{};
   buildSphereMesh(rest, 64, 64, 2.0f, 1.0f, 1.0f);
   buildSphereMesh(wobbling, 64, 64, 2.0f, 6.0f, 6.0f);
-  LocalClock clock{41290, 56000, 41290};
+  LocalClock clock = showingClock(kSphereRoom);
   for (auto _ : state) {
     wobbleSphere(clock.next(), rest, wobbling);
     benchmark::DoNotOptimize(wobbling.vertices);
@@ -210,7 +236,7 @@ void BM_RipplingSheetMeshWork(benchmark::State& state) {
   Mesh sheet{};
   buildPlaneMesh(sheet, kSheetSide, kSheetSide, 140.0f, 140.0f, 1.2f, 1.2f);
   float columnWave[kSheetSide];
-  LocalClock clock{2000, 16800, 2000};
+  LocalClock clock = showingClock(kRipplingSheet);
   for (auto _ : state) {
     rippleSheet(clock.next(), columnWave, sheet);
     benchmark::DoNotOptimize(sheet.vertices);

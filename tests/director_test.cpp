@@ -90,13 +90,8 @@ class DirectorTest : public ::testing::Test {
 };
 
 // The show's timeline written out by hand from its timing sheet, not copied from the
-// director's tables: scene cues, overlay cues, tint cues and the release schedule.
-struct SceneRow {
-  uint32_t startMs, endMs;
-  int sceneId;
-  bool randomEntry;
-};
-const SceneRow kSceneRows[] = {
+// timeline's tables: scene cues, overlay cues, tint cues and the release schedule.
+const SceneCue kSceneRows[] = {
     {0, 14000, 1, false},       {14000, 21000, 4, false},   {21000, 21350, 4, true},
     {21350, 21700, 4, false},   {21700, 22050, 4, true},    {22050, 28400, 4, false},
     {28400, 28700, 4, true},    {28700, 29000, 4, false},   {29000, 29450, 4, true},
@@ -108,20 +103,12 @@ const SceneRow kSceneRows[] = {
     {149400, 149800, 7, false}, {149800, 150200, 7, true},  {150200, 190000, 0, false},
 };
 
-struct OverlayRow {
-  uint32_t timeMs;
-  int overlayId;
-};
-const OverlayRow kOverlayRows[] = {
+const OverlayCue kOverlayRows[] = {
     {0, 1},      {6000, 2},   {14000, 3},   {30290, 4},   {45000, 5},   {59890, 6},
     {82080, 7},  {96700, 8},  {113000, 9},  {129000, 10}, {189000, 11},
 };
 
-struct TintRow {
-  uint32_t timeMs;
-  float red, green, blue, rate;
-};
-const TintRow kTintRows[] = {
+const TintCue kTintRows[] = {
     {21350, 0.6f, 0.6f, 0.9f, 0.07f},   {21700, 0.6f, 0.9f, 0.6f, 0.07f},
     {22050, 0.9f, 0.6f, 0.6f, 0.07f},   {28400, 0.6f, 0.6f, 0.9f, 0.07f},
     {28700, 0.6f, 0.9f, 0.6f, 0.07f},   {29000, 0.9f, 0.6f, 0.6f, 0.07f},
@@ -136,11 +123,7 @@ const TintRow kTintRows[] = {
     {150200, 1.0f, 1.0f, 1.0f, 0.01f},  {153000, 0.0f, 0.0f, 0.0f, -0.01f},
 };
 
-struct ReleaseRow {
-  uint32_t dueAfterMs;
-  int sceneId;
-};
-const ReleaseRow kReleaseRows[] = {
+const SceneRelease kReleaseRows[] = {
     {93110, 6}, {95010, 2}, {95510, 1}, {95960, 5}, {96710, 4}, {113010, 3}, {128110, 8},
 };
 
@@ -155,18 +138,14 @@ struct ShowRand {
 };
 
 TEST(SceneCueTable, RowsTileTheTimelineFromZero) {
-  SceneCue cue{}, next{};
-  ASSERT_TRUE(sceneCueRow(0, cue));
-  EXPECT_EQ(cue.startMs, 0u);
-  int rows = 1;
-  while (sceneCueRow(rows, next)) {
-    EXPECT_EQ(next.startMs, cue.endMs) << "row " << rows;
-    EXPECT_LT(next.startMs, next.endMs) << "row " << rows;
-    cue = next;
-    ++rows;
+  const std::span<const SceneCue> cues = sceneCues();
+  ASSERT_EQ(cues.size(), 27u);
+  EXPECT_EQ(cues[0].startMs, 0u);
+  for (size_t row = 1; row < cues.size(); ++row) {
+    EXPECT_EQ(cues[row].startMs, cues[row - 1].endMs) << "row " << row;
+    EXPECT_LT(cues[row].startMs, cues[row].endMs) << "row " << row;
   }
-  EXPECT_EQ(rows, 27);
-  EXPECT_GT(cue.endMs, 158000u);
+  EXPECT_GT(cues.back().endMs, 158000u);
 }
 
 TEST_F(DirectorTest, FirstFrameRendersSceneOneAtElevenSecondsWithOverlayOne) {
@@ -302,10 +281,10 @@ TEST_F(DirectorTest, TheFlashColourCoversTheLetterboxAndLeavesTheBarsBlack) {
 TEST_F(DirectorTest, EverySceneRowFiresAtItsStartWithItsEntryAndHoldsToItsEnd) {
   ShowRand rand;
   int row = 0;
-  for (const SceneRow& expected : kSceneRows) {
+  for (const SceneCue& expected : kSceneRows) {
     SCOPED_TRACE(testing::Message() << "scene row " << row);
-    SceneCue cue{};
-    ASSERT_TRUE(sceneCueRow(row, cue));
+    ASSERT_LT(size_t(row), sceneCues().size());
+    const SceneCue& cue = sceneCues()[row];
     EXPECT_EQ(cue.startMs, expected.startMs);
     EXPECT_EQ(cue.endMs, expected.endMs);
     EXPECT_EQ(cue.sceneId, expected.sceneId);
@@ -332,14 +311,13 @@ TEST_F(DirectorTest, EverySceneRowFiresAtItsStartWithItsEntryAndHoldsToItsEnd) {
     }
     ++row;
   }
-  SceneCue pastTheEnd{};
-  EXPECT_FALSE(sceneCueRow(row, pastTheEnd));
+  EXPECT_EQ(sceneCues().size(), size_t(row));
 }
 
 // Each row one millisecond before its time (the previous overlay still current) and at it.
 TEST_F(DirectorTest, EveryOverlayRowSwitchesTheRoutineAtItsTime) {
   int previousId = 0;
-  for (const OverlayRow& expected : kOverlayRows) {
+  for (const OverlayCue& expected : kOverlayRows) {
     SCOPED_TRACE(testing::Message() << "overlay row at " << expected.timeMs);
     if (expected.timeMs > 0) EXPECT_EQ(frameAt(expected.timeMs - 1).overlayId, previousId);
     calls.clear();
@@ -362,8 +340,8 @@ TEST_F(DirectorTest, EveryOverlayRowSwitchesTheRoutineAtItsTime) {
 // later, when one tick has taken |rate| off its level.
 TEST_F(DirectorTest, EveryTintRowSetsItsColourAndRateAtItsTime) {
   frameAt(0);
-  TintRow previous{0, 0.0f, 0.0f, 0.0f, 0.0f};
-  for (const TintRow& expected : kTintRows) {
+  TintCue previous{0, 0.0f, 0.0f, 0.0f, 0.0f};
+  for (const TintCue& expected : kTintRows) {
     SCOPED_TRACE(testing::Message() << "tint row at " << expected.timeMs);
     frameAt(expected.timeMs - 1);
     TintState tint = tintState();
@@ -391,7 +369,7 @@ TEST_F(DirectorTest, EveryTintRowSetsItsColourAndRateAtItsTime) {
 TEST_F(DirectorTest, EveryReleaseRunsInTheFirstFramePastItsTime) {
   frameAt(0);
   int performed = 0;
-  for (const ReleaseRow& expected : kReleaseRows) {
+  for (const SceneRelease& expected : kReleaseRows) {
     SCOPED_TRACE(testing::Message() << "release due after " << expected.dueAfterMs);
     calls.clear();
     EXPECT_EQ(frameAt(expected.dueAfterMs).releaseCount, performed);

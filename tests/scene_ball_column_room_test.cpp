@@ -9,21 +9,17 @@
 #include <vector>
 
 #include "embedded_assets.h"
+#include "gfx/letterbox.h"
 #include "scenes/ball_column_room.h"
 #include "support/headless_gl.h"
 #include "support/inherited_state.h"
-
-// The scene's three steps, as the scene table declares them.
-void setupBallColumnRoom();
-void renderBallColumnRoom(uint32_t localMs);
-void releaseBallColumnRoom();
 
 namespace {
 
 TEST(BallColumnRoomPlacement, CameraStaysInsideTheGhostBoxWithinItsStatedRanges) {
   double lowX = 1e9, highX = -1e9;
   for (double t = 0.0; t < 400000.0; t += 3.0) {
-    const RoomVector eye = roomCamera(t).eye;
+    const Vector3 eye = roomCamera(t).eye;
     ASSERT_GE(eye.x, -2.3 - 1e-9) << "t " << t;
     ASSERT_LE(eye.x, 5.7 + 1e-9) << "t " << t;
     ASSERT_LE(std::abs(eye.y), 3.6 + 1e-9) << "t " << t;
@@ -60,8 +56,9 @@ TEST(BallColumnRoomPlacement, ColumnBallsStandOneApartWithTheFifthTheLargest) {
 
 // The letterbox as it stands in the framebuffer, RGBA rows bottom up.
 std::vector<unsigned char> readLetterbox() {
-  std::vector<unsigned char> pixels(800 * 412 * 4);
-  glReadPixels(0, 94, 800, 412, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  std::vector<unsigned char> pixels(kLetterboxWidth * kLetterboxHeight * 4);
+  glReadPixels(kLetterboxX, kLetterboxY, kLetterboxWidth, kLetterboxHeight, GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels.data());
   return pixels;
 }
 

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "gfx/image_texture.h"
 #include "gfx/mesh.h"
-#include "scenes/scene_maths.h"
+#include "scenes/carved_cube.h"
 
 namespace {
 

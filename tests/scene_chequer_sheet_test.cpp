@@ -137,7 +137,7 @@ class ChequerSheetScene : public testing::Test {
     static bool built = false;
     if (!built) {
       ensureFontImage();
-      findScene(6)->setup();
+      findScene(kChequerSheet)->setup();
       built = true;
     }
   }
@@ -182,7 +182,7 @@ TEST_F(ChequerSheetScene, RendersBothReliefsAtSeveralTimes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
     inheritShowState(0, 1);
-    findScene(6)->render(c.localMs);
+    findScene(kChequerSheet)->render(c.localMs);
     expectNoGLError();
     expectFrameMatchesReference(c.reference, 8, 0.01);
   }
@@ -190,13 +190,13 @@ TEST_F(ChequerSheetScene, RendersBothReliefsAtSeveralTimes) {
 
 TEST_F(ChequerSheetScene, LampFollowsTheMatrixThePreviousFrameLeft) {
   inheritShowState(0, 1);
-  findScene(6)->render(110000);
+  findScene(kChequerSheet)->render(110000);
   const std::vector<unsigned char> plain = centreStrip();
   inheritShowState(-0.8f, 0.3f);
-  findScene(6)->render(110000);
+  findScene(kChequerSheet)->render(110000);
   EXPECT_NE(centreStrip(), plain);
   inheritShowState(0, 1);
-  findScene(6)->render(110000);
+  findScene(kChequerSheet)->render(110000);
   EXPECT_EQ(centreStrip(), plain);
 }
 

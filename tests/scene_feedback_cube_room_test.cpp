@@ -32,20 +32,20 @@ TEST(FeedbackCubeRoomWall, BlueTilesColoursTurnBrownTanAndPaleGrey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.r << ", " << c.g << ", " << c.b << ")");
-    WallRecolour carry = {0, 0, 0};
+    CarriedColour carry = {0, 0, 0};
     expectPixelNear(recolourWallPixel(rgb(c.r, c.g, c.b), carry), c.wantR, c.wantG, c.wantB);
   }
 }
 
 TEST(FeedbackCubeRoomWall, GreyPixelRepeatsThePreviousColour) {
-  WallRecolour carry = {0, 0, 0};
+  CarriedColour carry = {0, 0, 0};
   const std::uint32_t tile = recolourWallPixel(rgb(129, 192, 212), carry);
   EXPECT_EQ(recolourWallPixel(rgb(128, 128, 128), carry), tile);
   EXPECT_EQ(recolourWallPixel(rgb(255, 255, 255), carry), tile);
 }
 
 TEST(FeedbackCubeRoomWall, ColoursOutsideTheTilesRangeStayInsideTheirBytes) {
-  WallRecolour carry = {0, 0, 0};
+  CarriedColour carry = {0, 0, 0};
   // Near white: its negative is darker than the value drop -> black.
   EXPECT_EQ(recolourWallPixel(rgb(250, 250, 240), carry), 0u);
   // Yellow: its negative is pure blue, saturation 1 raised past 1 -> stops at 1.
@@ -88,7 +88,7 @@ class FeedbackCubeRoomScene : public testing::Test {
     openHeadlessGL();
     static bool built = false;
     if (!built) {
-      findScene(5)->setup();
+      findScene(kFeedbackCubeRoom)->setup();
       built = true;
     }
   }
@@ -129,7 +129,7 @@ TEST_F(FeedbackCubeRoomScene, RendersTheRoomAtSeveralTimes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
     inheritShowState();
-    findScene(5)->render(c.localMs);
+    findScene(kFeedbackCubeRoom)->render(c.localMs);
     expectNoGLError();
     expectFrameMatchesReference(c.reference, 8, 0.01);
   }
@@ -137,7 +137,7 @@ TEST_F(FeedbackCubeRoomScene, RendersTheRoomAtSeveralTimes) {
 
 TEST_F(FeedbackCubeRoomScene, CornerPassesNeverShowAndViewportIsRestored) {
   inheritShowState();
-  findScene(5)->render(81000);
+  findScene(kFeedbackCubeRoom)->render(81000);
   unsigned char below[4], inside[4];
   readPixelRGBA(64, 40, below);  // inside the 128 x 128 corner, under the letterbox
   EXPECT_EQ(below[0] + below[1] + below[2], 0);

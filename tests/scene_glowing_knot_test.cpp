@@ -18,7 +18,7 @@ class GlowingKnotScene : public testing::Test {
     openHeadlessGL();
     static bool built = false;
     if (!built) {
-      findScene(9)->setup();
+      findScene(kGlowingKnot)->setup();
       built = true;
     }
   }
@@ -49,7 +49,7 @@ TEST_F(GlowingKnotScene, RendersWallKnotAndGlowAtSeveralTimes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
     inheritShowState();
-    findScene(9)->render(c.localMs);
+    findScene(kGlowingKnot)->render(c.localMs);
     expectNoGLError();
     expectFrameMatchesReference(c.reference, 8, 0.01);
   }
@@ -57,7 +57,7 @@ TEST_F(GlowingKnotScene, RendersWallKnotAndGlowAtSeveralTimes) {
 
 TEST_F(GlowingKnotScene, GlowCornerNeverShows) {
   inheritShowState();
-  findScene(9)->render(116000);
+  findScene(kGlowingKnot)->render(116000);
   unsigned char below[4];
   readPixelRGBA(128, 40, below);  // inside the 256 x 256 corner, under the letterbox
   EXPECT_EQ(below[0] + below[1] + below[2], 0);
@@ -65,7 +65,7 @@ TEST_F(GlowingKnotScene, GlowCornerNeverShows) {
 
 TEST_F(GlowingKnotScene, LeavesTheStateLaterScenesShow) {
   inheritShowState();
-  findScene(9)->render(116000);
+  findScene(kGlowingKnot)->render(116000);
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
@@ -121,7 +121,7 @@ TEST_F(GlowingKnotScene, LampSitsInEyeSpaceWhereverTheLastFrameLeftTheModelview)
     glTranslatef(0.3f, 0.7f, 0.0f);
     glScalef(0.5f, 0.25f, 1.0f);
     glMatrixMode(GL_PROJECTION);
-    findScene(9)->render(c.localMs);
+    findScene(kGlowingKnot)->render(c.localMs);
     GLfloat position[4] = {};
     glGetLightfv(GL_LIGHT0, GL_POSITION, position);
     EXPECT_NEAR(position[0], c.x, 1e-5);

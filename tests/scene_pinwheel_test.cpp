@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gfx/mesh.h"
-#include "scenes/scene_maths.h"
+#include "scenes/pinwheel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "gfx/mesh.h"
-#include "scenes/scene_maths.h"
+#include "scenes/sphere_room.h"
 
 TEST(WobbleSphere, VerticesStayOnTheirRadiusWithinTheWobbleBounds) {
   Mesh rest{}, wobbling{};

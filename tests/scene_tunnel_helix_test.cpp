@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kTunnelHelixId = 8;
-
 using Matrix = std::array<float, 16>;  // column-major, as GL hands it over
 
 std::vector<Matrix> ballMatrices;
@@ -108,7 +106,7 @@ TEST(TunnelHelixPlacement, QuarterTurnCarriesTheBallsFromPlusZToPlusX) {
 }
 
 TEST(TunnelHelixPlacement, CameraStartsOnPlusZLookingAtTheOrigin) {
-  const TunnelCamera camera = tunnelCamera(0.0);
+  const Camera camera = tunnelCamera(0.0);
   EXPECT_DOUBLE_EQ(camera.eye.x, 0.0);
   EXPECT_DOUBLE_EQ(camera.eye.y, 0.0);
   EXPECT_DOUBLE_EQ(camera.eye.z, 2.6);
@@ -120,7 +118,7 @@ TEST(TunnelHelixPlacement, CameraStartsOnPlusZLookingAtTheOrigin) {
 TEST(TunnelHelixPlacement, CameraNeverLeavesTheWallAndReachesItOnlyAtThePeaks) {
   double farthest = 0.0;
   for (double t = 0.0; t < 20000.0; t += 1.0) {
-    const TunnelCamera camera = tunnelCamera(t);
+    const Camera camera = tunnelCamera(t);
     const double fromAxis = std::hypot(camera.eye.x, camera.eye.z);
     ASSERT_LE(fromAxis, 3.0 + 1e-12) << "t " << t;
     ASSERT_GE(fromAxis, 2.2 - 1e-12) << "t " << t;
@@ -129,7 +127,7 @@ TEST(TunnelHelixPlacement, CameraNeverLeavesTheWallAndReachesItOnlyAtThePeaks) {
     farthest = std::max(farthest, fromAxis);
   }
   EXPECT_GT(farthest, 3.0 - 1e-6);
-  const TunnelCamera peak = tunnelCamera(1000.0 * std::acos(-1.0) / 2.0);  // sin(0.001 t) = 1
+  const Camera peak = tunnelCamera(1000.0 * std::acos(-1.0) / 2.0);  // sin(0.001 t) = 1
   EXPECT_NEAR(std::hypot(peak.eye.x, peak.eye.z), 3.0, 1e-12);
 }
 
@@ -137,7 +135,7 @@ class TunnelHelixFrames : public ::testing::Test {
  protected:
   void SetUp() override {
     openHeadlessGL();
-    scene = findScene(kTunnelHelixId);
+    scene = findScene(kTunnelHelix);
     ASSERT_NE(scene, nullptr);
     scene->setup();
     leaveStateOfKnotAndCarvedCube();

@@ -13,10 +13,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "director/director.h"
+#include "director/timeline.h"
 #include "offline/png_file.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
@@ -34,9 +36,6 @@ namespace {
 constexpr uint32_t kFromMs = 46050;
 constexpr int kFps = 5;
 constexpr uint32_t kLastFrameMs = 46000;
-
-// The scenes the director releases on its schedule, in order.
-const int kScheduledReleases[] = {6, 2, 1, 5, 4, 3, 8};
 
 std::vector<unsigned char> framebufferPixels() {
   std::vector<unsigned char> pixels(kShowWidth * kShowHeight * 4);
@@ -56,8 +55,9 @@ void startFreshRun() {
 // Shut-down of a run that stopped early, with the releases the director had not reached yet
 // (the program leaves those to the process's exit).
 void endRunEarly() {
-  const int done = directorState().releaseCount;
-  for (int i = done; i < 7; ++i) findScene(kScheduledReleases[i])->release();
+  const std::span<const SceneRelease> scheduled = releases();
+  for (size_t i = size_t(directorState().releaseCount); i < scheduled.size(); ++i)
+    findScene(scheduled[i].sceneId)->release();
   shutdownShow();
 }
 
@@ -159,7 +159,7 @@ TEST(ShowFrom, ASecondRunOnARenewedContextDrawsWhatTheFirstDrew) {
 TEST(ShowFrom, FastForwardStopsOnEscape) {
   openHeadlessGL();
   startFreshRun();
-  setLastKeyCode(27);
+  setLastKeyCode(kEscapeKey);
   initShowFrom(kFromMs, kFps);
   EXPECT_EQ(directorState().sceneId, 0);  // no frame was rendered
   setLastKeyCode(0);

@@ -5,6 +5,7 @@
 
 #include "embedded_assets.h"
 #include "sound/memory_file.h"
+#include "sound/soundtrack.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(MemoryFile, AfterSeekingToTheEndAReadReturnsNothing) {
 TEST(MemoryFile, OpensTheEmbeddedModule) {
   EmbeddedAsset module = findEmbeddedAsset("soundtrack.xm");
   if (!module.bytes) FAIL() << "soundtrack.xm is not built in";
-  MusicFileHandle handle = openMemoryFile("minifmodroziroruzaravava");
+  MusicFileHandle handle = openMemoryFile(kSongName);
   const MemoryFile* file = static_cast<const MemoryFile*>(handle);
   EXPECT_EQ(file->size, static_cast<int32_t>(module.size));
   EXPECT_EQ(file->position, 0);

@@ -50,7 +50,7 @@ void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 TEST_F(SoundtrackTest, UnusableOutputGivesBothMessagesAndStaysSilent) {
   AudioDriver driver("no-such-audio-driver");
   testing::internal::CaptureStderr();
-  initMusic("minifmodroziroruzaravava");
+  initMusic(kSongName);
   startMusic();
   startMusic();  // acts once
   stopMusic();
@@ -65,7 +65,7 @@ TEST_F(SoundtrackTest, ModuleThatDoesNotLoadGivesOnlyTheStartMessage) {
   static const unsigned char kJunk[64] = {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd'};
   useMemoryFileSource(kJunk, sizeof kJunk);
   testing::internal::CaptureStderr();
-  initMusic("minifmodroziroruzaravava");
+  initMusic(kSongName);
   startMusic();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error while start playing!\n");
   EXPECT_EQ(musicStatus(), MusicNone);
@@ -75,7 +75,7 @@ TEST_F(SoundtrackTest, ModuleThatDoesNotLoadGivesOnlyTheStartMessage) {
 TEST_F(SoundtrackTest, PlaysThenStopsOnceAndTheStatusFollows) {
   AudioDriver driver("dummy");
   testing::internal::CaptureStderr();
-  initMusic("minifmodroziroruzaravava");
+  initMusic(kSongName);
   EXPECT_EQ(musicStatus(), MusicNone);
   startMusic();
   EXPECT_EQ(musicStatus(), MusicPlaying);
@@ -110,7 +110,7 @@ TEST_F(SoundtrackTest, LoadReadsThroughTheCallbacksAndClosesBeforeReturning) {
   calls = {};
   setPlayerFileCallbacks(countOpen, countClose, countRead, seekMemoryFile, tellMemoryFile);
   ASSERT_TRUE(initPlayer(44100));
-  PlayerSong* song = loadPlayerSong("minifmodroziroruzaravava");
+  PlayerSong* song = loadPlayerSong(kSongName);
   ASSERT_NE(song, nullptr);
   EXPECT_EQ(calls.opens, 1);
   EXPECT_EQ(calls.closes, 1);
@@ -158,7 +158,7 @@ TEST_F(SoundtrackTest, OfflineOutputOpensNoDevice) {
   AudioDriver driver("no-such-audio-driver");
   useOfflineSoundOutput(true);
   testing::internal::CaptureStderr();
-  initMusic("minifmodroziroruzaravava");
+  initMusic(kSongName);
   startMusic();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(musicStatus(), MusicPlaying);

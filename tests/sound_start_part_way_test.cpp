@@ -107,7 +107,7 @@ TEST_F(StartPartWay, CuedSongPlaysFromTheTimeGivenUnlessStoppedFirst) {
     SCOPED_TRACE(c.stopFirst);
     useOfflineSoundOutput(true);
     testing::internal::CaptureStderr();
-    initMusic("minifmodroziroruzaravava");
+    initMusic(kSongName);
     cueMusic();
     EXPECT_EQ(musicStatus(), MusicPlaying);  // as the show would see a started song
     EXPECT_EQ(musicPositionMs(), 0u);        // but nothing mixed yet
@@ -127,7 +127,7 @@ TEST_F(StartPartWay, CueWithoutASongGivesTheStartMessage) {
   useMemoryFileSource(kJunk, sizeof kJunk);
   useOfflineSoundOutput(true);
   testing::internal::CaptureStderr();
-  initMusic("minifmodroziroruzaravava");
+  initMusic(kSongName);
   cueMusic();
   playCuedMusicFrom(1000);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error while start playing!\n");
@@ -136,7 +136,7 @@ TEST_F(StartPartWay, CueWithoutASongGivesTheStartMessage) {
 
 TEST_F(StartPartWay, StartedSongIsNotMovedByPlayCued) {
   useOfflineSoundOutput(true);
-  initMusic("minifmodroziroruzaravava");
+  initMusic(kSongName);
   startMusic();
   cueMusic();  // the song was started already: nothing to cue
   playCuedMusicFrom(50000);

@@ -4,8 +4,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "gfx/letterbox.h"
 #include "gfx/text.h"
 #include "overlays/overlays.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -59,10 +61,6 @@ const FixedCaption loadingCaption = {0, 0.7f, 0.35f, 0.02f, 0.85f};  // lower le
 const FixedCaption breakCaption = {1, 1.4f, 0.7f, 0.36f, 0.45f};     // large, middle
 const FixedCaption endCaption = {2, 1.2f, 0.6f, 0.36f, 0.4f};        // large, middle
 
-// The screen and the letterbox the scenes draw into, in pixels.
-constexpr int kScreenWidth = 800, kScreenHeight = 600;
-constexpr int kLetterboxY = 94, kLetterboxHeight = 412;
-
 CaptionSlot slots[kCaptionSlotCount];
 const CaptionBackend* backend = nullptr;
 
@@ -115,7 +113,7 @@ void drawCaptionQuad(unsigned int texture, bool blend, float alpha, float scaleX
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
-  glViewport(0, 0, kScreenWidth, kScreenHeight);
+  glViewport(0, 0, kShowWidth, kShowHeight);
 
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -147,7 +145,7 @@ void drawCaptionQuad(unsigned int texture, bool blend, float alpha, float scaleX
   glEnd();
 
   glPopAttrib();
-  glViewport(0, kLetterboxY, kScreenWidth, kLetterboxHeight);
+  useLetterboxViewport();
 }
 
 void drawOverlaySlot(const CaptionDraw& draw) {

@@ -14,6 +14,12 @@
 
 namespace {
 
+// The window's title, also the title of every message box.
+constexpr const char* kShowTitle = " _52.quartzmoth";
+
+// Escape's SDL key code is the show's own code for it, so a key-down passes its code on as is.
+static_assert(SDLK_ESCAPE == kEscapeKey);
+
 struct Display {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -25,7 +31,7 @@ struct Display {
   bool vsync = true;
   bool messageBoxes = false;
   bool hadWindowLook = false; // the window has had its border and 800 x 600 size once
-  uint32_t lastKeyCode = 0;   // key code of the last key-down, 27 for Escape
+  uint32_t lastKeyCode = 0;   // key code of the last key-down, kEscapeKey for Escape
 };
 
 struct Clock {
@@ -224,7 +230,7 @@ bool openShowDisplay(const DisplayOptions& options) {
     }
   }
   if (display.hidden) flags |= SDL_WINDOW_HIDDEN;
-  display.window = SDL_CreateWindow(" _52.quartzmoth", SDL_WINDOWPOS_CENTERED,
+  display.window = SDL_CreateWindow(kShowTitle, SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (display.window == nullptr) return false;
 
@@ -324,11 +330,11 @@ void handleOneMessage() {
       if (event.key.repeat == 0) toggleFullscreen();  // a held key switches once
       return;
     }
-    // Escape is 27 as it always was; other keys keep their SDL key code, never 27.
+    // Escape arrives as kEscapeKey; other keys keep their SDL key code, never kEscapeKey.
     display.lastKeyCode = static_cast<uint32_t>(event.key.keysym.sym);
   } else if (event.type == SDL_QUIT ||
              (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-    display.lastKeyCode = 27;
+    display.lastKeyCode = kEscapeKey;
   }
 }
 
@@ -340,7 +346,7 @@ void setLastKeyCode(uint32_t code) { display.lastKeyCode = code; }
 void showErrorMessage(const char* text) {
   std::fprintf(stderr, "%s\n", text);
   if (display.messageBoxes)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, " _52.quartzmoth", text, display.window);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
 }
 
 uint32_t readClockMs() {

@@ -25,7 +25,7 @@
 // Messages. Only key-downs, window events and quit are queued; the mouse, key-ups and text
 // input never are.
 //   handleOneMessage()        handles at most one waiting message: a key-down sets
-//                             lastKeyCode() to its key code (27 for Escape); closing the
+//                             lastKeyCode() to its key code (kEscapeKey for Escape); closing the
 //                             window counts as Escape; Alt+Enter and F11 switch between
 //                             fullscreen and a window and leave lastKeyCode() alone.
 //   lastKeyCode()             the key code of the most recent key-down; 0 before any.
@@ -48,6 +48,7 @@
 
 constexpr int kShowWidth = 800;
 constexpr int kShowHeight = 600;
+constexpr uint32_t kEscapeKey = 27;  // lastKeyCode() after Escape or closing the window
 
 struct DisplayOptions {
   bool offline = false;      // no window on screen, nothing presented

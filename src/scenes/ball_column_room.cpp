@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "embedded_assets.h"
+#include "gfx/camera.h"
+#include "gfx/image_texture.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
@@ -25,6 +27,7 @@
 namespace {
 
 constexpr int kGhostSize = 256;  // the ghost texture and its capture corner, pixels
+constexpr int kImageSide = 256;  // the octagon tiles and disc images, pixels
 
 struct BallColumnRoomState {
   unsigned int ghostTexture;  // 256 x 256 RGBA, level 0 only; kept from frame to frame
@@ -38,15 +41,6 @@ struct BallColumnRoomState {
 };
 
 BallColumnRoomState ballColumnRoom;
-
-// A mipmapped texture from an embedded 256 x 256 palette image.
-unsigned int createImageTexture(const char* assetName) {
-  const EmbeddedAsset asset = findEmbeddedAsset(assetName);
-  PixelBuffer pixels = decodeIndexedImage(asset.bytes, 256, 256, true);
-  const unsigned int texture = createMipmappedTexture(pixels, 256, 256);
-  delete[] pixels;
-  return texture;
-}
 
 // Light 0's colours and fall-off, lighting and texturing on with the room's tiles bound.
 void setRoomLighting() {
@@ -64,12 +58,11 @@ void setRoomLighting() {
 // The perspective and the camera both go into the projection matrix, so the modelview
 // holds room coordinates only.
 void setRoomCamera(double t) {
-  const RoomCamera camera = roomCamera(t);
+  const Camera camera = roomCamera(t);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   gluPerspective(90.0, kLetterboxAspect, 0.1, 1000.0);
-  gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y,
-            camera.centre.z, 0.0, 1.0, 0.0);
+  lookThrough(camera);
 }
 
 // A point light circling the vertical axis at radius 4 every 2094 ms, its height drifting
@@ -145,7 +138,7 @@ void drawRoomPass(double t) {
 
 }  // namespace
 
-RoomCamera roomCamera(double t) {
+Camera roomCamera(double t) {
   const double s = std::sin(0.0005235987755982988 * t);  // 0.03 degrees a millisecond
   const double r = 4.0 + 1.7 * s;
   return {{r * s, 3.6 * std::sin(0.0006981317007977319 * t),
@@ -161,8 +154,8 @@ ColumnBall columnBall(int ball, double t) {
 
 void setupBallColumnRoom() {
   ballColumnRoom.ghostTexture = createCornerTexture(kGhostSize);  // black until the first capture
-  ballColumnRoom.roomTexture = createImageTexture("octagon_tiles.bin");
-  ballColumnRoom.ballTexture = createImageTexture("disc.bin");
+  ballColumnRoom.roomTexture = createImageTexture("octagon_tiles.bin", kImageSide, true);
+  ballColumnRoom.ballTexture = createImageTexture("disc.bin", kImageSide, true);
 
   buildBoxMesh(ballColumnRoom.roomMesh, 20, 20, 8.0f, 1.5f, 1.5f);
   buildBoxMesh(ballColumnRoom.ghostBoxMesh, 10, 10, 7.9f, 1.0f, 1.0f);
@@ -184,7 +177,7 @@ void renderBallColumnRoom(std::uint32_t localMs) {
   copyBackBufferToTexture(0, 0, kGhostSize, kGhostSize);
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glViewport(0, 94, 800, 412);
+  useLetterboxViewport();
   drawRoomPass(t);
 
   glPopAttrib();

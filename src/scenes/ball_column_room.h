@@ -1,5 +1,8 @@
-// Ball column room: the pure placement arithmetic of the scene, apart from its GL drawing.
+// Ball column room: its steps, and the pure placement arithmetic of the scene apart from its
+// GL drawing.
 //
+//   setupBallColumnRoom(), renderBallColumnRoom(localMs), releaseBallColumnRoom()
+//                       the scene's three steps (scenes.h).
 //   roomCamera(t)       the eye and the point looked at for local time t (ms), both on slow
 //                       independent sines (0.02 .. 0.06 degrees a millisecond); the eye stays
 //                       within x -2.3 .. 5.7, y -3.6 .. 3.6, z -5.4 .. 6.0, inside the ghost
@@ -9,23 +12,21 @@
 //                       a ball, 0.003 radians a millisecond), one unit apart from -3.5 to 3.5
 //                       in height, and the ball's scale (0.15 at the bottom, 1.05 the fifth).
 #pragma once
+#include <cstdint>
 
-struct RoomVector {
-  double x, y, z;
-};
-
-struct RoomCamera {
-  RoomVector eye;
-  RoomVector centre;
-};
+#include "gfx/camera.h"
 
 struct ColumnBall {
-  RoomVector offset;  // translation before the ball's scale, in room units
-  double scale;       // uniform scale of the 0.6-radius ball
+  Vector3 offset;  // translation before the ball's scale, in room units
+  double scale;    // uniform scale of the 0.6-radius ball
 };
 
 constexpr int kColumnFirstBall = -4;  // balls -4 .. 3, bottom to top
 constexpr int kColumnLastBall = 3;
 
-RoomCamera roomCamera(double t);
+Camera roomCamera(double t);
 ColumnBall columnBall(int ball, double t);
+
+void setupBallColumnRoom();
+void renderBallColumnRoom(uint32_t localMs);
+void releaseBallColumnRoom();

@@ -2,6 +2,8 @@
 // spheres wander around it and bite craters into it every frame. A warm light rides with the
 // circling camera, and the cube alone, drawn small, blurred and brightened, is added over the
 // picture as a glow.
+#include "scenes/carved_cube.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -9,12 +11,11 @@
 #include <cstdint>
 #include <numbers>
 
-#include "embedded_assets.h"
-#include "gfx/colour.h"
+#include "gfx/image_texture.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
-#include "scenes/scene_maths.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -131,7 +132,7 @@ void renderMainPicture(double t) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glViewport(0, 94, 800, 412);
+  useLetterboxViewport();
   drawCube();
   drawDome(t);
 }
@@ -162,29 +163,12 @@ void restoreStandingState() {
   glMaterialfv(GL_FRONT, GL_SPECULAR, black);
 }
 
+// The blue tiles turned green and darker.
+void shiftTileColours(PixelBuffer pixels, int count) {
+  shiftImageColours(pixels, count, 70.0, 0.1, -40.0);
+}
+
 }  // namespace
-
-std::uint32_t shiftPixelColour(std::uint32_t word, double hueShift, double saturationShift,
-                               double valueShift, CarriedColour& carried) {
-  const double red = static_cast<double>((word >> 16) & 0xFF);
-  const double green = static_cast<double>((word >> 8) & 0xFF);
-  const double blue = static_cast<double>(word & 0xFF);
-  double h = 0.0, s = 0.0, v = 0.0;
-  rgbToHsv(red, green, blue, h, s, v);
-  hsvToRgb(h + hueShift, s + saturationShift, v + valueShift, carried.r, carried.g, carried.b);
-  const std::int32_t r = static_cast<std::int32_t>(carried.r);
-  const std::int32_t g = static_cast<std::int32_t>(carried.g);
-  const std::int32_t b = static_cast<std::int32_t>(carried.b);
-  return static_cast<std::uint32_t>(((r << 8 | g) << 8) | b);
-}
-
-void shiftImageColours(PixelBuffer pixels, int count, double hueShift, double saturationShift,
-                       double valueShift) {
-  CarriedColour carried{0.0, 0.0, 0.0};
-  for (int i = 0; i < count; ++i) {
-    pixels[i] = shiftPixelColour(pixels[i], hueShift, saturationShift, valueShift, carried);
-  }
-}
 
 void dentMesh(float cx, float cy, float cz, float radius, const Mesh& reference,
               const Mesh& source, Mesh& target) {
@@ -221,16 +205,12 @@ void carveCube(double t, const Mesh& reference, Mesh& onceDented, Mesh& twiceDen
 
 void setupCarvedCube() {
   carvedCube.glowTexture = createCornerTexture(kGlowSize);
-  PixelBuffer tiles =
-      decodeIndexedImage(findEmbeddedAsset("blue_tiles.bin").bytes, kImageSide, kImageSide, true);
-  shiftImageColours(tiles, kImageSide * kImageSide, 70.0, 0.1, -40.0);
-  carvedCube.tileTexture = createMipmappedTexture(tiles, kImageSide, kImageSide);
+  carvedCube.tileTexture = createImageTexture("blue_tiles.bin", kImageSide, true, shiftTileColours);
   carvedCube.stripeTexture = makeQuadrantTexture(32, 0x999999, 0x999999, 0xAAAAAA, 0xAAAAAA);
   buildSphereMesh(carvedCube.dome, 30, 30, 0.9f, 15.0f, 15.0f);
   buildBoxMesh(carvedCube.referenceCube, 20, 20, 0.4f, 2.0f, 2.0f);
   buildBoxMesh(carvedCube.onceDentedCube, 20, 20, 0.4f, 2.0f, 2.0f);
   buildBoxMesh(carvedCube.carvedCube, 20, 20, 0.4f, 2.0f, 2.0f);
-  delete[] tiles;
 }
 
 void renderCarvedCube(std::uint32_t localMs) {

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "embedded_assets.h"
+#include "gfx/letterbox.h"
 #include "gfx/text.h"
 #include "scenes/scenes.h"
 

@@ -1,5 +1,7 @@
-// The embossed chequer sheet's testable parts: its height maps and the relief's swell.
+// The embossed chequer sheet: its steps, its height maps and the relief's swell.
 //
+//   setupChequerSheet(), renderChequerSheet(localMs), releaseChequerSheet()
+//                                   the scene's three steps (scenes.h).
 //   kReliefColumns, kReliefRows     size of both height maps and of both relief grids; pixel
 //                                   (column c, row r) is vertex r * kReliefColumns + c.
 //   writeWordBuffer(pixels)         clears a kReliefColumns x kReliefRows buffer and writes
@@ -26,3 +28,7 @@ constexpr int kReliefRows = 88;
 void writeWordBuffer(PixelBuffer pixels);
 void setReliefHeights(Mesh& mesh, const std::uint32_t* pixels, float scale);
 double reliefSwell(double t);
+
+void setupChequerSheet();
+void renderChequerSheet(uint32_t localMs);
+void releaseChequerSheet();

@@ -17,8 +17,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "embedded_assets.h"
 #include "gfx/colour.h"
+#include "gfx/image_texture.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
@@ -50,20 +51,10 @@ const RoomPass roomPasses[] = {
     {true, true, false},   // the frame: the cube shows three levels
 };
 
-void createWallTexture() {
-  PixelBuffer pixels =
-      decodeIndexedImage(findEmbeddedAsset("blue_tiles.bin").bytes, kImageSize, kImageSize, true);
-  WallRecolour carry = {0, 0, 0};
-  for (int n = 0; n < kImageSize * kImageSize; ++n) pixels[n] = recolourWallPixel(pixels[n], carry);
-  room.wallTexture = createMipmappedTexture(pixels, kImageSize, kImageSize);
-  delete[] pixels;
-}
-
-void createStarTexture() {
-  PixelBuffer pixels =
-      decodeIndexedImage(findEmbeddedAsset("star.bin").bytes, kImageSize, kImageSize, true);
-  room.starTexture = createMipmappedTexture(pixels, kImageSize, kImageSize);
-  delete[] pixels;
+// The blue tiles as the wall's colours, pixel by pixel with one carried colour.
+void recolourWall(PixelBuffer pixels, int count) {
+  CarriedColour carry = {0, 0, 0};
+  for (int n = 0; n < count; ++n) pixels[n] = recolourWallPixel(pixels[n], carry);
 }
 
 void setFog() {
@@ -162,7 +153,7 @@ void copyCornerToFeedbackTexture() {
 
 }  // namespace
 
-std::uint32_t recolourWallPixel(std::uint32_t pixel, WallRecolour& carry) {
+std::uint32_t recolourWallPixel(std::uint32_t pixel, CarriedColour& carry) {
   const double red = pixel & 0xFF;
   const double green = (pixel >> 8) & 0xFF;
   const double blue = (pixel >> 16) & 0xFF;
@@ -183,8 +174,8 @@ const RoomPass* roomPassSchedule(int& count) {
 
 void setupFeedbackCubeRoom() {
   room.feedbackTexture = createCornerTexture(kCornerSize);
-  createWallTexture();
-  createStarTexture();
+  room.wallTexture = createImageTexture("blue_tiles.bin", kImageSize, true, recolourWall);
+  room.starTexture = createImageTexture("star.bin", kImageSize, true);
   buildSphereMesh(room.ballMesh, 20, 20, 0.5f, 4.0f, 4.0f);
   buildBoxMesh(room.roomMesh, 10, 10, 7.0f, 4.0f, 4.0f);
   buildBoxMesh(room.cubeMesh, 5, 5, 1.5f, 1.0f, 1.0f);
@@ -202,7 +193,7 @@ void renderFeedbackCubeRoom(std::uint32_t localMs) {
   for (const RoomPass& pass : roomPasses) {
     if (pass.fullView) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      glViewport(0, 94, 800, 412);
+      useLetterboxViewport();
     }
     drawRoomPass(t);
     if (pass.drawCube) drawFeedbackCube(cubeA, cubeB, cubeC);

@@ -1,5 +1,7 @@
-// The feedback cube room's testable parts: the wall colours and the order of its room passes.
+// The feedback cube room: its steps, the wall colours and the order of its room passes.
 //
+//   setupFeedbackCubeRoom(), renderFeedbackCubeRoom(localMs), releaseFeedbackCubeRoom()
+//                                    the scene's three steps (scenes.h).
 //   recolourWallPixel(pixel, carry)  the wall texture's colour for one blue-tiles pixel (bytes
 //                                    R, G, B, A in memory): the colour negative with its hue
 //                                    turned by +6 degrees, saturation raised by 0.05 and
@@ -15,11 +17,9 @@
 #pragma once
 #include <cstdint>
 
-struct WallRecolour {
-  double r, g, b;  // last colour computed, 0..255 scale, carried to the next pixel
-};
+#include "gfx/image_texture.h"
 
-std::uint32_t recolourWallPixel(std::uint32_t pixel, WallRecolour& carry);
+std::uint32_t recolourWallPixel(std::uint32_t pixel, CarriedColour& carry);
 
 struct RoomPass {
   bool fullView;   // false: the 128 x 128 corner; true: clear, then the letterboxed view
@@ -28,3 +28,7 @@ struct RoomPass {
 };
 
 const RoomPass* roomPassSchedule(int& count);
+
+void setupFeedbackCubeRoom();
+void renderFeedbackCubeRoom(uint32_t localMs);
+void releaseFeedbackCubeRoom();

@@ -7,13 +7,16 @@
 // after it: texturing, lighting and blending off, colour material on, identity matrices,
 // the glow texture bound, and the knot's front specular (1.8, 1.8, 1.8) with shininess 100,
 // which later scenes show as their highlights.
+#include "scenes/glowing_knot.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cmath>
 #include <cstdint>
 
-#include "embedded_assets.h"
+#include "gfx/image_texture.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
@@ -140,7 +143,7 @@ void renderLitPicture(double t) {
   glEnable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glViewport(0, 94, 800, 412);
+  useLetterboxViewport();
   drawWall();
   drawKnot(t);
 }
@@ -162,10 +165,7 @@ void addGlow() {
 }  // namespace
 
 void setupGlowingKnot() {
-  PixelBuffer tile =
-      decodeIndexedImage(findEmbeddedAsset("rounded_square.bin").bytes, kTileSize, kTileSize, false);
-  knot.tileTexture = createMipmappedTexture(tile, kTileSize, kTileSize);
-  delete[] tile;
+  knot.tileTexture = createImageTexture("rounded_square.bin", kTileSize, false);
   knot.glowTexture = createCornerTexture(kGlowSize);
   buildPlaneMesh(knot.wallMesh, 50, 50, 3.0f, 3.0f, 35.0f, 30.0f);
   buildKnotTubeMesh(knot.knotMesh, 40, 200, 3.0f, 2.0f, 0.18f);

@@ -1,6 +1,8 @@
 // Lit pinwheel: a square of sixteen wedges, light pink and dark purple in turn, finely
 // tessellated so that a point light circling low above it throws a soft moving pool of light;
 // the square turns back and forth and the field of view breathes.
+#include "scenes/pinwheel.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -8,8 +10,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
-#include "scenes/scene_maths.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -1,16 +1,18 @@
 // Rippling sheet: a huge sheet printed with a pale disc ringed in lilac on a purple ground;
 // two sets of waves of slowly changing wavelength run across it at right angles while it
 // drifts sideways and turns back and forth under a point light.
+#include "scenes/rippling_sheet.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cmath>
 #include <cstdint>
 
-#include "embedded_assets.h"
+#include "gfx/image_texture.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
-#include "scenes/scene_maths.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -58,6 +60,11 @@ void driftSheet(double t) {
   glRotatef(static_cast<GLfloat>(180.0 * std::sin(0.000428 * t)), 0.0f, 0.0f, 1.0f);
 }
 
+// The disc's colours turned round the hue circle and a little darker.
+void shiftDiscColours(PixelBuffer pixels, int count) {
+  shiftImageColours(pixels, count, 300.0, 0.0, -10.0);
+}
+
 }  // namespace
 
 void rippleSheet(double t, float* columnWave, Mesh& sheet) {
@@ -77,12 +84,8 @@ void rippleSheet(double t, float* columnWave, Mesh& sheet) {
 }
 
 void setupRipplingSheet() {
-  PixelBuffer disc =
-      decodeIndexedImage(findEmbeddedAsset("disc.bin").bytes, kImageSide, kImageSide, true);
-  shiftImageColours(disc, kImageSide * kImageSide, 300.0, 0.0, -10.0);
-  ripplingSheet.sheetTexture = createMipmappedTexture(disc, kImageSide, kImageSide);
+  ripplingSheet.sheetTexture = createImageTexture("disc.bin", kImageSide, true, shiftDiscColours);
   buildPlaneMesh(ripplingSheet.sheet, kSheetSide, kSheetSide, 140.0f, 140.0f, 1.2f, 1.2f);
-  delete[] disc;
 }
 
 void renderRipplingSheet(std::uint32_t localMs) {

@@ -4,18 +4,30 @@
 //                    start-up, with the fixed GL state, the font image and the captions made.
 //   render(localMs)  draws the whole frame's picture into the back buffer (it clears it
 //                    itself), setting its own projection and modelview; a step that changes
-//                    the viewport sets it back to (0, 94, 800, 412) before it returns.
+//                    the viewport sets it back to the letterbox (useLetterboxViewport) before
+//                    it returns.
 //   release()        frees the scene's meshes; called once, after its last showing.
 //
 //   findScene(id)    the steps of scene id 1..9; nullptr for any other id and for a scene
 //                    whose steps are not in the table.
 //
-//   kLetterboxAspect every scene's perspective aspect, the letterbox's 800 / 412, also when
-//                    a scene draws into a square corner of the back buffer.
+//   SceneId          each scene's id, the name the timeline, the scene table and the tests
+//                    know it by; 0 is no scene.
 #pragma once
 #include <cstdint>
 
-constexpr double kLetterboxAspect = 1.941747572815534;  // 800 / 412
+enum SceneId : int {
+  kNoScene = 0,           // nothing drawn: the director clears the screen
+  kPinwheel = 1,          // lit pinwheel
+  kSphereRoom = 2,        // wobbling sphere room
+  kRipplingSheet = 3,     // rippling sheet
+  kCarvedCube = 4,        // carved cube
+  kFeedbackCubeRoom = 5,  // feedback cube room
+  kChequerSheet = 6,      // embossed chequer sheet
+  kBallColumnRoom = 7,    // ball column room
+  kTunnelHelix = 8,       // tunnel helix
+  kGlowingKnot = 9,       // knot before a glowing wall
+};
 
 struct SceneSteps {
   void (*setup)();

@@ -1,16 +1,18 @@
 // Wobbling sphere room: the camera swings around and through a closed room tiled with pink
 // framed squares; in its middle a blue-chequered sphere wobbles like a soft body, spins about
 // three axes and is lit by a light riding above the camera.
+#include "scenes/sphere_room.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cmath>
 #include <cstdint>
 
-#include "embedded_assets.h"
+#include "gfx/image_texture.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
-#include "scenes/scene_maths.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -26,14 +28,6 @@ struct SphereRoomState {
 SphereRoomState sphereRoom;
 
 constexpr int kImageSide = 256;  // both images, pixels
-
-GLuint loadTexture(const char* assetName) {
-  PixelBuffer pixels =
-      decodeIndexedImage(findEmbeddedAsset(assetName).bytes, kImageSide, kImageSide, true);
-  const GLuint name = createMipmappedTexture(pixels, kImageSide, kImageSide);
-  delete[] pixels;
-  return name;
-}
 
 void setRoomLight() {
   const GLfloat ambient[4] = {0.4f, 0.4f, 0.4f, 1.0f};
@@ -103,8 +97,8 @@ void wobbleSphere(double t, const Mesh& rest, Mesh& wobbling) {
 }
 
 void setupSphereRoom() {
-  sphereRoom.roomTexture = loadTexture("pink_frame.bin");
-  sphereRoom.sphereTexture = loadTexture("blue_tiles.bin");
+  sphereRoom.roomTexture = createImageTexture("pink_frame.bin", kImageSide, true);
+  sphereRoom.sphereTexture = createImageTexture("blue_tiles.bin", kImageSide, true);
   buildBoxMesh(sphereRoom.room, 2, 2, 12.0f, 3.0f, 3.0f);
   buildSphereMesh(sphereRoom.restSphere, 64, 64, 2.0f, 1.0f, 1.0f);
   buildSphereMesh(sphereRoom.wobblingSphere, 64, 64, 2.0f, 6.0f, 6.0f);

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#include "gfx/camera.h"
+#include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
 #include "scenes/scenes.h"
@@ -42,12 +44,11 @@ void setTunnelLightColours() {
 
 // The perspective and the camera both go into the projection matrix.
 void setTunnelCamera(double t) {
-  const TunnelCamera camera = tunnelCamera(t);
+  const Camera camera = tunnelCamera(t);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   gluPerspective(80.0, kLetterboxAspect, 0.1, 1000.0);
-  gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y,
-            camera.centre.z, 0.0, 1.0, 0.0);
+  lookThrough(camera);
 }
 
 // A directional light swinging around, given under the identity modelview, so its direction
@@ -86,14 +87,14 @@ void drawRod() {
 
 }  // namespace
 
-TunnelCamera tunnelCamera(double t) {
+Camera tunnelCamera(double t) {
   const double r = 2.6 + 0.4 * std::sin(0.001 * t);
   const double a = 0.03 * t * kDegreesToRadians;
   const double h = -14.0 * std::sin(0.0002 * t);
   return {{r * std::sin(a), h, r * std::cos(a)}, {0.0, h - 0.65 * std::sin(0.001 * t), 0.0}};
 }
 
-TunnelVector helixBallOffset(int ball) {
+Vector3 helixBallOffset(int ball) {
   return {1.5 * std::sin(0.65 * ball), 0.8 * ball, 1.5 * std::cos(0.65 * ball)};
 }
 
@@ -106,7 +107,7 @@ HelixTurns helixTurns(double t) {
 void drawHelix(double t, void (*drawBall)()) {
   const HelixTurns turns = helixTurns(t);
   for (int ball = kHelixFirstBall; ball <= kHelixLastBall; ++ball) {
-    const TunnelVector offset = helixBallOffset(ball);
+    const Vector3 offset = helixBallOffset(ball);
     glLoadIdentity();
     glRotatef(turns.turnY, 0.0f, 1.0f, 0.0f);
     glTranslatef(static_cast<float>(offset.x), static_cast<float>(offset.y),

@@ -1,5 +1,8 @@
-// Tunnel helix: the placement arithmetic of the scene and the helix's placing of its balls.
+// Tunnel helix: its steps, the placement arithmetic of the scene and the helix's placing of
+// its balls.
 //
+//   setupTunnelHelix(), renderTunnelHelix(localMs), releaseTunnelHelix()
+//                            the scene's three steps (scenes.h).
 //   tunnelCamera(t)          the eye and the point looked at for local time t (ms): the eye
 //                            circles the tube's axis (y) at 2.2 .. 3.0, 30 degrees a second,
 //                            and drifts between 14 below and 14 above the tube's middle.
@@ -16,14 +19,7 @@
 #pragma once
 #include <cstdint>
 
-struct TunnelVector {
-  double x, y, z;
-};
-
-struct TunnelCamera {
-  TunnelVector eye;
-  TunnelVector centre;
-};
+#include "gfx/camera.h"
 
 struct HelixTurns {
   float turnY;    // whole helix about the y axis, degrees
@@ -34,7 +30,11 @@ struct HelixTurns {
 constexpr int kHelixFirstBall = -32;  // balls -32 .. 31, bottom to top
 constexpr int kHelixLastBall = 31;
 
-TunnelCamera tunnelCamera(double t);
-TunnelVector helixBallOffset(int ball);
+Camera tunnelCamera(double t);
+Vector3 helixBallOffset(int ball);
 HelixTurns helixTurns(double t);
 void drawHelix(double t, void (*drawBall)());
+
+void setupTunnelHelix();
+void renderTunnelHelix(uint32_t localMs);
+void releaseTunnelHelix();

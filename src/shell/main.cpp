@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
       initShow();
     runFrameLoop();
     shutdownShow();
-    if (!options.loop || lastKeyCode() == 27) break;
+    if (!options.loop || lastKeyCode() == kEscapeKey) break;
   }
 
   // Give the desktop back.

@@ -6,12 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "director/timeline.h"
 #include "offline/frame_clock.h"
 
 namespace {
-
-// The last demo time at which live play can start: the show ends in the first frame past it.
-constexpr long long kLastStartMs = 158000;
 
 // A whole decimal number in [low, high], nothing else.
 bool parseNumber(const char* text, long long low, long long high, long long& value) {
@@ -67,8 +65,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     } else if (std::strcmp(arg, "--loop") == 0) {
       options.loop = true;
     } else if (std::strcmp(arg, "--from") == 0) {
-      if (!parseNumber(next, 0, kLastStartMs, value)) {
-        error = "--from needs a demo time in milliseconds from 0 to 158000";
+      if (!parseNumber(next, 0, kShowEndAfterMs, value)) {  // up to the show's last moment
+        error = "--from needs a demo time in milliseconds from 0 to " +
+                std::to_string(kShowEndAfterMs);
         return false;
       }
       options.hasFrom = true;
@@ -153,22 +152,26 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
 }
 
 const char* usageText() {
-  return "usage: quartzmoth [option]\n"
-         "  (no option)                 play the show fullscreen; Escape ends it\n"
-         "  --window                    play it in a resizable window\n"
-         "  --no-vsync                  swap without waiting for the display\n"
-         "  --from MS [--fps N]         start live play at demo time MS (0 to 158000): the\n"
-         "                              show runs offline from 0 at N frames a second, the\n"
-         "                              window hidden, then goes on live with the music\n"
-         "  --loop                      play the show again and again until Escape, each\n"
-         "                              time afresh; with --from, the first time from MS\n"
-         "  --record FILE [--fps N]     render the whole show offline: .mp4 (H.264 + AAC),\n"
-         "                              .mkv (FFV1 + FLAC), or a folder ending in / for\n"
-         "                              numbered PNG frames and soundtrack.wav\n"
-         "  --shot MS FILE.png [--fps N]  the frame on screen at demo time MS\n"
-         "  --trace [--fps N] [--until MS]  one line per frame of the director's state\n"
-         "  --soundtrack FILE.wav       the soundtrack as the show plays it\n"
-         "  --help, --version\n"
-         "Offline modes (--record, --shot, --trace, --soundtrack) use no display and no\n"
-         "sound card; N defaults to 60 frames a second.\n";
+  static const std::string text =
+      "usage: quartzmoth [option]\n"
+      "  (no option)                 play the show fullscreen; Escape ends it\n"
+      "  --window                    play it in a resizable window\n"
+      "  --no-vsync                  swap without waiting for the display\n"
+      "  --from MS [--fps N]         start live play at demo time MS (0 to " +
+      std::to_string(kShowEndAfterMs) +  // the show's end is the last moment to start from
+      "): the\n"
+      "                              show runs offline from 0 at N frames a second, the\n"
+      "                              window hidden, then goes on live with the music\n"
+      "  --loop                      play the show again and again until Escape, each\n"
+      "                              time afresh; with --from, the first time from MS\n"
+      "  --record FILE [--fps N]     render the whole show offline: .mp4 (H.264 + AAC),\n"
+      "                              .mkv (FFV1 + FLAC), or a folder ending in / for\n"
+      "                              numbered PNG frames and soundtrack.wav\n"
+      "  --shot MS FILE.png [--fps N]  the frame on screen at demo time MS\n"
+      "  --trace [--fps N] [--until MS]  one line per frame of the director's state\n"
+      "  --soundtrack FILE.wav       the soundtrack as the show plays it\n"
+      "  --help, --version\n"
+      "Offline modes (--record, --shot, --trace, --soundtrack) use no display and no\n"
+      "sound card; N defaults to 60 frames a second.\n";
+  return text.c_str();
 }

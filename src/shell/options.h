@@ -22,7 +22,7 @@ struct Options {
   bool vsync = true;         // --no-vsync clears it
   bool loop = false;         // --loop: the show again and again until Escape
   bool hasFrom = false;      // --from MS given
-  uint32_t fromMs = 0;       // --from: live play starts at this demo time, 0..158000
+  uint32_t fromMs = 0;       // --from: live play starts at this demo time, 0..kShowEndAfterMs
   int fps = 60;              // --fps N, offline frame rate (also --from's fast-forward)
   std::string path;          // --record FILE, --shot MS FILE, --soundtrack FILE
   RecordFormat recordFormat = RecordFormat::Frames;  // --record

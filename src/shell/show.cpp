@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "director/director.h"
+#include "director/timeline.h"
+#include "gfx/letterbox.h"
 #include "gfx/text.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
@@ -18,16 +20,16 @@
 
 namespace {
 
-// Scene set-ups run in this order; each builds everything its scene draws.
-const int sceneSetupOrder[] = {7, 3, 2, 5, 1, 6, 4, 8, 9};
-
+// Every scene's set-up, in the timeline's order; each builds everything its scene draws.
 void setupScenes() {
-  for (int sceneId : sceneSetupOrder)
+  for (int sceneId : sceneSetupOrder())
     if (const SceneSteps* scene = findScene(sceneId)) scene->setup();
 }
 
-void releaseScene(int sceneId) {
-  if (const SceneSteps* scene = findScene(sceneId)) scene->release();
+// The scenes the director does not release during the show, in the timeline's order.
+void releaseShutdownScenes() {
+  for (int sceneId : shutdownReleases())
+    if (const SceneSteps* scene = findScene(sceneId)) scene->release();
 }
 
 // Everything of the start-up that comes before the music: GL state, font, captions, the
@@ -48,7 +50,7 @@ void buildShow() {
 void fastForwardShow(uint32_t ms, int fps) {
   const bool showProgress = isatty(STDERR_FILENO) != 0;
   useVirtualClock(0);
-  for (uint64_t frame = 0; !showFinished() && lastKeyCode() != 27; ++frame) {
+  for (uint64_t frame = 0; !showFinished() && lastKeyCode() != kEscapeKey; ++frame) {
     const uint32_t frameMs = offlineFrameTime(frame, fps);
     if (frame > 0 && frameMs > ms) break;
     renderOfflineFrame(frame, fps);
@@ -64,7 +66,7 @@ void fastForwardShow(uint32_t ms, int fps) {
 }  // namespace
 
 void setupGLState() {
-  glViewport(0, 94, 800, 412);  // the 800 x 412 letterbox, bars of 94 pixels
+  useLetterboxViewport();
   glEnable(GL_NORMALIZE);
   glCullFace(GL_BACK);
   glEnable(GL_CULL_FACE);
@@ -86,13 +88,13 @@ void setupGLState() {
 
 void initShow() {
   buildShow();
-  initMusic("minifmodroziroruzaravava");
+  initMusic(kSongName);
   startMusic();
 }
 
 void initShowFrom(uint32_t ms, int fps) {
   buildShow();
-  initMusic("minifmodroziroruzaravava");
+  initMusic(kSongName);
   cueMusic();
   fastForwardShow(ms, fps);
   revealShowWindow();
@@ -101,20 +103,19 @@ void initShowFrom(uint32_t ms, int fps) {
 }
 
 void runFrameLoop() {
-  if (lastKeyCode() == 27) return;
+  if (lastKeyCode() == kEscapeKey) return;
   while (!showFinished()) {
     directorFrame();
     glFinish();
     presentShowFrame();
     handleOneMessage();
-    if (lastKeyCode() == 27) break;
+    if (lastKeyCode() == kEscapeKey) break;
   }
 }
 
 void shutdownShow() {
   closeMusic();
-  releaseScene(9);
-  releaseScene(7);
+  releaseShutdownScenes();
   releaseLastCaption();
   releaseFontImage();
 }

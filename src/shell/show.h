@@ -4,7 +4,7 @@
 //                    viewport, perspective, depth test, back-face culling, smooth shading,
 //                    colour material.
 //   initShow()       setupGLState, the font, the captions and the loading caption (presented),
-//                    every scene's set-up in its order, then the music.
+//                    every scene's set-up in the timeline's order, then the music.
 //   initShowFrom(ms, fps)
 //                    the same start-up with the song cued instead of started; then the
 //                    fast-forward: the show rendered on the virtual clock from demo time 0 at
@@ -15,8 +15,8 @@
 //                    live clock reads on from ms, so the frame loop carries on at demo time ms
 //                    as if the show had been playing since 0.
 //   runFrameLoop()   frames until Escape or the end of the show.
-//   shutdownShow()   frees the music, releases the last two scenes, the last caption and the
-//                    font image.
+//   shutdownShow()   frees the music, releases the timeline's shut-down scenes, the last
+//                    caption and the font image.
 //   resetShowState() the director, tint, overlay routines and random numbers back to where
 //                    they are at program start, for another run of the show in this process
 //                    (on a fresh GL context: renewShowContext).

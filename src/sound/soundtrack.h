@@ -1,8 +1,9 @@
 // The soundtrack: the embedded module played by the module player.
 //
 //   initMusic(name)     sets the player's file callbacks, initialises it at 44100 Hz and
-//                       loads the module (the name is ignored); on a player that cannot
-//                       initialise, shows "Error upon initialization!".
+//                       loads the module (the name is ignored: the show passes kSongName);
+//                       on a player that cannot initialise, shows "Error upon
+//                       initialization!".
 //   startMusic()        plays the loaded song from its start, or shows "Error while start
 //                       playing!" when there is none; the show goes on either way.
 //   cueMusic()          as startMusic, but the song waits, silent, for playCuedMusicFrom; the
@@ -24,6 +25,10 @@
 #include <vector>
 
 enum MusicStatus { MusicNone, MusicPlaying, MusicStopped };
+
+// The name the show hands the player's loader for its one module; the memory file behind the
+// loader ignores it.
+constexpr const char* kSongName = "minifmodroziroruzaravava";
 
 void initMusic(const char* name);
 void startMusic();

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "gfx/letterbox.h"
+
 void leaveStateOfKnotAndCarvedCube() {
   const GLfloat frontSpecular[4] = {1.8f, 1.8f, 1.8f, 1.0f};
   const GLfloat backSpecular[4] = {3.8f, 3.8f, 3.8f, 1.0f};
@@ -20,5 +22,5 @@ void leaveStateOfKnotAndCarvedCube() {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHT0);
   glColor3f(1.0f, 1.0f, 1.0f);
-  glViewport(0, 94, 800, 412);
+  useLetterboxViewport();
 }

@@ -1,0 +1,18 @@
+// The letterbox: the 800 x 412 band across the middle of the show's 800 x 600 picture, black
+// bars of 94 pixels above and below it. Every scene, the tint and the captions draw in it.
+//
+//   kLetterboxX, kLetterboxY, kLetterboxWidth, kLetterboxHeight
+//                           its rectangle in window pixels, from the picture's bottom left.
+//   kLetterboxAspect        its width over its height, 800 / 412: every scene's perspective
+//                           aspect, also when a scene draws into a square corner.
+//   useLetterboxViewport()  sets the viewport to the letterbox: the standing viewport, which
+//                           every step that draws elsewhere sets back before it returns.
+#pragma once
+
+constexpr int kLetterboxX = 0;
+constexpr int kLetterboxY = 94;
+constexpr int kLetterboxWidth = 800;
+constexpr int kLetterboxHeight = 412;
+constexpr double kLetterboxAspect = double(kLetterboxWidth) / kLetterboxHeight;
+
+void useLetterboxViewport();

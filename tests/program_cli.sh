@@ -54,7 +54,7 @@ fi
 
 # Bad arguments: one line naming the argument, exit code 2.
 for args in "--bogus" "--fps" "--fps 0 --trace" "--shot abc x.png" "--shot 100" "--record" \
-            "--until 5" "--trace --shot 1 x.png"; do
+            "--until 5" "--trace --shot 1 x.png" "--record x.mkv --window" "--no-vsync --trace"; do
   # shellcheck disable=SC2086
   "$program" $args >"$work/out" 2>"$work/err"
   code=$?

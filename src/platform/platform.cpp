@@ -320,22 +320,29 @@ void closeShowDisplay() {
   display.window = nullptr;
 }
 
+// Window events and the fullscreen keys are the player's business, not the show's messages:
+// any number of them in front of the frame's one message is taken in the same call, the
+// fullscreen presses counted and switched once if their number is odd, so that a burst of
+// switches (each of which queues more window events) never holds Escape back for frames.
 void handleOneMessage() {
   SDL_Event event;
-  do {
-    if (!SDL_PollEvent(&event)) return;
-  } while (!isShowMessage(event));
-  if (event.type == SDL_KEYDOWN) {
-    if (isFullscreenKey(event.key.keysym)) {
-      if (event.key.repeat == 0) toggleFullscreen();  // a held key switches once
-      return;
+  int fullscreenPresses = 0;
+  bool handled = false;
+  while (!handled && SDL_PollEvent(&event)) {
+    if (!isShowMessage(event)) continue;
+    if (event.type == SDL_KEYDOWN && isFullscreenKey(event.key.keysym)) {
+      if (event.key.repeat == 0) ++fullscreenPresses;  // a held key switches once
+    } else if (event.type == SDL_KEYDOWN) {
+      // Escape arrives as kEscapeKey; other keys keep their SDL key code, never kEscapeKey.
+      display.lastKeyCode = static_cast<uint32_t>(event.key.keysym.sym);
+      handled = true;
+    } else if (event.type == SDL_QUIT ||
+               (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      display.lastKeyCode = kEscapeKey;
+      handled = true;
     }
-    // Escape arrives as kEscapeKey; other keys keep their SDL key code, never kEscapeKey.
-    display.lastKeyCode = static_cast<uint32_t>(event.key.keysym.sym);
-  } else if (event.type == SDL_QUIT ||
-             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-    display.lastKeyCode = kEscapeKey;
   }
+  if (fullscreenPresses % 2 == 1) toggleFullscreen();
 }
 
 uint32_t lastKeyCode() { return display.lastKeyCode; }

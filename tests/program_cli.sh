@@ -62,6 +62,10 @@ for args in "--bogus" "--fps" "--fps 0 --trace" "--shot abc x.png" "--shot 100" 
   check "'$args' says one line" test "$(wc -l <"$work/err")" -eq 1
 done
 check "the error names the argument" grep -q -- '--bogus' <("$program" --bogus 2>&1)
+"$program" --record $'bad\nname.txt' >"$work/out" 2>"$work/err"
+check "a newline in an argument exits 2" test $? -eq 2
+check "a newline in an argument is shown escaped, on one line" \
+  test "$(wc -l <"$work/err")" -eq 1 -a -n "$(grep -F 'bad\nname.txt' "$work/err")"
 
 # No usable video driver: the show's message and exit code 1.
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver "$program" --window >"$work/out" 2>"$work/err"

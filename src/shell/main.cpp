@@ -5,6 +5,7 @@
 #include <string>
 
 #include "offline/offline.h"
+#include "platform/message_line.h"
 #include "platform/platform.h"
 #include "shell/options.h"
 #include "shell/show.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   Options options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "quartzmoth: %s (see --help)\n", error.c_str());
+    std::fprintf(stderr, "quartzmoth: %s (see --help)\n", oneLine(error).c_str());
     return 2;
   }
   if (options.mode == RunMode::Help) return printToStdout(usageText()) ? 0 : 1;

@@ -103,6 +103,38 @@ for case in "${lost_stdout_cases[@]}"; do
   check "'$args' to a $stdout standard output says: $reason" grep -q "$reason" "$work/err"
 done
 
+# --- closed standard streams: nothing the run opens takes their place, so neither the
+# progress bar nor a message ends up inside the video.
+# name | streams closed | arguments (OUT is the output folder)
+closed_cases=(
+  "standard error closed|2|--record OUT/show.mp4 --fps 1"
+  "all three closed|012|--record OUT/show.mkv --fps 1"
+)
+for case in "${closed_cases[@]}"; do
+  [ "$have_ffmpeg" = 1 ] || continue
+  IFS='|' read -r name closed args <<<"$case"
+  out="$work/closed-$closed"
+  mkdir -p "$out"
+  args="${args//OUT/$out}"
+  # shellcheck disable=SC2086
+  case "$closed" in
+    2) "$program" $args 2>&- ;;
+    012) "$program" $args <&- >&- 2>&- ;;
+  esac
+  code=$?
+  video="${args#--record }"
+  video="${video%% *}"
+  check "$name: the recording exits 0" test $code -eq 0
+  check "$name: the video decodes without an error" \
+    test -z "$(ffmpeg -nostdin -v error -i "$video" -f null - 2>&1)"
+done
+
+# --- a GL context that cannot be made (the driver offers too old a version): one line.
+MESA_GL_VERSION_OVERRIDE=1.0 "$program" --shot 0 "$work/context.png" >/dev/null 2>"$work/err"
+check "a GL context that cannot be made exits 1" test $? -eq 1
+check "a GL context that cannot be made says only: Error opening OpenGL!" \
+  test "$(cat "$work/err")" = "Error opening OpenGL!"
+
 # --- a non-empty frame folder is refused and left alone.
 mkdir -p "$work/used"
 echo "keep" >"$work/used/frame000000.png"

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/deadline.h"
+#include "platform/standard_streams.h"
+
 namespace {
 
 // The window's title, also the title of every message box.
@@ -179,6 +182,60 @@ void toggleFullscreen() {
 constexpr size_t kStartupHeapBytes = size_t(64) << 20;
 constexpr uintptr_t kHugePageBytes = uintptr_t(2) << 20;
 
+// How long a live display has to open the window and its GL context.
+constexpr uint32_t kDisplayAnswerMs = 5000;
+
+// The text in a box when boxes are allowed. While the show's window exists the box is its
+// child, so it stays in front of a fullscreen window instead of hiding behind it.
+void showErrorBox(const char* text) {
+  if (display.messageBoxes)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
+}
+
+// The video subsystem on a display that answers. The display libraries' own words on why
+// none does (Wayland's "XDG_RUNTIME_DIR is invalid", X's authorisation errors) are kept off
+// standard error: the caller says in one line that no display could be opened.
+bool startVideo(const DisplayOptions& options) {
+  muteErrorOutput();
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  restoreErrorOutput();
+  if (!started) return false;
+  if (!options.offline && showsNoWindow(SDL_GetCurrentVideoDriver()) && !userChoseVideoDriver()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
+
+// The window and its GL context, as openShowDisplay() makes them; the context is left to the
+// caller to check, so that its message box is shown outside the display's deadline.
+bool openWindow(const DisplayOptions& options) {
+  if (!startVideo(options)) return false;
+  ignoreUnusedEvents();
+  askForWindowVisual();
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  int width = kShowWidth, height = kShowHeight;
+  SDL_DisplayMode desktop;
+  if (options.offline) {
+    flags |= SDL_WINDOW_HIDDEN;
+  } else if (options.windowed) {
+    flags |= SDL_WINDOW_RESIZABLE;
+  } else {
+    // The desktop as it is, no mode switch. The window is made at the desktop's size too, so
+    // it covers the screen even where no window manager honours the fullscreen request.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
+  if (display.hidden) flags |= SDL_WINDOW_HIDDEN;
+  display.window = SDL_CreateWindow(kShowTitle, SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
+  return display.window != nullptr;
+}
+
 }  // namespace
 
 void prepareStartupHeap() {
@@ -205,39 +262,19 @@ bool openShowDisplay(const DisplayOptions& options) {
   display.vsync = options.vsync;
   display.messageBoxes = options.messageBoxes && !options.offline;
   display.hadWindowLook = options.windowed;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  if (!options.offline && showsNoWindow(SDL_GetCurrentVideoDriver()) && !userChoseVideoDriver()) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
-  ignoreUnusedEvents();
-  askForWindowVisual();
-
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  int width = kShowWidth, height = kShowHeight;
-  SDL_DisplayMode desktop;
-  if (options.offline) {
-    flags |= SDL_WINDOW_HIDDEN;
-  } else if (options.windowed) {
-    flags |= SDL_WINDOW_RESIZABLE;
-  } else {
-    // The desktop as it is, no mode switch. The window is made at the desktop's size too, so
-    // it covers the screen even where no window manager honours the fullscreen request.
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-      width = desktop.w;
-      height = desktop.h;
+  // A display that takes the connection but never answers (a frozen X server) would hold the
+  // program in the display library forever: live, it gets a few seconds.
+  if (!options.offline) startDeadline(kDisplayAnswerMs, 1, "Error opening OpenGL!");
+  const bool opened = openWindow(options) && createGLContext();
+  stopDeadline();
+  if (!opened) {
+    // The show's own box for a context that could not be made; the caller's message says
+    // the rest, so standard error gets one line.
+    if (display.window != nullptr) {
+      showErrorBox("Unable to Create OpenGL Rendering Context!");
+      SDL_DestroyWindow(display.window);
+      display.window = nullptr;
     }
-  }
-  if (display.hidden) flags |= SDL_WINDOW_HIDDEN;
-  display.window = SDL_CreateWindow(kShowTitle, SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
-  if (display.window == nullptr) return false;
-
-  if (!createGLContext()) {
-    showErrorMessage("Unable to Create OpenGL Rendering Context!");
-    SDL_DestroyWindow(display.window);
-    display.window = nullptr;
     return false;
   }
   if (!options.offline) {
@@ -348,12 +385,9 @@ void handleOneMessage() {
 uint32_t lastKeyCode() { return display.lastKeyCode; }
 void setLastKeyCode(uint32_t code) { display.lastKeyCode = code; }
 
-// While the show's window exists the box is its child, so it stays in front of a fullscreen
-// window instead of hiding behind it.
 void showErrorMessage(const char* text) {
   std::fprintf(stderr, "%s\n", text);
-  if (display.messageBoxes)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
+  showErrorBox(text);
 }
 
 uint32_t readClockMs() {

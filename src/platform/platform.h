@@ -10,7 +10,13 @@
 //   openShowDisplay(options)  makes the window (or, offline, a hidden one) and its GL
 //                             context, makes the framebuffer and binds it; false on failure.
 //                             Live, a video driver that shows no window (SDL's fallback when
-//                             no display answers) is a failure unless SDL_VIDEODRIVER chose it.
+//                             no display answers) is a failure unless SDL_VIDEODRIVER chose it,
+//                             and a display that has not made the window and context within 5 s
+//                             ends the program: "Error opening OpenGL!" and exit code 1. A
+//                             context that cannot be made gets the box "Unable to Create OpenGL
+//                             Rendering Context!" (nothing on stderr: the caller's message is
+//                             the one line there). The display libraries' own messages while
+//                             looking for a display are kept off stderr.
 //   revealShowWindow()        shows a live window that was made hidden; else does nothing.
 //   renewShowContext()        replaces the GL context by a fresh one on the same window, with
 //                             a new framebuffer bound: every GL state at its default, every

@@ -5,12 +5,17 @@
 #include <string>
 
 #include "offline/offline.h"
+#include "platform/deadline.h"
 #include "platform/message_line.h"
 #include "platform/platform.h"
+#include "platform/standard_streams.h"
 #include "shell/options.h"
 #include "shell/show.h"
 
 namespace {
+
+// How long giving the desktop back may take once the show has ended for good.
+constexpr uint32_t kShutdownMs = 5000;
 
 // Writes text to standard output, all of it or a message saying why not.
 bool printToStdout(const char* text) {
@@ -23,6 +28,7 @@ bool printToStdout(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepStandardStreamsOpen();
   Options options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) {
@@ -65,11 +71,15 @@ int main(int argc, char** argv) {
     else
       initShow();
     runFrameLoop();
+    const bool again = options.loop && lastKeyCode() != kEscapeKey;
+    // The show has ended: a display that stops answering now cannot keep the program.
+    if (!again) startDeadline(kShutdownMs, 0, nullptr);
     shutdownShow();
-    if (!options.loop || lastKeyCode() == kEscapeKey) break;
+    if (!again) break;
   }
 
   // Give the desktop back.
   closeShowDisplay();
+  stopDeadline();
   return 0;
 }

@@ -86,9 +86,9 @@ TEST(PlatformMessages, EscapeIsTheNextMessageBehindInputTheShowDoesNotUse) {
 SDL_Window* showWindow() { return SDL_GL_GetCurrentWindow(); }
 bool isFullscreen() { return (SDL_GetWindowFlags(showWindow()) & SDL_WINDOW_FULLSCREEN) != 0; }
 
-// A burst of fullscreen presses and the window events they bring is taken at once: the
-// Escape behind them is the very next message, and the window switched once for an odd
-// number of presses, not at all for an even one.
+// A burst of fullscreen presses (F11, and Alt then Enter) and the window events they bring
+// is taken at once: the Escape behind them is the very next message, and the window switched
+// once for an odd number of presses, not at all for an even one.
 TEST(PlatformMessages, EscapeIsTheNextMessageBehindABurstOfFullscreenSwitches) {
   openHeadlessGL();
   for (int presses : {121, 120, 121}) {  // the window ends as it started
@@ -98,7 +98,16 @@ TEST(PlatformMessages, EscapeIsTheNextMessageBehindABurstOfFullscreenSwitches) {
     setLastKeyCode(0);
     const bool before = isFullscreen();
     for (int i = 0; i < presses; ++i) {
-      pushKeyDown(SDLK_F11);
+      if (i % 2 == 0) {
+        pushKeyDown(SDLK_F11);
+      } else {
+        pushKeyDown(SDLK_LALT);
+        SDL_Event enter{};
+        enter.type = SDL_KEYDOWN;
+        enter.key.keysym.sym = SDLK_RETURN;
+        enter.key.keysym.mod = KMOD_LALT;
+        SDL_PushEvent(&enter);
+      }
       SDL_Event resized{};
       resized.type = SDL_WINDOWEVENT;
       resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;

@@ -162,6 +162,8 @@ bool isFullscreenKey(const SDL_Keysym& key) {
   return enter && (key.mod & KMOD_ALT) != 0;
 }
 
+bool isAltKey(const SDL_Keysym& key) { return key.sym == SDLK_LALT || key.sym == SDLK_RALT; }
+
 // Fullscreen on the desktop, or back to a window. A window that started fullscreen gets the
 // look of --window the first time it leaves: border, resizable, 800 x 600, centred.
 void toggleFullscreen() {
@@ -357,8 +359,8 @@ void closeShowDisplay() {
   display.window = nullptr;
 }
 
-// Window events and the fullscreen keys are the player's business, not the show's messages:
-// any number of them in front of the frame's one message is taken in the same call, the
+// Window events, the fullscreen keys and Alt are the player's business, not the show's
+// messages: any number of them in front of the frame's one message is taken in one call, the
 // fullscreen presses counted and switched once if their number is odd, so that a burst of
 // switches (each of which queues more window events) never holds Escape back for frames.
 void handleOneMessage() {
@@ -369,6 +371,9 @@ void handleOneMessage() {
     if (!isShowMessage(event)) continue;
     if (event.type == SDL_KEYDOWN && isFullscreenKey(event.key.keysym)) {
       if (event.key.repeat == 0) ++fullscreenPresses;  // a held key switches once
+    } else if (event.type == SDL_KEYDOWN && isAltKey(event.key.keysym)) {
+      // Alt on its own is the first half of Alt+Enter, a system key rather than a key-down
+      // for the show.
     } else if (event.type == SDL_KEYDOWN) {
       // Escape arrives as kEscapeKey; other keys keep their SDL key code, never kEscapeKey.
       display.lastKeyCode = static_cast<uint32_t>(event.key.keysym.sym);

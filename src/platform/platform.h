@@ -32,11 +32,11 @@
 // input never are.
 //   handleOneMessage()        handles at most one waiting message: a key-down sets
 //                             lastKeyCode() to its key code (kEscapeKey for Escape); closing the
-//                             window counts as Escape. Window events and Alt+Enter / F11
-//                             presses in front of it are taken in the same call, never counted
-//                             as the message: the presses switch between fullscreen and a
-//                             window, once if their number is odd, and leave lastKeyCode()
-//                             alone.
+//                             window counts as Escape. Window events, Alt key-downs and
+//                             Alt+Enter / F11 presses in front of it are taken in the same
+//                             call, never counted as the message, and leave lastKeyCode()
+//                             alone: the presses switch between fullscreen and a window, once
+//                             if their number is odd.
 //   lastKeyCode()             the key code of the most recent key-down; 0 before any.
 //   showErrorMessage(text)    writes the text to stderr and, when message boxes are allowed
 //                             (live on a desktop), shows it in a box titled " _52.quartzmoth",

@@ -2,7 +2,7 @@
 # The show live on an X desktop: a virtual X server of its own (Xvfb), keys and mouse from
 # xdotool. No display, a dead one, a frozen one or a GL context that cannot be made fails
 # with the show's message alone; Escape ends the show at once whatever the mouse or a burst
-# of fullscreen switches does; Alt+Enter and F11 leave fullscreen without ending anything; an error box stands in front
+# of fullscreen switches does; SIGTERM ends it even on a frozen display; Alt+Enter and F11 leave fullscreen without ending anything; an error box stands in front
 # of the fullscreen window, with standard error open or closed.
 set -u
 program="$1"
@@ -104,6 +104,29 @@ xdotool key Escape
 wait_show 5
 check "Escape ends the show within 5 s while the mouse floods it (exit 0)" test $? -eq 0
 kill "$flood"; wait "$flood" 2>/dev/null; flood=""
+
+# A stop signal ends the show with 128 + its number, and within a few seconds even when the
+# display has frozen (the show stuck in a call to its X server).
+program_pid() {  # the show's own process, below the shell and timeout that run it
+  local pid="$show" child
+  for _ in 1 2 3 4; do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = quartzmoth ] && { echo "$pid"; return; }
+    child=$(pgrep -P "$pid" | head -n 1)
+    [ -n "$child" ] || return
+    pid="$child"
+  done
+}
+for display_state in answering frozen; do
+  start_show -- --window
+  [ "$display_state" = frozen ] && kill -STOP "$xvfb" && sleep 1
+  kill -TERM "$(program_pid)"
+  tenths=100
+  while running && [ "$tenths" -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
+  check "$display_state display: SIGTERM ends the show within 10 s" test "$tenths" -gt 0
+  kill -CONT "$xvfb"
+  wait_show 10
+  check "$display_state display: SIGTERM exits 143" test $? -eq 143
+done
 
 # A burst of fullscreen switches: an odd number leaves a window, and Escape right behind an
 # even number ends the show at once instead of waiting behind their window events.

@@ -14,6 +14,7 @@
 
 #include "platform/deadline.h"
 #include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
@@ -385,6 +386,7 @@ void handleOneMessage() {
     }
   }
   if (fullscreenPresses % 2 == 1) toggleFullscreen();
+  if (stopSignal() != 0) display.lastKeyCode = 27;  // a stop signal ends the show as a close
 }
 
 uint32_t lastKeyCode() { return display.lastKeyCode; }

@@ -32,7 +32,8 @@
 // input never are.
 //   handleOneMessage()        handles at most one waiting message: a key-down sets
 //                             lastKeyCode() to its key code (kEscapeKey for Escape); closing the
-//                             window counts as Escape. Window events, Alt key-downs and
+//                             window, and a stop signal (stopSignal()), count as Escape.
+//                             Window events, Alt key-downs and
 //                             Alt+Enter / F11 presses in front of it are taken in the same
 //                             call, never counted as the message, and leave lastKeyCode()
 //                             alone: the presses switch between fullscreen and a window, once

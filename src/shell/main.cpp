@@ -9,6 +9,7 @@
 #include "platform/message_line.h"
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
 #include "shell/options.h"
 #include "shell/show.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
   prepareStartupHeap();
   if (options.mode != RunMode::Live) return runOffline(options);
 
+  // A stop signal ends the show as closing its window does, and the run with its code.
+  catchStopSignals();
   // The window and its GL context; with --from it stays hidden until the show reaches MS.
   DisplayOptions display;
   display.windowed = options.windowed;
@@ -81,5 +84,5 @@ int main(int argc, char** argv) {
   // Give the desktop back.
   closeShowDisplay();
   stopDeadline();
-  return 0;
+  return stopSignal() != 0 ? 128 + stopSignal() : 0;
 }

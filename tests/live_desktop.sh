@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The show live on an X desktop: a virtual X server of its own (Xvfb), keys and mouse from
-# xdotool. No display or a dead one fails with the show's message; Escape ends the show at
-# once whatever the mouse does; Alt+Enter and F11 leave fullscreen without ending anything;
-# an error box stands in front of the fullscreen window.
+# xdotool. No display, a dead one, a frozen one or a GL context that cannot be made fails
+# with the show's message alone; Escape ends the show at once whatever the mouse or a burst
+# of fullscreen switches does; SIGTERM ends it even on a frozen display; Alt+Enter and F11 leave fullscreen without ending anything; an error box stands in front
+# of the fullscreen window, with standard error open or closed.
 set -u
 program="$1"
 source "$(dirname "$0")/support/checks.sh"
@@ -33,25 +34,45 @@ run_show() {  # run_show ENV... -- ARGS...
   local envs=()
   while [ "$1" != "--" ]; do envs+=("$1"); shift; done
   shift
-  env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u DISPLAY SDL_AUDIODRIVER=dummy "${envs[@]}" \
-    timeout 60 "$program" "$@"
+  env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u DISPLAY -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy \
+    "${envs[@]}" timeout -k 10 60 "$program" "$@"
 }
+said_only() { test "$(cat "$work/err")" = "$1"; }
 
-# 1. No display at all, and a display that names no server: the show's message, exit 1.
+# 1. No display at all, and a display that names no server: the show's message alone (not
+# the display libraries' words on what they looked for), exit 1.
 run_show -- >"$work/out" 2>"$work/err"
 check "no display exits 1" test $? -eq 1
-check "no display says Error opening OpenGL!" grep -qx 'Error opening OpenGL!' "$work/err"
+check "no display says only Error opening OpenGL!" said_only 'Error opening OpenGL!'
 dead=$(free_display 150)
 run_show DISPLAY=":$dead" -- --window >"$work/out" 2>"$work/err"
 check "a dead display exits 1" test $? -eq 1
-check "a dead display says Error opening OpenGL!" grep -qx 'Error opening OpenGL!' "$work/err"
+check "a dead display says only Error opening OpenGL!" said_only 'Error opening OpenGL!'
 
 start_xvfb "$work" || exit 1
 check "Xvfb answers on $DISPLAY" xdotool getdisplaygeometry >/dev/null
 
+# A display that takes the connection but never answers (its server stopped): a few seconds,
+# then the show's message, exit 1.
+kill -STOP "$xvfb"
+SECONDS=0
+run_show DISPLAY="$DISPLAY" -- --window >"$work/out" 2>"$work/err"
+code=$?
+took=$SECONDS
+kill -CONT "$xvfb"
+check "a frozen display exits 1 (got $code)" test $code -eq 1
+check "a frozen display is given up within 15 s (took $took s)" test "$took" -lt 15
+check "a frozen display says only Error opening OpenGL!" said_only 'Error opening OpenGL!'
+
 # Starts the show in the background and waits for its window (WINDOW) and its start-up.
+# Its standard error goes to $work/err, or nowhere at all when stderr_closed is 1.
+stderr_closed=0
 start_show() {  # start_show ENV... -- ARGS...
-  run_show DISPLAY="$DISPLAY" "$@" >"$work/out" 2>"$work/err" &
+  if [ "$stderr_closed" = 1 ]; then
+    run_show DISPLAY="$DISPLAY" "$@" >"$work/out" 2>&- &
+  else
+    run_show DISPLAY="$DISPLAY" "$@" >"$work/out" 2>"$work/err" &
+  fi
   show=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
   sleep 2  # the loading caption, the scenes' set-up, the music
@@ -84,6 +105,42 @@ wait_show 5
 check "Escape ends the show within 5 s while the mouse floods it (exit 0)" test $? -eq 0
 kill "$flood"; wait "$flood" 2>/dev/null; flood=""
 
+# A stop signal ends the show with 128 + its number, and within a few seconds even when the
+# display has frozen (the show stuck in a call to its X server).
+program_pid() {  # the show's own process, below the shell and timeout that run it
+  local pid="$show" child
+  for _ in 1 2 3 4; do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = quartzmoth ] && { echo "$pid"; return; }
+    child=$(pgrep -P "$pid" | head -n 1)
+    [ -n "$child" ] || return
+    pid="$child"
+  done
+}
+for display_state in answering frozen; do
+  start_show -- --window
+  [ "$display_state" = frozen ] && kill -STOP "$xvfb" && sleep 1
+  kill -TERM "$(program_pid)"
+  tenths=100
+  while running && [ "$tenths" -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
+  check "$display_state display: SIGTERM ends the show within 10 s" test "$tenths" -gt 0
+  kill -CONT "$xvfb"
+  wait_show 10
+  check "$display_state display: SIGTERM exits 143" test $? -eq 143
+done
+
+# A burst of fullscreen switches: an odd number leaves a window, and Escape right behind an
+# even number ends the show at once instead of waiting behind their window events.
+presses=()
+for _ in $(seq 1 60); do presses+=(F11 alt+Return); done
+start_show --
+xdotool key --delay 0 F11 "${presses[@]}"
+sleep 2
+check "121 fullscreen presses: the show goes on" running
+check "121 fullscreen presses: a window of 800 x 600" test "$(geometry "$window")" = 800x600
+xdotool key --delay 0 "${presses[@]}" Escape
+wait_show 3
+check "Escape behind 120 fullscreen presses ends the show within 3 s (exit 0)" test $? -eq 0
+
 # 3. Alt+Enter and F11 leave fullscreen for an 800 x 600 window; the show goes on, and only
 # Escape ends it.
 for keys in F11 alt+Return; do
@@ -100,30 +157,50 @@ for keys in F11 alt+Return; do
   check "$keys: Escape ends the show (exit 0)" test $? -eq 0
 done
 
-# 4. No sound: the player's message box stands in front of the fullscreen window, as its
-# transient, and the show plays once it is closed.
-start_show SDL_AUDIODRIVER=no-such-driver --
 # The top-level windows titled as the show, other than its own: its message boxes.
 boxes() {
   xwininfo -root -children | awk '/^ +0x[0-9a-f]+ " _52\.quartzmoth":/ {print $1}' |
     while read -r id; do [ "$((id))" != "$window" ] && echo "$id"; done
 }
-box=$(boxes | head -n 1)
-check "an error box is up" test -n "$box"
-if [ -n "$box" ]; then
-  check "the box is transient for the show's window" \
-    grep -q "window id # $(printf '0x%x' "$window")\$" <(xprop -id "$box" WM_TRANSIENT_FOR)
-fi
-for _ in 1 2; do  # "Error upon initialization!", then "Error while start playing!"
+
+# 4. No sound: the player's message box stands in front of the fullscreen window, as its
+# transient, and the show plays once it is closed. With standard error closed the messages
+# must not land in anything the show opened (its display connection above all).
+for stderr_closed in 0 1; do
+  start_show SDL_AUDIODRIVER=no-such-driver --
   box=$(boxes | head -n 1)
-  [ -n "$box" ] && xdotool key --window "$box" Return
-  sleep 1
+  check "stderr closed=$stderr_closed: an error box is up" test -n "$box"
+  if [ -n "$box" ]; then
+    check "stderr closed=$stderr_closed: the box is transient for the show's window" \
+      grep -q "window id # $(printf '0x%x' "$window")\$" <(xprop -id "$box" WM_TRANSIENT_FOR)
+  fi
+  for _ in 1 2; do  # "Error upon initialization!", then "Error while start playing!"
+    box=$(boxes | head -n 1)
+    [ -n "$box" ] && xdotool key --window "$box" Return
+    sleep 1
+  done
+  check "stderr closed=$stderr_closed: the show plays on after the boxes" running
+  xdotool key Escape
+  wait_show 5
+  check "stderr closed=$stderr_closed: Escape ends the silent show (exit 0)" test $? -eq 0
 done
-check "the show plays on after the boxes" running
-xdotool key Escape
-wait_show 5
-check "Escape ends the silent show (exit 0)" test $? -eq 0
+stderr_closed=0
 check "both of the player's messages" test "$(cat "$work/err")" = \
   $'Error upon initialization!\nError while start playing!'
+
+# 5. A GL context that cannot be made (the driver offers too old a version): the show's two
+# boxes, "Unable to Create OpenGL Rendering Context!" in front of its window and then
+# "Error opening OpenGL!", but one line on standard error; exit 1.
+run_show DISPLAY="$DISPLAY" MESA_GL_VERSION_OVERRIDE=1.0 -- >"$work/out" 2>"$work/err" &
+show=$!
+window=0  # every window titled as the show: its boxes get Return, its window ignores it
+for _ in $(seq 1 20); do
+  running || break
+  for box in $(boxes); do xdotool key --window "$box" Return 2>/dev/null; done
+  sleep 1
+done
+wait_show 5
+check "no GL context exits 1" test $? -eq 1
+check "no GL context says only Error opening OpenGL!" said_only 'Error opening OpenGL!'
 
 finish_checks

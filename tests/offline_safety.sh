@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Offline modes under stress: stop signals mid-run, full and read-only file systems, targets
-# that are not regular files, a non-empty frame folder, a lost standard output. Whatever
-# happens, nothing that was there before is harmed and nothing partial is left behind.
+# Offline modes under stress: stop signals mid-run (INT, TERM, HUP, QUIT), full and read-only
+# file systems, a file-size limit, targets that are not regular files, a non-empty frame
+# folder, lost or closed standard streams, an ffmpeg that fails or writes nothing (a fake one
+# first on PATH), no PATH at all, a link in a folder deeper than PATH_MAX. Whatever happens,
+# nothing that was there before is harmed and nothing partial is left behind.
 # The file-system cases mount small tmpfs and make device nodes, so they run only as root.
 set -u
 program="$1"
@@ -46,6 +48,8 @@ signal_cases=(
   "frames|TERM|143|--record OUT/frames/ --fps 30|progress"
   "mkv|INT|130|--record OUT/show.mkv --fps 30|progress"
   "mp4, ffmpeg stopped|TERM|143|--record OUT/show.mp4 --fps 30|stopped ffmpeg"
+  "mkv, hung up|HUP|129|--record OUT/show.mkv --fps 30|progress"
+  "frames, quit|QUIT|131|--record OUT/frames/ --fps 30|progress"
 )
 have_ffmpeg=0
 command -v ffmpeg >/dev/null && have_ffmpeg=1
@@ -103,6 +107,123 @@ for case in "${lost_stdout_cases[@]}"; do
   check "'$args' to a $stdout standard output says: $reason" grep -q "$reason" "$work/err"
 done
 
+# --- closed standard streams: nothing the run opens takes their place, so neither the
+# progress bar nor a message ends up inside the video.
+# name | streams closed | arguments (OUT is the output folder)
+closed_cases=(
+  "standard error closed|2|--record OUT/show.mp4 --fps 1"
+  "all three closed|012|--record OUT/show.mkv --fps 1"
+)
+for case in "${closed_cases[@]}"; do
+  [ "$have_ffmpeg" = 1 ] || continue
+  IFS='|' read -r name closed args <<<"$case"
+  out="$work/closed-$closed"
+  mkdir -p "$out"
+  args="${args//OUT/$out}"
+  # shellcheck disable=SC2086
+  case "$closed" in
+    2) "$program" $args 2>&- ;;
+    012) "$program" $args <&- >&- 2>&- ;;
+  esac
+  code=$?
+  video="${args#--record }"
+  video="${video%% *}"
+  check "$name: the recording exits 0" test $code -eq 0
+  check "$name: the video decodes without an error" \
+    test -z "$(ffmpeg -nostdin -v error -i "$video" -f null - 2>&1)"
+done
+
+# --- a GL context that cannot be made (the driver offers too old a version): one line.
+MESA_GL_VERSION_OVERRIDE=1.0 "$program" --shot 0 "$work/context.png" >/dev/null 2>"$work/err"
+check "a GL context that cannot be made exits 1" test $? -eq 1
+check "a GL context that cannot be made says only: Error opening OpenGL!" \
+  test "$(cat "$work/err")" = "Error opening OpenGL!"
+
+# --- a file-size limit (ulimit -f) is an ordinary write error: a message, exit 1, nothing left.
+# The soundtrack alone (27 MB) is past the limit of 10 MB.
+size_limit_cases=(
+  "--soundtrack OUT/old.wav|old.wav|old sound"
+  "--record OUT/old.mkv --fps 1|old.mkv|old video"
+  "--record OUT/frames/ --fps 1|old.wav|old sound"
+)
+for case in "${size_limit_cases[@]}"; do
+  IFS='|' read -r args kept content <<<"$case"
+  case "$args" in *.mkv*) [ "$have_ffmpeg" = 1 ] || continue ;; esac
+  out="$work/limit"
+  rm -rf "$out"
+  mkdir -p "$out"
+  echo "old sound" >"$out/old.wav"
+  echo "old video" >"$out/old.mkv"
+  # shellcheck disable=SC2086
+  (ulimit -f 10000; exec "$program" ${args//OUT/$out}) >/dev/null 2>"$work/err"
+  code=$?
+  check "file-size limit: '${args//OUT\//}' exits 1 (got $code)" test $code -eq 1
+  check "file-size limit: '${args//OUT\//}' says: File too large" grep -q "File too large" "$work/err"
+  check "file-size limit: '${args//OUT\//}' leaves $kept as it was" \
+    test "$(cat "$out/$kept")" = "$content"
+  check "file-size limit: '${args//OUT\//}' leaves nothing else" \
+    test "$(ls -A "$out" | tr '\n' ' ')" = "old.mkv old.wav "
+  check "file-size limit: '${args//OUT\//}' leaves no temporary file" no_leftovers "$out" "$TMPDIR"
+done
+
+# --- ffmpeg that fails or writes nothing (a fake one first on PATH): the old video stays,
+# ffmpeg's words and how it ended are said on lines of their own, exit 1.
+# name | the fake ffmpeg's body | what the error says
+fake_ffmpeg_cases=(
+  "writes nothing|cat >/dev/null; exit 0|ffmpeg ended well but wrote no video"
+  "is killed|head -c 5000000 >/dev/null; kill -KILL \$\$|ffmpeg was killed by signal 9"
+  "complains|echo 'fake failure' >&2; cat >/dev/null; exit 3|ffmpeg exited with code 3"
+)
+mkdir -p "$work/fakebin"
+for case in "${fake_ffmpeg_cases[@]}"; do
+  IFS='|' read -r name body says <<<"$case"
+  printf '#!/bin/sh\n%s\n' "$body" >"$work/fakebin/ffmpeg"
+  chmod +x "$work/fakebin/ffmpeg"
+  out="$work/fake"
+  rm -rf "$out"
+  mkdir -p "$out"
+  echo "old video" >"$out/old.mp4"
+  PATH="$work/fakebin:$PATH" "$program" --record "$out/old.mp4" --fps 2 >/dev/null 2>"$work/err"
+  code=$?
+  check "ffmpeg $name: exits 1 (got $code)" test $code -eq 1
+  check "ffmpeg $name: says '$says'" grep -q "$says" "$work/err"
+  check "ffmpeg $name: the old video is untouched" test "$(cat "$out/old.mp4")" = "old video"
+  check "ffmpeg $name: nothing else is left" test "$(ls -A "$out")" = old.mp4
+  check "ffmpeg $name: no temporary file is left" no_leftovers "$out" "$TMPDIR"
+done
+check "ffmpeg's own words are a line of their own" grep -qx 'quartzmoth: ffmpeg: fake failure' "$work/err"
+
+# --- with PATH unset, ffmpeg is looked for where the shell looks: the system's default path.
+if [ -x /usr/bin/ffmpeg ] || [ -x /bin/ffmpeg ]; then
+  env -u PATH "$program" --record "$work/nopath.mkv" --fps 1 >/dev/null 2>"$work/err"
+  check "with PATH unset, ffmpeg in the default path records (exit 0)" test $? -eq 0
+  check "with PATH unset, the video is there" test -s "$work/nopath.mkv"
+fi
+
+# --- a newline in a path: the error stays one line, the newline shown escaped.
+"$program" --shot 0 "$work/no"$'\n'"folder/x.png" >/dev/null 2>"$work/err"
+check "a path with a newline: exits 1" test $? -eq 1
+check "a path with a newline: one line, the newline escaped" \
+  test "$(wc -l <"$work/err")" -eq 1 -a -n "$(grep -F 'no\nfolder' "$work/err")"
+
+# --- a link in a folder whose path is longer than PATH_MAX: the linked file is replaced.
+before=$failures
+(
+  cd "$work" || exit 1
+  for _ in $(seq 1 24); do
+    name=$(printf 'deep%.0s' $(seq 1 50))  # 200 characters
+    mkdir "$name" && cd "$name" || exit 1
+  done
+  echo "old" >real.png
+  ln -s real.png link.png
+  "$program" --shot 0 link.png 2>"$work/err"
+  check "deep folder: a shot through a link exits 0" test $? -eq 0
+  check "deep folder: the link is still a link" test -L link.png
+  check "deep folder: the linked file holds the PNG" test "$(head -c 4 real.png | tail -c 3)" = PNG
+  echo "$((failures - before))" >"$work/deep-failures"
+)
+failures=$((failures + $(cat "$work/deep-failures" 2>/dev/null || echo 1)))
+
 # --- a non-empty frame folder is refused and left alone.
 mkdir -p "$work/used"
 echo "keep" >"$work/used/frame000000.png"
@@ -142,6 +263,17 @@ for case in "${not_regular_cases[@]}"; do
   check "'${args//NODES/nodes}' leaves the target as it was" test "$kind" "$target"
 done
 check "no temporary file is left beside the nodes" no_leftovers "$work/nodes" "$TMPDIR"
+
+# --- replacing a file keeps its owner and group, even as root; the file is a new one, so a
+# hard link to the old file keeps the old content.
+echo "old" >"$work/owned.png"
+chown 65534:65534 "$work/owned.png"
+ln "$work/owned.png" "$work/twin.png"
+"$program" --shot 0 "$work/owned.png" 2>/dev/null
+check "a shot over another user's file exits 0" test $? -eq 0
+check "the replaced file keeps its owner and group" test "$(stat -c %u:%g "$work/owned.png")" = 65534:65534
+check "the replaced file is the PNG" test "$(head -c 4 "$work/owned.png" | tail -c 3)" = PNG
+check "its hard-linked twin keeps the old content" test "$(cat "$work/twin.png")" = old
 
 # --- a link to a file: the file is replaced, the link stays.
 echo "old" >"$work/real.png"

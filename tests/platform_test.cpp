@@ -86,6 +86,41 @@ TEST(PlatformMessages, EscapeIsTheNextMessageBehindInputTheShowDoesNotUse) {
 SDL_Window* showWindow() { return SDL_GL_GetCurrentWindow(); }
 bool isFullscreen() { return (SDL_GetWindowFlags(showWindow()) & SDL_WINDOW_FULLSCREEN) != 0; }
 
+// A burst of fullscreen presses (F11, and Alt then Enter) and the window events they bring
+// is taken at once: the Escape behind them is the very next message, and the window switched
+// once for an odd number of presses, not at all for an even one.
+TEST(PlatformMessages, EscapeIsTheNextMessageBehindABurstOfFullscreenSwitches) {
+  openHeadlessGL();
+  for (int presses : {121, 120, 121}) {  // the window ends as it started
+    SCOPED_TRACE(presses);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    setLastKeyCode(0);
+    const bool before = isFullscreen();
+    for (int i = 0; i < presses; ++i) {
+      if (i % 2 == 0) {
+        pushKeyDown(SDLK_F11);
+      } else {
+        pushKeyDown(SDLK_LALT);
+        SDL_Event enter{};
+        enter.type = SDL_KEYDOWN;
+        enter.key.keysym.sym = SDLK_RETURN;
+        enter.key.keysym.mod = KMOD_LALT;
+        SDL_PushEvent(&enter);
+      }
+      SDL_Event resized{};
+      resized.type = SDL_WINDOWEVENT;
+      resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+      SDL_PushEvent(&resized);
+    }
+    pushKeyDown(SDLK_ESCAPE);
+    handleOneMessage();
+    EXPECT_EQ(lastKeyCode(), 27u);
+    EXPECT_EQ(isFullscreen(), presses % 2 == 1 ? !before : before);
+  }
+  setLastKeyCode(0);
+}
+
 // Alt+Enter and F11 switch fullscreen and back; they are not the show's key presses, and a
 // held key does not switch again.
 TEST(PlatformMessages, AltEnterAndF11SwitchFullscreenWithoutTouchingTheKeyCode) {

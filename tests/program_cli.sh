@@ -54,7 +54,7 @@ fi
 
 # Bad arguments: one line naming the argument, exit code 2.
 for args in "--bogus" "--fps" "--fps 0 --trace" "--shot abc x.png" "--shot 100" "--record" \
-            "--until 5" "--trace --shot 1 x.png"; do
+            "--until 5" "--trace --shot 1 x.png" "--record x.mkv --window" "--no-vsync --trace"; do
   # shellcheck disable=SC2086
   "$program" $args >"$work/out" 2>"$work/err"
   code=$?
@@ -62,6 +62,10 @@ for args in "--bogus" "--fps" "--fps 0 --trace" "--shot abc x.png" "--shot 100" 
   check "'$args' says one line" test "$(wc -l <"$work/err")" -eq 1
 done
 check "the error names the argument" grep -q -- '--bogus' <("$program" --bogus 2>&1)
+"$program" --record $'bad\nname.txt' >"$work/out" 2>"$work/err"
+check "a newline in an argument exits 2" test $? -eq 2
+check "a newline in an argument is shown escaped, on one line" \
+  test "$(wc -l <"$work/err")" -eq 1 -a -n "$(grep -F 'bad\nname.txt' "$work/err")"
 
 # No usable video driver: the show's message and exit code 1.
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver "$program" --window >"$work/out" 2>"$work/err"

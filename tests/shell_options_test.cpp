@@ -1,4 +1,4 @@
-// The command line's checks of --record paths and --shot times.
+// The command line's checks of --record paths, --shot times and live-only options.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,6 +59,28 @@ TEST(Options, ShotTimeMustBeWithinTheShowAtItsFrameRate) {
     std::string error;
     EXPECT_EQ(parse(words, options, error), c.accepted) << c.ms << " at " << (c.fps ? c.fps : "60");
     if (!c.accepted) EXPECT_NE(error.find("past the show's last frame"), std::string::npos) << error;
+  }
+}
+
+TEST(Options, WindowAndNoVsyncGoWithLivePlayOnly) {
+  const struct {
+    std::vector<std::string> args;
+    const char* named;  // the refusal names this; nullptr: accepted
+  } cases[] = {
+      {{"--record", "x.mkv", "--window"}, "--window"},
+      {{"--window", "--shot", "0", "x.png"}, "--window"},
+      {{"--no-vsync", "--trace"}, "--no-vsync"},
+      {{"--soundtrack", "x.wav", "--no-vsync"}, "--no-vsync"},
+      {{"--window", "--no-vsync", "--version"}, "--window"},
+      {{"--window", "--no-vsync"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Options options;
+    std::string error;
+    EXPECT_EQ(parse(c.args, options, error), c.named == nullptr);
+    if (c.named != nullptr)
+      EXPECT_EQ(error, std::string(c.named) + " goes with live play only");
   }
 }
 

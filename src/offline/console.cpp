@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/message_line.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -27,7 +28,7 @@ void showProgress(uint64_t frame, uint64_t total) {
 void reportError(const std::string& message) {
   if (console.progressLineOpen) std::fputc('\n', stderr);
   console.progressLineOpen = false;
-  std::fprintf(stderr, "quartzmoth: %s\n", message.c_str());
+  std::fprintf(stderr, "quartzmoth: %s\n", oneLine(message).c_str());
 }
 
 int stoppedExitCode() {

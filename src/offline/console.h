@@ -4,7 +4,8 @@
 //   showProgress(frame, total)  redraws the progress line: a 40-character bar, the percentage
 //                               and "frame N/TOTAL"; the line is ended once frame == total.
 //   reportError(message)        writes "quartzmoth: message" on a line of its own, ending an
-//                               open progress line first.
+//                               open progress line first; control characters in it (a path's
+//                               newline) are shown escaped (message_line.h).
 //   stoppedExitCode()           reports "interrupted" and returns the exit code of a run a
 //                               stop signal ended: 128 + the signal's number.
 #pragma once

@@ -4,14 +4,17 @@
 #include <thread>
 #include <vector>
 
+#include "offline/console.h"
 #include "offline/modes.h"
 #include "offline/output_file.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"
 
 namespace {
 
 constexpr int kStopCheckMs = 50;  // how often waits for ffmpeg look for a stop signal
+constexpr int kEndWaitMs = 1000;  // how long ffmpeg that stopped reading has to end
 
 struct FfmpegSink : FrameSink {
   bool lossless = false;    // .mkv: FFV1 + FLAC in Matroska; else H.264 + AAC in MP4
@@ -19,7 +22,8 @@ struct FfmpegSink : FrameSink {
   std::string path;         // the video file as given, for messages
   TemporaryFile soundtrack; // the WAV ffmpeg reads
   OutputFile video;         // the temporary file ffmpeg writes
-  ChildProgram ffmpeg;      // ffmpeg while it runs, and the pipe to its standard input
+  ChildProgram ffmpeg;      // ffmpeg while it runs, and the pipes to and from it
+  std::string messages;     // what ffmpeg wrote to its standard error, not yet reported
 
   ~FfmpegSink() override { killProgram(ffmpeg); }
 
@@ -50,8 +54,32 @@ struct FfmpegSink : FrameSink {
            beginOutputFile(path, video, error) && startProgram(arguments(), ffmpeg, error);
   }
 
+  // Says what ffmpeg wrote, a line of ours per line of its own, after the progress line.
+  void reportMessages() {
+    readProgramMessages(ffmpeg, messages);
+    size_t start = 0;
+    while (start < messages.size()) {
+      size_t end = messages.find('\n', start);
+      if (end == std::string::npos) end = messages.size();
+      if (end > start) reportError("ffmpeg: " + messages.substr(start, end - start));
+      start = end + 1;
+    }
+    messages.clear();
+  }
+
+  // Why ffmpeg no longer reads the frames: how it ended, once it has (it gets a moment).
+  std::string howFfmpegStopped() {
+    ProgramExit exit;
+    for (int waited = 0; stopSignal() == 0 && waited < kEndWaitMs; waited += kStopCheckMs) {
+      if (programExited(ffmpeg, exit)) return "ffmpeg " + describeExit(exit);
+      std::this_thread::sleep_for(std::chrono::milliseconds(kStopCheckMs));
+    }
+    return "ffmpeg stopped reading the frames";
+  }
+
   // Hands ffmpeg a frame; gives up on a stop signal or once ffmpeg stops reading.
   bool write(const Frame& frame, std::string& error) override {
+    readProgramMessages(ffmpeg, messages);  // so that ffmpeg never waits to say something
     const unsigned char* bytes = frame.pixels.data();
     size_t size = frame.pixels.size();
     std::string reason = "interrupted";
@@ -60,7 +88,7 @@ struct FfmpegSink : FrameSink {
       const PipeWrite result = writeToProgram(ffmpeg, bytes, size, kStopCheckMs, written,
                                               reason);
       if (result != PipeWrite::Written) {
-        if (result == PipeWrite::Closed) reason = "ffmpeg stopped reading the frames";
+        if (result == PipeWrite::Closed) reason = howFfmpegStopped();
         else reason = "cannot send frames to ffmpeg: " + reason;
         break;
       }
@@ -72,23 +100,32 @@ struct FfmpegSink : FrameSink {
     return false;
   }
 
-  // Lets ffmpeg finish the video and renames it into place.
+  // Lets ffmpeg finish the video and, once it has ended well and left a video, renames the
+  // video into place.
   bool finish(std::string& error) override {
     closeProgramInput(ffmpeg);
     ProgramExit exit;
     while (!programExited(ffmpeg, exit)) {
       if (stopSignal() != 0) return false;
+      readProgramMessages(ffmpeg, messages);
       std::this_thread::sleep_for(std::chrono::milliseconds(kStopCheckMs));
     }
+    reportMessages();
     if (exit.bySignal || exit.code != 0) {
-      error = "cannot write " + path + ": ffmpeg failed" +
-              (exit.bySignal ? " by signal " : " with exit code ") + std::to_string(exit.code);
+      error = "cannot write " + path + ": ffmpeg " + describeExit(exit);
+      return false;
+    }
+    uint64_t size = 0;
+    std::string reason;
+    if (!fileSize(video.temporary, size, reason) || size == 0) {
+      error = "cannot write " + path + ": ffmpeg ended well but wrote no video";
       return false;
     }
     return commitOutputFile(video, error);
   }
 
   void abandon() override {
+    if (stopSignal() == 0) reportMessages();
     killProgram(ffmpeg);
     discardOutputFile(video);
     soundtrack = TemporaryFile{};

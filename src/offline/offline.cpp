@@ -68,6 +68,7 @@ int runMode(const Options& options) {
 
 int runOffline(const Options& options) {
   catchStopSignals();
+  treatFileSizeLimitAsWriteError();
   std::string error;
   if (!checkTarget(options, error)) {
     reportError(error);

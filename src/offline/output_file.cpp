@@ -88,6 +88,12 @@ bool writeAll(FileHandle file, const std::string& path, const unsigned char* byt
   return true;
 }
 
+// Removes a temporary file of this run; the stop watchdog no longer needs to.
+void removeTemporary(const std::string& path) {
+  removeFile(path);
+  disownTemporaryFile(path);
+}
+
 // Writes bytes to file, a file this run just created at path, and closes it; on failure the
 // file is removed again.
 bool fillNewFile(FileHandle file, const std::string& path,
@@ -97,7 +103,7 @@ bool fillNewFile(FileHandle file, const std::string& path,
   const bool closed = closeFile(file, reason);
   if (written && closed) return true;
   if (written) error = failure(path, reason);
-  removeFile(path);
+  removeTemporary(path);
   return false;
 }
 
@@ -106,14 +112,14 @@ bool fillNewFile(FileHandle file, const std::string& path,
 OutputFile::~OutputFile() { discardOutputFile(*this); }
 
 TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) {
-  if (!path.empty() && path != other.path) removeFile(path);
+  if (!path.empty() && path != other.path) removeTemporary(path);
   path = std::move(other.path);
   other.path.clear();
   return *this;
 }
 
 TemporaryFile::~TemporaryFile() {
-  if (!path.empty()) removeFile(path);
+  if (!path.empty()) removeTemporary(path);
 }
 
 bool checkOutputTarget(const std::string& path, std::string& error) {
@@ -136,7 +142,13 @@ bool beginOutputFile(const std::string& path, OutputFile& file, std::string& err
     bool nameTaken = false;
     if (createFile(name, file.fd, nameTaken, reason)) {
       file.temporary = name;
-      if (existing >= 0 && !setFilePermissions(file.fd, existing, reason)) {
+      ownTemporaryFile(name);
+      if (existing < 0) return true;
+      // The new file takes the old one's owner and group (as far as this program may: root
+      // replacing a user's file must not leave it root's), then its permissions, which a
+      // change of owner can clear.
+      copyFileOwner(file.target, file.fd);
+      if (!setFilePermissions(file.fd, existing, reason)) {
         error = failure(path, reason);
         discardOutputFile(file);
         return false;
@@ -172,6 +184,7 @@ bool commitOutputFile(OutputFile& file, std::string& error) {
     discardOutputFile(file);
     return false;
   }
+  disownTemporaryFile(file.temporary);
   file.temporary.clear();
   return true;
 }
@@ -179,7 +192,7 @@ bool commitOutputFile(OutputFile& file, std::string& error) {
 void discardOutputFile(OutputFile& file) {
   std::string reason;
   if (file.fd != kNoFile) closeFile(file.fd, reason);
-  if (!file.temporary.empty()) removeFile(file.temporary);
+  if (!file.temporary.empty()) removeTemporary(file.temporary);
   file.temporary.clear();
 }
 
@@ -212,6 +225,7 @@ bool createTemporaryFile(const char* suffix, const std::vector<unsigned char>& b
     error = failure(name, reason);
     return false;
   }
+  ownTemporaryFile(name);
   if (!fillNewFile(handle, name, bytes, error)) return false;
   file.path = name;
   return true;

@@ -11,7 +11,10 @@
 //   beginOutputFile(path, file, error)  creates an empty temporary file for path in the
 //                                    folder of the file path ends up at (links followed),
 //                                    named ".quartzmoth-<pid>-<n>" plus path's extension,
-//                                    with the permissions of the file it will replace.
+//                                    with the permissions of the file it will replace and,
+//                                    where this program may set them, its owner and group.
+//                                    Replacing gives the target path a new file: another
+//                                    hard link to the old file keeps the old content.
 //   writeOutputBytes(file, bytes, size, error)  appends bytes to the temporary file.
 //   commitOutputFile(file, error)    flushes the temporary file to disk and renames it over
 //                                    the target; on failure the temporary file is removed.
@@ -25,7 +28,9 @@
 //                                    names it. The file is removed when file is dropped
 //                                    or another TemporaryFile is moved into it.
 //
-// Writes stop with "interrupted" as their reason once a stop signal has arrived.
+// Writes stop with "interrupted" as their reason once a stop signal has arrived. Every
+// temporary file is owned (stop_signals.h) while it exists, so that a stop the run cannot
+// serve still takes it away.
 #pragma once
 #include <string>
 #include <vector>

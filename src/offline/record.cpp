@@ -52,7 +52,9 @@ int runRecord(const Options& options) {
   }
   written = finishFrameWriter(writer, !written || stopSignal() != 0) && written;
   error = writer.error;
-  if (written && stopSignal() == 0) written = sink->finish(error);
   if (!written || stopSignal() != 0) return abandonRecording(*sink, error);
+  // Once finish has put the recording in place, the run has succeeded: a stop that comes
+  // after that has nothing left to stop.
+  if (!sink->finish(error)) return abandonRecording(*sink, error);
   return 0;
 }

@@ -7,7 +7,10 @@
 //                 what is at path: Missing (nothing there, not a failure), File (a regular
 //                 file), Folder, Link (only when followLinks is false) or Other; permissions
 //                 gets its permission bits (0777 mask).
-//   resolvePath(path, resolved, reason)  the absolute path with every link resolved.
+//   resolvePath(path, resolved, reason)  the path the chain of links at path ends at: each
+//                                        link's target, taken from the link's folder when
+//                                        relative. Never made absolute, so a deep current
+//                                        folder (past PATH_MAX) is no obstacle.
 //   canWriteFile(path, reason)           whether this program may write the file at path.
 //   folderIsEmpty(path, empty, reason)   whether the folder holds no entries.
 //   makeFolder(path, made, reason)       makes a folder; an existing one is no failure and
@@ -25,10 +28,18 @@
 //                 one write of up to size bytes; written says how many went. A write that a
 //                 signal interrupted is no failure: it writes 0 bytes.
 //   setFilePermissions(file, permissions, reason)  sets the open file's permission bits.
+//   copyFileOwner(from, file)            gives the open file the owner and group of the file
+//                                        at from, each as far as this program may set it
+//                                        (root: both; others: a group they belong to).
+//   fileSize(path, size, reason)         the size in bytes of the file at path.
 //   flushFileToDisk(file, reason)        returns once every byte written is on the disk.
 //   closeFile(file, reason)              closes the file (always) and sets it to kNoFile.
 //   replaceByRename(from, to, reason)    renames from over to in one step.
-//   checkStandardOutput(reason)          whether this program's standard output is open.
+//   checkStandardOutput(reason)          whether this program's standard output is open for
+//                                        writing.
+//   treatFileSizeLimitAsWriteError()     process-wide from then on: a write past the
+//                                        system's file-size limit fails ("File too large")
+//                                        instead of ending the program without a word.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +66,10 @@ bool createUniqueFile(const std::string& stem, const std::string& suffix, FileHa
 bool writeToFile(FileHandle file, const unsigned char* bytes, size_t size, size_t& written,
                  std::string& reason);
 bool setFilePermissions(FileHandle file, int permissions, std::string& reason);
+void copyFileOwner(const std::string& from, FileHandle file);
+bool fileSize(const std::string& path, uint64_t& size, std::string& reason);
 bool flushFileToDisk(FileHandle file, std::string& reason);
 bool closeFile(FileHandle& file, std::string& reason);
 bool replaceByRename(const std::string& from, const std::string& to, std::string& reason);
 bool checkStandardOutput(std::string& reason);
+void treatFileSizeLimitAsWriteError();

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,10 +41,23 @@ bool pathType(const std::string& path, bool followLinks, PathType& type, int& pe
 }
 
 bool resolvePath(const std::string& path, std::string& resolved, std::string& reason) {
-  char buffer[PATH_MAX];
-  if (realpath(path.c_str(), buffer) == nullptr) return fail(reason);
-  resolved = buffer;
-  return true;
+  constexpr int kMostLinks = 40;  // as the system follows at most
+  resolved = path;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat info;
+    if (lstat(resolved.c_str(), &info) != 0) return fail(reason);
+    if (!S_ISLNK(info.st_mode)) return true;
+    std::string target(static_cast<size_t>(info.st_size) + 1, '\0');
+    const ssize_t length = readlink(resolved.c_str(), target.data(), target.size());
+    if (length < 0) return fail(reason);
+    target.resize(static_cast<size_t>(length));
+    const size_t slash = resolved.rfind('/');
+    resolved = target[0] == '/' || slash == std::string::npos
+                   ? target
+                   : resolved.substr(0, slash + 1) + target;
+  }
+  errno = ELOOP;
+  return fail(reason);
 }
 
 bool canWriteFile(const std::string& path, std::string& reason) {
@@ -104,6 +118,22 @@ bool setFilePermissions(FileHandle file, int permissions, std::string& reason) {
   return fchmod(descriptor(file), static_cast<mode_t>(permissions)) == 0 || fail(reason);
 }
 
+void copyFileOwner(const std::string& from, FileHandle file) {
+  struct stat old, made;
+  if (stat(from.c_str(), &old) != 0 || fstat(descriptor(file), &made) != 0) return;
+  // Each on its own, failures ignored: a user may not give a file away, but may keep its
+  // group.
+  if (old.st_uid != made.st_uid) fchown(descriptor(file), old.st_uid, static_cast<gid_t>(-1));
+  if (old.st_gid != made.st_gid) fchown(descriptor(file), static_cast<uid_t>(-1), old.st_gid);
+}
+
+bool fileSize(const std::string& path, uint64_t& size, std::string& reason) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return fail(reason);
+  size = static_cast<uint64_t>(info.st_size);
+  return true;
+}
+
 bool flushFileToDisk(FileHandle file, std::string& reason) {
   return fsync(descriptor(file)) == 0 || fail(reason);
 }
@@ -119,5 +149,11 @@ bool replaceByRename(const std::string& from, const std::string& to, std::string
 }
 
 bool checkStandardOutput(std::string& reason) {
-  return fcntl(STDOUT_FILENO, F_GETFL) >= 0 || fail(reason);
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags < 0) return fail(reason);
+  if ((flags & O_ACCMODE) != O_RDONLY) return true;
+  errno = EBADF;  // the stand-in for a closed standard output (standard_streams.h)
+  return fail(reason);
 }
+
+void treatFileSizeLimitAsWriteError() { std::signal(SIGXFSZ, SIG_IGN); }

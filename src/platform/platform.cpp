@@ -12,6 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/deadline.h"
+#include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
+
 namespace {
 
 // The window's title, also the title of every message box.
@@ -159,6 +163,8 @@ bool isFullscreenKey(const SDL_Keysym& key) {
   return enter && (key.mod & KMOD_ALT) != 0;
 }
 
+bool isAltKey(const SDL_Keysym& key) { return key.sym == SDLK_LALT || key.sym == SDLK_RALT; }
+
 // Fullscreen on the desktop, or back to a window. A window that started fullscreen gets the
 // look of --window the first time it leaves: border, resizable, 800 x 600, centred.
 void toggleFullscreen() {
@@ -178,6 +184,60 @@ void toggleFullscreen() {
 // The heap the start-up fills: about 40 MB of textures, meshes and driver state.
 constexpr size_t kStartupHeapBytes = size_t(64) << 20;
 constexpr uintptr_t kHugePageBytes = uintptr_t(2) << 20;
+
+// How long a live display has to open the window and its GL context.
+constexpr uint32_t kDisplayAnswerMs = 5000;
+
+// The text in a box when boxes are allowed. While the show's window exists the box is its
+// child, so it stays in front of a fullscreen window instead of hiding behind it.
+void showErrorBox(const char* text) {
+  if (display.messageBoxes)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
+}
+
+// The video subsystem on a display that answers. The display libraries' own words on why
+// none does (Wayland's "XDG_RUNTIME_DIR is invalid", X's authorisation errors) are kept off
+// standard error: the caller says in one line that no display could be opened.
+bool startVideo(const DisplayOptions& options) {
+  muteErrorOutput();
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  restoreErrorOutput();
+  if (!started) return false;
+  if (!options.offline && showsNoWindow(SDL_GetCurrentVideoDriver()) && !userChoseVideoDriver()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
+
+// The window and its GL context, as openShowDisplay() makes them; the context is left to the
+// caller to check, so that its message box is shown outside the display's deadline.
+bool openWindow(const DisplayOptions& options) {
+  if (!startVideo(options)) return false;
+  ignoreUnusedEvents();
+  askForWindowVisual();
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  int width = kShowWidth, height = kShowHeight;
+  SDL_DisplayMode desktop;
+  if (options.offline) {
+    flags |= SDL_WINDOW_HIDDEN;
+  } else if (options.windowed) {
+    flags |= SDL_WINDOW_RESIZABLE;
+  } else {
+    // The desktop as it is, no mode switch. The window is made at the desktop's size too, so
+    // it covers the screen even where no window manager honours the fullscreen request.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
+  if (display.hidden) flags |= SDL_WINDOW_HIDDEN;
+  display.window = SDL_CreateWindow(kShowTitle, SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
+  return display.window != nullptr;
+}
 
 }  // namespace
 
@@ -205,39 +265,19 @@ bool openShowDisplay(const DisplayOptions& options) {
   display.vsync = options.vsync;
   display.messageBoxes = options.messageBoxes && !options.offline;
   display.hadWindowLook = options.windowed;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  if (!options.offline && showsNoWindow(SDL_GetCurrentVideoDriver()) && !userChoseVideoDriver()) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
-  ignoreUnusedEvents();
-  askForWindowVisual();
-
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  int width = kShowWidth, height = kShowHeight;
-  SDL_DisplayMode desktop;
-  if (options.offline) {
-    flags |= SDL_WINDOW_HIDDEN;
-  } else if (options.windowed) {
-    flags |= SDL_WINDOW_RESIZABLE;
-  } else {
-    // The desktop as it is, no mode switch. The window is made at the desktop's size too, so
-    // it covers the screen even where no window manager honours the fullscreen request.
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-      width = desktop.w;
-      height = desktop.h;
+  // A display that takes the connection but never answers (a frozen X server) would hold the
+  // program in the display library forever: live, it gets a few seconds.
+  if (!options.offline) startDeadline(kDisplayAnswerMs, 1, "Error opening OpenGL!");
+  const bool opened = openWindow(options) && createGLContext();
+  stopDeadline();
+  if (!opened) {
+    // The show's own box for a context that could not be made; the caller's message says
+    // the rest, so standard error gets one line.
+    if (display.window != nullptr) {
+      showErrorBox("Unable to Create OpenGL Rendering Context!");
+      SDL_DestroyWindow(display.window);
+      display.window = nullptr;
     }
-  }
-  if (display.hidden) flags |= SDL_WINDOW_HIDDEN;
-  display.window = SDL_CreateWindow(kShowTitle, SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
-  if (display.window == nullptr) return false;
-
-  if (!createGLContext()) {
-    showErrorMessage("Unable to Create OpenGL Rendering Context!");
-    SDL_DestroyWindow(display.window);
-    display.window = nullptr;
     return false;
   }
   if (!options.offline) {
@@ -320,33 +360,41 @@ void closeShowDisplay() {
   display.window = nullptr;
 }
 
+// Window events, the fullscreen keys and Alt are the player's business, not the show's
+// messages: any number of them in front of the frame's one message is taken in one call, the
+// fullscreen presses counted and switched once if their number is odd, so that a burst of
+// switches (each of which queues more window events) never holds Escape back for frames.
 void handleOneMessage() {
   SDL_Event event;
-  do {
-    if (!SDL_PollEvent(&event)) return;
-  } while (!isShowMessage(event));
-  if (event.type == SDL_KEYDOWN) {
-    if (isFullscreenKey(event.key.keysym)) {
-      if (event.key.repeat == 0) toggleFullscreen();  // a held key switches once
-      return;
+  int fullscreenPresses = 0;
+  bool handled = false;
+  while (!handled && SDL_PollEvent(&event)) {
+    if (!isShowMessage(event)) continue;
+    if (event.type == SDL_KEYDOWN && isFullscreenKey(event.key.keysym)) {
+      if (event.key.repeat == 0) ++fullscreenPresses;  // a held key switches once
+    } else if (event.type == SDL_KEYDOWN && isAltKey(event.key.keysym)) {
+      // Alt on its own is the first half of Alt+Enter, a system key rather than a key-down
+      // for the show.
+    } else if (event.type == SDL_KEYDOWN) {
+      // Escape arrives as kEscapeKey; other keys keep their SDL key code, never kEscapeKey.
+      display.lastKeyCode = static_cast<uint32_t>(event.key.keysym.sym);
+      handled = true;
+    } else if (event.type == SDL_QUIT ||
+               (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      display.lastKeyCode = kEscapeKey;
+      handled = true;
     }
-    // Escape arrives as kEscapeKey; other keys keep their SDL key code, never kEscapeKey.
-    display.lastKeyCode = static_cast<uint32_t>(event.key.keysym.sym);
-  } else if (event.type == SDL_QUIT ||
-             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-    display.lastKeyCode = kEscapeKey;
   }
+  if (fullscreenPresses % 2 == 1) toggleFullscreen();
+  if (stopSignal() != 0) display.lastKeyCode = 27;  // a stop signal ends the show as a close
 }
 
 uint32_t lastKeyCode() { return display.lastKeyCode; }
 void setLastKeyCode(uint32_t code) { display.lastKeyCode = code; }
 
-// While the show's window exists the box is its child, so it stays in front of a fullscreen
-// window instead of hiding behind it.
 void showErrorMessage(const char* text) {
   std::fprintf(stderr, "%s\n", text);
-  if (display.messageBoxes)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
+  showErrorBox(text);
 }
 
 uint32_t readClockMs() {

@@ -10,7 +10,13 @@
 //   openShowDisplay(options)  makes the window (or, offline, a hidden one) and its GL
 //                             context, makes the framebuffer and binds it; false on failure.
 //                             Live, a video driver that shows no window (SDL's fallback when
-//                             no display answers) is a failure unless SDL_VIDEODRIVER chose it.
+//                             no display answers) is a failure unless SDL_VIDEODRIVER chose it,
+//                             and a display that has not made the window and context within 5 s
+//                             ends the program: "Error opening OpenGL!" and exit code 1. A
+//                             context that cannot be made gets the box "Unable to Create OpenGL
+//                             Rendering Context!" (nothing on stderr: the caller's message is
+//                             the one line there). The display libraries' own messages while
+//                             looking for a display are kept off stderr.
 //   revealShowWindow()        shows a live window that was made hidden; else does nothing.
 //   renewShowContext()        replaces the GL context by a fresh one on the same window, with
 //                             a new framebuffer bound: every GL state at its default, every
@@ -26,8 +32,12 @@
 // input never are.
 //   handleOneMessage()        handles at most one waiting message: a key-down sets
 //                             lastKeyCode() to its key code (kEscapeKey for Escape); closing the
-//                             window counts as Escape; Alt+Enter and F11 switch between
-//                             fullscreen and a window and leave lastKeyCode() alone.
+//                             window, and a stop signal (stopSignal()), count as Escape.
+//                             Window events, Alt key-downs and
+//                             Alt+Enter / F11 presses in front of it are taken in the same
+//                             call, never counted as the message, and leave lastKeyCode()
+//                             alone: the presses switch between fullscreen and a window, once
+//                             if their number is odd.
 //   lastKeyCode()             the key code of the most recent key-down; 0 before any.
 //   showErrorMessage(text)    writes the text to stderr and, when message boxes are allowed
 //                             (live on a desktop), shows it in a box titled " _52.quartzmoth",

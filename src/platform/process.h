@@ -5,14 +5,17 @@
 //   ignoreBrokenPipes()     process-wide from then on: a write to a pipe whose reader has
 //                           gone fails (PipeWrite::Closed) instead of ending this program.
 //                           Call it before starting a program to write to.
-//   findOnPath(name)        true when an executable program of that name is on PATH.
+//   findOnPath(name)        true when an executable program of that name is on PATH (where
+//                           PATH is unset, on the system's default path, as the shell looks).
 //   currentProcessId()      this program's process id, for unique file names.
 //   setEnvironment(name, value)  sets an environment variable of this program (and of the
 //                           libraries and programs it starts).
 //   startProgram(args, child, reason)
 //                           starts the program args[0], looked up on PATH, with args as its
 //                           arguments and the read end of a new pipe as its standard input;
-//                           standard output and error are this program's, the signals this
+//                           standard output is this program's, standard error a pipe read
+//                           by readProgramMessages (so its words never land inside this
+//                           program's progress line); the signals this
 //                           program catches or ignores are back at their defaults in it, and
 //                           no other file of this program is open in it. child gets the
 //                           program and the pipe's write end, which never blocks. reason
@@ -24,10 +27,16 @@
 //                           for room and writes nothing. Closed once the program stopped
 //                           reading, Failed (with reason) for any other failure.
 //   closeProgramInput(child)  closes the pipe, so the program sees the end of its input.
+//   readProgramMessages(child, text)  appends to text what the program has written to its
+//                           standard error so far; never blocks.
 //   programExited(child, exit)  true, with how it ended, once the program has ended (or
 //                           cannot be waited for: then it reads as exit code 0); false while
 //                           it runs. Never blocks. The program is reaped.
-//   killProgram(child)      closes the pipe, ends the program at once and reaps it.
+//   describeExit(exit)      how the program ended, for a message: "exited with code 3",
+//                           "was killed by signal 9 (Killed)".
+//   killProgram(child)      closes the pipes, ends the program at once and reaps it.
+// A started program is owned (stop_signals.h) until it is reaped, so that a stop the run
+// cannot serve still ends it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +46,7 @@
 struct ChildProgram {
   intptr_t process = -1;  // the running program: a process id, or a HANDLE's value; -1 none
   intptr_t input = -1;    // write end of the pipe to its standard input; -1 when closed
+  intptr_t messages = -1; // read end of the pipe from its standard error; -1 when closed
 };
 
 struct ProgramExit {
@@ -54,5 +64,7 @@ bool startProgram(std::vector<std::string> args, ChildProgram& child, std::strin
 PipeWrite writeToProgram(ChildProgram& child, const unsigned char* bytes, size_t size,
                          int waitMs, size_t& written, std::string& reason);
 void closeProgramInput(ChildProgram& child);
+void readProgramMessages(ChildProgram& child, std::string& text);
+std::string describeExit(const ProgramExit& exit);
 bool programExited(ChildProgram& child, ProgramExit& exit);
 void killProgram(ChildProgram& child);

@@ -11,14 +11,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/stop_signals.h"
+
 extern char** environ;
 
 void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
+// The folders a program is looked up in: PATH, or where PATH is unset the system's default,
+// as the shell and posix_spawnp look.
+std::string programFolders() {
+  if (const char* path = std::getenv("PATH")) return path;
+  std::string folders(confstr(_CS_PATH, nullptr, 0), '\0');
+  if (folders.empty()) return "/bin:/usr/bin";
+  confstr(_CS_PATH, folders.data(), folders.size());
+  folders.pop_back();  // the terminating null byte
+  return folders;
+}
+
 bool findOnPath(const char* name) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return false;
-  std::string dirs = path;
+  const std::string dirs = programFolders();
   size_t start = 0;
   while (start <= dirs.size()) {
     size_t end = dirs.find(':', start);
@@ -35,14 +46,21 @@ int currentProcessId() { return static_cast<int>(getpid()); }
 void setEnvironment(const char* name, const char* value) { setenv(name, value, 1); }
 
 bool startProgram(std::vector<std::string> args, ChildProgram& child, std::string& reason) {
-  int pipeEnds[2];
+  int pipeEnds[2], messageEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
     reason = "cannot make a pipe to " + args[0] + ": " + std::strerror(errno);
+    return false;
+  }
+  if (pipe2(messageEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    reason = "cannot make a pipe from " + args[0] + ": " + std::strerror(errno);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
     return false;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, messageEnds[1], 2);
   // The program starts with no signal blocked and with the ones this program catches or
   // ignores back at their defaults.
   posix_spawnattr_t attributes;
@@ -50,9 +68,8 @@ bool startProgram(std::vector<std::string> args, ChildProgram& child, std::strin
   sigset_t signals;
   sigemptyset(&signals);
   posix_spawnattr_setsigmask(&attributes, &signals);
-  sigaddset(&signals, SIGPIPE);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
+  for (int signo : {SIGPIPE, SIGXFSZ, SIGHUP, SIGINT, SIGQUIT, SIGTERM})
+    sigaddset(&signals, signo);
   posix_spawnattr_setsigdefault(&attributes, &signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   std::vector<char*> argv;
@@ -64,12 +81,16 @@ bool startProgram(std::vector<std::string> args, ChildProgram& child, std::strin
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(pipeEnds[0]);
+  close(messageEnds[1]);
   if (spawned != 0) {
     close(pipeEnds[1]);
+    close(messageEnds[0]);
     reason = "cannot start " + args[0] + ": " + std::strerror(spawned);
     return false;
   }
+  ownChildProgram(pid);
   child.process = pid;
+  child.messages = messageEnds[0];
   child.input = pipeEnds[1];
   const int input = pipeEnds[1];
   fcntl(input, F_SETFL, fcntl(input, F_GETFL) | O_NONBLOCK);
@@ -97,23 +118,46 @@ void closeProgramInput(ChildProgram& child) {
   child.input = -1;
 }
 
+void readProgramMessages(ChildProgram& child, std::string& text) {
+  if (child.messages < 0) return;
+  char buffer[4096];
+  ssize_t count;
+  while ((count = read(static_cast<int>(child.messages), buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<size_t>(count));
+  if (count == 0) {  // the program and every copy of its standard error are gone
+    close(static_cast<int>(child.messages));
+    child.messages = -1;
+  }
+}
+
 bool programExited(ChildProgram& child, ProgramExit& exit) {
   int status = 0;
   const pid_t pid = static_cast<pid_t>(child.process);
   const pid_t done = waitpid(pid, &status, WNOHANG);
   if (done != pid && !(done < 0 && errno != EINTR)) return false;
+  disownChildProgram();
   child.process = -1;
   exit.bySignal = !WIFEXITED(status);
   exit.code = exit.bySignal ? WTERMSIG(status) : WEXITSTATUS(status);
   return true;
 }
 
+std::string describeExit(const ProgramExit& exit) {
+  if (!exit.bySignal) return "exited with code " + std::to_string(exit.code);
+  const char* name = strsignal(exit.code);
+  return "was killed by signal " + std::to_string(exit.code) +
+         (name != nullptr ? std::string(" (") + name + ")" : "");
+}
+
 void killProgram(ChildProgram& child) {
   closeProgramInput(child);
+  if (child.messages >= 0) close(static_cast<int>(child.messages));
+  child.messages = -1;
   if (child.process < 0) return;
   const pid_t pid = static_cast<pid_t>(child.process);
   kill(pid, SIGKILL);
   while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
+  disownChildProgram();
   child.process = -1;
 }

@@ -5,11 +5,18 @@
 #include <string>
 
 #include "offline/offline.h"
+#include "platform/deadline.h"
+#include "platform/message_line.h"
 #include "platform/platform.h"
+#include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
 #include "shell/options.h"
 #include "shell/show.h"
 
 namespace {
+
+// How long giving the desktop back may take once the show has ended for good.
+constexpr uint32_t kShutdownMs = 5000;
 
 // Writes text to standard output, all of it or a message saying why not.
 bool printToStdout(const char* text) {
@@ -22,10 +29,11 @@ bool printToStdout(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepStandardStreamsOpen();
   Options options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "quartzmoth: %s (see --help)\n", error.c_str());
+    std::fprintf(stderr, "quartzmoth: %s (see --help)\n", oneLine(error).c_str());
     return 2;
   }
   if (options.mode == RunMode::Help) return printToStdout(usageText()) ? 0 : 1;
@@ -37,6 +45,8 @@ int main(int argc, char** argv) {
   prepareStartupHeap();
   if (options.mode != RunMode::Live) return runOffline(options);
 
+  // A stop signal ends the show as closing its window does, and the run with its code.
+  catchStopSignals();
   // The window and its GL context; with --from it stays hidden until the show reaches MS.
   DisplayOptions display;
   display.windowed = options.windowed;
@@ -64,11 +74,15 @@ int main(int argc, char** argv) {
     else
       initShow();
     runFrameLoop();
+    const bool again = options.loop && lastKeyCode() != kEscapeKey;
+    // The show has ended: a display that stops answering now cannot keep the program.
+    if (!again) startDeadline(kShutdownMs, 0, nullptr);
     shutdownShow();
-    if (!options.loop || lastKeyCode() == kEscapeKey) break;
+    if (!again) break;
   }
 
   // Give the desktop back.
   closeShowDisplay();
-  return 0;
+  stopDeadline();
+  return stopSignal() != 0 ? 128 + stopSignal() : 0;
 }

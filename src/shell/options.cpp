@@ -134,8 +134,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     error = "--fps goes with --record, --shot, --trace or --from";
     return false;
   }
-  if ((options.hasFrom || options.loop) && options.mode != RunMode::Live) {
-    error = std::string(options.hasFrom ? "--from" : "--loop") + " goes with live play only";
+  const char* liveOnly = options.hasFrom    ? "--from"
+                         : options.loop     ? "--loop"
+                         : options.windowed ? "--window"
+                         : !options.vsync   ? "--no-vsync"
+                                            : nullptr;
+  if (liveOnly != nullptr && options.mode != RunMode::Live) {
+    error = std::string(liveOnly) + " goes with live play only";
     return false;
   }
   if (options.hasUntil && options.mode != RunMode::Trace) {

@@ -3,8 +3,10 @@
 //   parseOptions(argc, argv, options, error)  fills options from the arguments; false with a
 //                                             one-line error naming the bad argument:
 //                                             also a --record path that is neither a
-//                                             folder nor .mp4 / .mkv, and a --shot time
-//                                             past the show's last frame at the frame rate.
+//                                             folder nor .mp4 / .mkv, a --shot time past
+//                                             the show's last frame at the frame rate, and
+//                                             --window, --no-vsync, --from or --loop with
+//                                             anything but live play.
 //   usageText()                               the --help text.
 #pragma once
 #include <cstdint>

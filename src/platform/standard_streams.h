@@ -1,0 +1,22 @@
+// The program's standard input, output and error, whatever descriptors it was given.
+//
+//   keepStandardStreamsOpen()  first thing in the program: any of standard input, output and
+//                              error that is closed is held by a stand-in that reads nothing
+//                              and refuses every write (EBADF, as a closed one would), so no
+//                              file, pipe or display connection the program opens later can
+//                              take its place and receive the program's messages.
+//   muteErrorOutput()          sends standard error nowhere until restoreErrorOutput(), for
+//                              calls into libraries that print their own chatter (a display
+//                              library telling why it found no display) where the program
+//                              says what failed itself, in one line.
+//   restoreErrorOutput()       standard error back as it was; harmless when not muted. May be
+//                              called from another thread while the main thread is stuck.
+//   writeErrorLineNow(text)    writes text and a newline to standard error at once, without
+//                              the C library's buffers or locks, so it works from a watchdog
+//                              while the main thread is stuck anywhere.
+#pragma once
+
+void keepStandardStreamsOpen();
+void muteErrorOutput();
+void restoreErrorOutput();
+void writeErrorLineNow(const char* text);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/score/soundtrack_score.h"
+#include "../tools/compose_soundtrack/score.h"
 #include "embedded_assets.h"
 #include "sound/soundtrack.h"
 

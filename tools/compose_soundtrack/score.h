@@ -1,4 +1,4 @@
-// The score of the soundtrack, read by tools/compose_soundtrack.cpp (docs/soundtrack.md).
+// The score of the soundtrack and how it is read (docs/soundtrack.md).
 //
 // Time: 8 rows to the beat, 32 rows to the bar, 3 ticks a row; a step of the pattern strings
 // below is a sixteenth note (2 rows). The song starts at 130 BPM; each section has a tempo of
@@ -6,7 +6,7 @@
 // to a time in ms of the picture; the composer nudges row lengths by a tick so that those rows
 // start there.
 //
-// Key: A minor. Chords by name (see kChords in the composer): Am Dm Em F G C E.
+// Key: A minor. Chords by name (kChords below): Am Dm Em F G C E.
 //
 // Step strings (16 steps a bar, repeated bar after bar):
 //   drums    x = hit, o = soft hit, . = nothing
@@ -14,8 +14,21 @@
 //            "*" alone: the root on every chord change
 //   arp      0 1 2 = chord tones upwards, 3 = the root an octave up, . = nothing
 // Melodies: 16 tokens a bar, bars separated by '|': a note (A4, C#5), '.' holds, '^' releases.
+//
+// Reading it:
+//   chordIndex(name)        the row of kChords named name; an unknown name ends the tool.
+//   voicing(chord, low)     the chord's three tones placed in [low, low + 12), lowest first
+//                           (MIDI notes).
+//   bassRoot(chord)         the chord's root as a bass note, A1..G#2 (MIDI 33..44).
+//   words(text, separator)  the non-blank pieces of text between separators.
+//   parseNote(token)        "C#5" as a MIDI note (C4 = 60).
+//   stepChar(pattern, row)  the step of a step string that starts on a section's row, '.' on
+//                           rows between steps or for an empty string.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // One section: everything from startMs to the next section's start, a whole number of beats
 // (of bars, four beats, wherever there is a groove). The composer picks the section's tempo so
@@ -88,7 +101,7 @@ struct SectionScore {
   "G#5 . . . . . . . B5 . . . E5 . . . |"   /* E  */
 
 // Sections in order of time; the last row is the end of the song.
-static const SectionScore kSections[] = {
+inline constexpr SectionScore kSections[] = {
   // opening under the pinwheel: pads, a low bass, a soft arpeggio, speeding up into the drop
   {0, "opening", 32, 130, "Am Am F F C C G G", "", "", "", "R...............", "0.1.2.3.2.1.0.1.",
    "", 0, 12, 18, 14, 0, 100, "roll"},
@@ -147,7 +160,7 @@ struct HitScore {
   const char* chord;
 };
 
-static const HitScore kHits[] = {
+inline constexpr HitScore kHits[] = {
   {14000, 'C', ""},                                                    // the drop
   {21000, 'C', ""}, {21350, 'S', ""}, {21700, 'S', ""}, {22050, 'C', ""},  // cube cuts
   {28400, 'S', ""}, {28700, 'S', ""}, {29000, 'S', ""},                // cuts into the break
@@ -165,4 +178,28 @@ static const HitScore kHits[] = {
 };
 
 // The last chord: notes released at this time, faded out before the music is stopped.
-constexpr uint32_t kLastChordReleaseMs = 151000;
+inline constexpr uint32_t kLastChordReleaseMs = 151000;
+
+struct Chord {
+  const char* name;
+  int root;      // pitch class, C = 0
+  int tones[3];  // pitch classes, root first
+};
+
+// The chords of A minor (E major from its harmonic form, for the turn back to Am).
+inline constexpr Chord kChords[] = {
+  {"Am", 9, {9, 0, 4}},   // i
+  {"Dm", 2, {2, 5, 9}},   // iv
+  {"Em", 4, {4, 7, 11}},  // v
+  {"F", 5, {5, 9, 0}},    // VI
+  {"G", 7, {7, 11, 2}},   // VII
+  {"C", 0, {0, 4, 7}},    // III
+  {"E", 4, {4, 8, 11}},   // V
+};
+
+int chordIndex(const std::string& name);
+std::array<int, 3> voicing(const Chord& chord, int low);
+int bassRoot(const Chord& chord);
+std::vector<std::string> words(const std::string& text, char separator = ' ');
+int parseNote(const std::string& token);
+char stepChar(const char* pattern, int localRow);

@@ -1,0 +1,26 @@
+// The instruments: every sample synthesised here, the same on every run.
+//
+//   makeInstruments()   the instruments in the order of InstrumentId, each with its sample,
+//                       volume envelope, fadeout and vibrato.
+#pragma once
+#include <utility>
+#include <vector>
+
+struct Sample {
+  std::vector<float> wave;  // -1..1
+  bool sixteenBit;
+  bool looped;              // the whole wave loops (forward)
+  int volume;               // 0..64
+  int relativeNote, fineTune;  // semitones and 1/128 semitones from C-4 at 8363 Hz
+};
+
+struct Instrument {
+  const char* name;
+  Sample sample;
+  std::vector<std::pair<int, int>> envelope;  // (tick, level 0..64); empty = none
+  int sustain;                                // envelope point held until key off; -1 = none
+  int fadeout;                                // 0..0xFFF, volume lost per tick after key off
+  int vibratoDepth, vibratoRate, vibratoSweep;
+};
+
+std::vector<Instrument> makeInstruments();

@@ -59,7 +59,8 @@ TEST_F(ModuleTest, HeaderFacts) {
 }
 
 // Samples: every loop starts at a zero crossing and joins its end smoothly; one-shots start
-// and end at silence; nothing has a DC offset.
+// and end at silence; nothing has a DC offset. Every sample of every instrument, and every
+// note maps to a sample the instrument has.
 TEST_F(ModuleTest, SamplesAreClickFree) {
   size_t at = 60 + u32(60);
   int patterns = u16(70), instruments = u16(72);
@@ -67,36 +68,41 @@ TEST_F(ModuleTest, SamplesAreClickFree) {
   for (int i = 0; i < instruments; i++) {
     size_t headerSize = u32(at);
     int samples = u16(at + 27);
-    ASSERT_EQ(samples, 1) << "instrument " << i + 1;
-    size_t sampleHeader = at + headerSize;
-    uint32_t length = u32(sampleHeader), loopStart = u32(sampleHeader + 4), loopLength = u32(sampleHeader + 8);
-    int type = module.bytes[sampleHeader + 14];
-    bool sixteen = type & 0x10, looped = (type & 3) != 0;
-    size_t data = sampleHeader + 40;
-    int width = sixteen ? 2 : 1;
-    std::vector<double> wave(length / width);
-    int value = 0;
-    for (size_t n = 0; n < wave.size(); n++) {
-      if (sixteen) value = static_cast<int16_t>(value + static_cast<int16_t>(u16(data + 2 * n)));
-      else value = static_cast<int8_t>(value + static_cast<int8_t>(module.bytes[data + n]));
-      wave[n] = value / (sixteen ? 32768.0 : 128.0);
+    ASSERT_GE(samples, 1) << "instrument " << i + 1;
+    ASSERT_LE(samples, 16) << "instrument " << i + 1;
+    for (int note = 0; note < 96; note++) EXPECT_LT(module.bytes[at + 33 + note], samples) << "instrument " << i + 1;
+    size_t data = at + headerSize + 40 * samples;
+    for (int k = 0; k < samples; k++) {
+      size_t sampleHeader = at + headerSize + 40 * k;
+      uint32_t length = u32(sampleHeader), loopStart = u32(sampleHeader + 4), loopLength = u32(sampleHeader + 8);
+      int type = module.bytes[sampleHeader + 14];
+      bool sixteen = type & 0x10, looped = (type & 3) != 0;
+      int width = sixteen ? 2 : 1;
+      std::vector<double> wave(length / width);
+      int value = 0;
+      for (size_t n = 0; n < wave.size(); n++) {
+        if (sixteen) value = static_cast<int16_t>(value + static_cast<int16_t>(u16(data + 2 * n)));
+        else value = static_cast<int8_t>(value + static_cast<int8_t>(module.bytes[data + n]));
+        wave[n] = value / (sixteen ? 32768.0 : 128.0);
+      }
+      ASSERT_FALSE(wave.empty());
+      double mean = 0, biggestStep = 0;
+      for (size_t n = 0; n < wave.size(); n++) {
+        mean += wave[n] / wave.size();
+        if (n) biggestStep = std::max(biggestStep, std::fabs(wave[n] - wave[n - 1]));
+      }
+      EXPECT_LT(std::fabs(mean), 0.01) << "instrument " << i + 1 << " sample " << k << " DC";
+      if (looped) {
+        size_t first = loopStart / width, last = (loopStart + loopLength) / width - 1;
+        EXPECT_LT(std::fabs(wave[first]), 0.05) << "instrument " << i + 1 << " sample " << k << " loop start";
+        EXPECT_LE(std::fabs(wave[first] - wave[last]), biggestStep) << "instrument " << i + 1 << " sample " << k << " loop seam";
+      } else {
+        EXPECT_LT(std::fabs(wave.front()), 0.02) << "instrument " << i + 1 << " sample " << k;
+        EXPECT_LT(std::fabs(wave.back()), 0.02) << "instrument " << i + 1 << " sample " << k;
+      }
+      data += length;
     }
-    ASSERT_FALSE(wave.empty());
-    double mean = 0, biggestStep = 0;
-    for (size_t n = 0; n < wave.size(); n++) {
-      mean += wave[n] / wave.size();
-      if (n) biggestStep = std::max(biggestStep, std::fabs(wave[n] - wave[n - 1]));
-    }
-    EXPECT_LT(std::fabs(mean), 0.01) << "instrument " << i + 1 << " DC";
-    if (looped) {
-      size_t first = loopStart / width, last = (loopStart + loopLength) / width - 1;
-      EXPECT_LT(std::fabs(wave[first]), 0.05) << "instrument " << i + 1 << " loop start";
-      EXPECT_LE(std::fabs(wave[first] - wave[last]), biggestStep) << "instrument " << i + 1 << " loop seam";
-    } else {
-      EXPECT_LT(std::fabs(wave.front()), 0.02) << "instrument " << i + 1;
-      EXPECT_LT(std::fabs(wave.back()), 0.02) << "instrument " << i + 1;
-    }
-    at = data + length;
+    at = data;
   }
   EXPECT_EQ(at, module.size);
 }

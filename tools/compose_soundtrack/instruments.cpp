@@ -53,7 +53,7 @@ void startAtZeroCrossing(std::vector<float>& w) {
 Sample oneShot(std::vector<float> w, bool sixteenBit) {
   normalise(w, 0.95f);
   taper(w, static_cast<int>(w.size() / 8));
-  return {w, sixteenBit, false, 64, kDrumRelativeNote, 0};
+  return {w, sixteenBit, false, 64, kDrumRelativeNote, 0, 96};
 }
 
 // Kick: a sine falling from about 180 Hz to 50 Hz with a long body, driven into a soft clip so
@@ -125,7 +125,7 @@ Sample noiseLoop(Noise& noise, int length, double lowHz, double highHz, double t
   for (int n = 0; n < length; n++) w[n] = static_cast<float>(acc[n]);
   normalise(w, 0.95f);
   startAtZeroCrossing(w);
-  return {w, false, true, 64, kDrumRelativeNote, 0};
+  return {w, false, true, 64, kDrumRelativeNote, 0, 96};
 }
 
 // A looped wave with the given period in samples, tuned so the XM note C-4 sounds as middle C.
@@ -135,7 +135,7 @@ Sample tonalLoop(std::vector<float> w, int periodSamples) {
   double semitones = 12.0 * std::log2(261.6256 * periodSamples / 8363.0);
   int relative = static_cast<int>(std::lround(semitones));
   int fine = static_cast<int>(std::lround((semitones - relative) * 128));
-  return {w, true, true, 64, relative, fine};
+  return {w, true, true, 64, relative, fine, 96};
 }
 
 // Sum of harmonics amp(k) * sin(2 pi k cycles n / length), for k while below half the rate.
@@ -177,18 +177,18 @@ std::vector<Instrument> makeInstruments() {
   Noise noise;
   return {
       //  name          sample                                   envelope                     sustain fadeout vibrato d/r/sweep
-      {"kick",       kickSample(noise),                           {},                                   -1, 0,     0, 0, 0},
-      {"snare",      snareSample(noise),                          {},                                   -1, 0,     0, 0, 0},
-      {"closed hat", hatSample(noise, 0.05, 0.012),                 {},                                   -1, 0,     0, 0, 0},
-      {"open hat",   hatSample(noise, 0.25, 0.08),                  {},                                   -1, 0,     0, 0, 0},
-      {"crash",      noiseLoop(noise, 8192, 2500, 10000, 0.5),      {{0, 64}, {3, 52}, {16, 26}, {50, 10}, {88, 0}},
+      {"kick",       {kickSample(noise)},                         {},                                   -1, 0,     0, 0, 0},
+      {"snare",      {snareSample(noise)},                        {},                                   -1, 0,     0, 0, 0},
+      {"closed hat", {hatSample(noise, 0.05, 0.012)},               {},                                   -1, 0,     0, 0, 0},
+      {"open hat",   {hatSample(noise, 0.25, 0.08)},                {},                                   -1, 0,     0, 0, 0},
+      {"crash",      {noiseLoop(noise, 8192, 2500, 10000, 0.5)},    {{0, 64}, {3, 52}, {16, 26}, {50, 10}, {88, 0}},
                                                                                                   -1, 0,     0, 0, 0},
-      {"tom",        tomSample(noise),                            {},                                   -1, 0,     0, 0, 0},
-      {"bass",       tonalLoop(bassCycle(), 64),             {{0, 48}, {1, 64}, {6, 50}, {12, 0}},  2, 0x400, 0, 0, 0},
-      {"pad",        tonalLoop(padLoop(), 32),               {{0, 0}, {6, 64}, {8, 62}, {44, 0}},  2, 0x100, 3, 8, 40},
-      {"arp",        tonalLoop(arpCycle(), 64),              {{0, 52}, {1, 64}, {3, 44}, {8, 22}, {18, 8}, {30, 0}},
+      {"tom",        {tomSample(noise)},                          {},                                   -1, 0,     0, 0, 0},
+      {"bass",       {tonalLoop(bassCycle(), 64)},           {{0, 48}, {1, 64}, {6, 50}, {12, 0}},  2, 0x400, 0, 0, 0},
+      {"pad",        {tonalLoop(padLoop(), 32)},             {{0, 0}, {6, 64}, {8, 62}, {44, 0}},  2, 0x100, 3, 8, 40},
+      {"arp",        {tonalLoop(arpCycle(), 64)},            {{0, 52}, {1, 64}, {3, 44}, {8, 22}, {18, 8}, {30, 0}},
                                                                                                   -1, 0x200, 0, 0, 0},
-      {"lead",       tonalLoop(leadCycle(), 64),             {{0, 40}, {1, 64}, {6, 52}, {16, 0}},  2, 0x300, 4, 12, 20},
-      {"swell",      noiseLoop(noise, 4096, 300, 7000, 0.7),        {{0, 64}, {8, 0}},                     0, 0x800, 0, 0, 0},
+      {"lead",       {tonalLoop(leadCycle(), 64)},           {{0, 40}, {1, 64}, {6, 52}, {16, 0}},  2, 0x300, 4, 12, 20},
+      {"swell",      {noiseLoop(noise, 4096, 300, 7000, 0.7)},      {{0, 64}, {8, 0}},                     0, 0x800, 0, 0, 0},
   };
 }

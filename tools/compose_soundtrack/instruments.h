@@ -1,6 +1,6 @@
 // The instruments: every sample synthesised here, the same on every run.
 //
-//   makeInstruments()   the instruments in the order of InstrumentId, each with its sample,
+//   makeInstruments()   the instruments in the order of InstrumentId, each with its samples,
 //                       volume envelope, fadeout and vibrato.
 #pragma once
 #include <utility>
@@ -12,11 +12,12 @@ struct Sample {
   bool looped;              // the whole wave loops (forward)
   int volume;               // 0..64
   int relativeNote, fineTune;  // semitones and 1/128 semitones from C-4 at 8363 Hz
+  int highestNote;          // XM note: plays the notes above the previous sample's, up to this
 };
 
 struct Instrument {
   const char* name;
-  Sample sample;
+  std::vector<Sample> samples;  // by rising highestNote, the last one's 96
   std::vector<std::pair<int, int>> envelope;  // (tick, level 0..64); empty = none
   int sustain;                                // envelope point held until key off; -1 = none
   int fadeout;                                // 0..0xFFF, volume lost per tick after key off

@@ -77,9 +77,12 @@ std::vector<uint8_t> writeModule(const Rows& rows, const std::vector<int>& patte
     put32(out, 263);                                 // instrument header size
     putText(out, in.name, 22);
     put8(out, 0);
-    put16(out, 1);                                   // one sample
+    put16(out, static_cast<int>(in.samples.size()));
     put32(out, 40);                                  // sample header size
-    for (int i = 0; i < 96; i++) put8(out, 0);       // every note plays sample 0
+    for (int note = 1, s = 0; note <= 96; note++) {  // the sample that plays each note
+      while (in.samples[s].highestNote < note) s++;
+      put8(out, s);
+    }
     for (int i = 0; i < 12; i++) {
       bool used = i < static_cast<int>(in.envelope.size());
       put16(out, used ? in.envelope[i].first : 0);
@@ -97,25 +100,28 @@ std::vector<uint8_t> writeModule(const Rows& rows, const std::vector<int>& patte
     put8(out, in.vibratoSweep), put8(out, in.vibratoDepth), put8(out, in.vibratoRate);
     put16(out, in.fadeout);
     for (int i = 0; i < 22; i++) put8(out, 0);       // reserved
-    const Sample& s = in.sample;
-    int bytesPerSample = s.sixteenBit ? 2 : 1;
-    uint32_t length = static_cast<uint32_t>(s.wave.size() * bytesPerSample);
-    put32(out, length);
-    put32(out, 0);                                   // loop start
-    put32(out, s.looped ? length : 0);               // loop length
-    put8(out, s.volume);
-    put8(out, s.fineTune & 0xFF);
-    put8(out, (s.looped ? 1 : 0) | (s.sixteenBit ? 0x10 : 0));
-    put8(out, 128);                                  // panning: centre
-    put8(out, s.relativeNote & 0xFF);
-    put8(out, 0);
-    putText(out, in.name, 22);
-    int previous = 0;                                // sample data, delta coded
-    for (float v : in.sample.wave) {
-      int q = in.sample.sixteenBit ? static_cast<int>(std::lround(v * 32767)) : static_cast<int>(std::lround(v * 127));
-      if (in.sample.sixteenBit) put16(out, (q - previous) & 0xFFFF);
-      else put8(out, (q - previous) & 0xFF);
-      previous = q;
+    for (const Sample& s : in.samples) {             // the sample headers, then their data
+      int bytesPerSample = s.sixteenBit ? 2 : 1;
+      uint32_t length = static_cast<uint32_t>(s.wave.size() * bytesPerSample);
+      put32(out, length);
+      put32(out, 0);                                 // loop start
+      put32(out, s.looped ? length : 0);             // loop length
+      put8(out, s.volume);
+      put8(out, s.fineTune & 0xFF);
+      put8(out, (s.looped ? 1 : 0) | (s.sixteenBit ? 0x10 : 0));
+      put8(out, 128);                                // panning: centre
+      put8(out, s.relativeNote & 0xFF);
+      put8(out, 0);
+      putText(out, in.name, 22);
+    }
+    for (const Sample& s : in.samples) {
+      int previous = 0;                              // delta coded
+      for (float v : s.wave) {
+        int q = s.sixteenBit ? static_cast<int>(std::lround(v * 32767)) : static_cast<int>(std::lround(v * 127));
+        if (s.sixteenBit) put16(out, (q - previous) & 0xFFFF);
+        else put8(out, (q - previous) & 0xFF);
+        previous = q;
+      }
     }
   }
   return out;

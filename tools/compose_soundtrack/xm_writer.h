@@ -3,7 +3,8 @@
 //   writeModule(rows, patternRows, instruments)  the module's bytes: the song's rows cut into
 //                       consecutive patterns of patternRows[i] rows (a pattern that repeats an
 //                       earlier one exactly is stored once and played again from the order
-//                       list), then the instruments, one sample each, delta coded. Linear
+//                       list), then the instruments, each with its samples (delta coded) and the map of
+//                       which sample plays each note. Linear
 //                       frequency table, kDefaultSpeed ticks a row, kStartBpm.
 #pragma once
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ TEST_F(ModuleTest, HeaderFacts) {
   EXPECT_EQ(u16(76), 3);                      // ticks per row
   EXPECT_EQ(u16(78), 130);                    // BPM
   for (int i = 0; i < orders; i++) EXPECT_LT(module.bytes[80 + i], patterns) << "order " << i;
-  EXPECT_LT(module.size, 128u * 1024);
+  EXPECT_LE(module.size, 256u * 1024);
 }
 
 // Samples: every loop starts at a zero crossing and joins its end smoothly; one-shots start
@@ -178,6 +179,82 @@ TEST_F(ModuleTest, NoGrooveKickBesideAHit) {
       if (r < rows.size() && !pinned[r])
         EXPECT_FALSE(rows[r].kick) << "a kick " << d << " rows from the hit at " << cue << " ms";
     }
+  }
+}
+
+// Nothing but the hits themselves starts in the two rows before or after a hit: no groove,
+// roll, fill, bass, arpeggio, lead or echo note blurs it.
+TEST_F(ModuleTest, NothingStartsBesideAHit) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  auto accent = [](const PlayedRow& r) { return r.accent; };
+  std::vector<bool> pinned(rows.size() + 1, false);
+  for (uint32_t cue : kCues) pinned[rowNear(rows, cue, accent)] = true;
+  for (uint32_t cue : kCues) {
+    size_t h = rowNear(rows, cue, accent);
+    for (int d : {-2, -1, 1, 2}) {
+      size_t r = h + d;
+      if (r >= rows.size() || pinned[r]) continue;
+      for (const Struck& s : rows[r].struck)
+        ADD_FAILURE() << s.instrument << " starts " << d << " rows from the hit at " << cue << " ms";
+    }
+  }
+}
+
+// No two kicks come closer than 200 ms, so no hit is a double kick.
+TEST_F(ModuleTest, KicksStandApart) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  double previous = -1e9;
+  int kicks = 0;
+  for (const PlayedRow& row : rows) {
+    if (!row.kick) continue;
+    EXPECT_GE(row.ms - previous, 200.0) << "kicks at " << previous << " and " << row.ms << " ms";
+    previous = row.ms, kicks++;
+  }
+  EXPECT_GT(kicks, 100);
+}
+
+// The ball column's music moves on: from the finale to the stabs none of its two-bar
+// stretches (64 rows) plays the same notes on the bass, pads, arpeggio and lead, row for row,
+// as an earlier one of it.
+TEST_F(ModuleTest, TheFinaleNeverRepeatsTwoBars) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  uint32_t fromMs = 0, toMs = 0;
+  for (const SectionScore& s : kSections) {
+    if (std::string(s.name) == "finale") fromMs = s.startMs;
+    if (std::string(s.name) == "stabs") toMs = s.startMs;
+  }
+  ASSERT_LT(fromMs, toMs);
+  auto any = [](const PlayedRow&) { return true; };
+  size_t first = rowNear(rows, fromMs, any), end = rowNear(rows, toMs, any);
+  std::vector<std::multiset<std::string>> chunks;  // "row instrument note" of every tonal note
+  for (size_t r = first; r + 64 <= end; r += 64) {
+    std::multiset<std::string> chunk;
+    for (size_t i = r; i < r + 64; i++)
+      for (const Struck& s : rows[i].struck)
+        if (s.instrument == "bass" || s.instrument == "pad" || s.instrument == "arp" || s.instrument == "lead")
+          chunk.insert(std::to_string(i - r) + " " + s.instrument + " " + std::to_string(s.note));
+    for (size_t c = 0; c < chunks.size(); c++)
+      EXPECT_NE(chunk, chunks[c]) << "bars " << 2 * chunks.size() + 1 << "-" << 2 * chunks.size() + 2
+                                  << " of the finale repeat bars " << 2 * c + 1 << "-" << 2 * c + 2;
+    chunks.push_back(chunk);
+  }
+  EXPECT_GE(chunks.size(), 6u);
+}
+
+// Each of the five stabs and the last chord is a full chord: lead, arpeggio, the bass in
+// octaves and a crash strike together.
+TEST_F(ModuleTest, StabsAreFullChords) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  for (uint32_t ms : {148200u, 148600u, 149000u, 149400u, 149800u}) {
+    size_t at = rowNear(rows, ms, [](const PlayedRow& r) { return r.accent; });
+    std::multiset<std::string> struck;
+    for (const Struck& s : rows[at].struck) struck.insert(s.instrument);
+    for (const char* part : {"lead", "arp", "crash", "kick"}) EXPECT_TRUE(struck.count(part)) << part << " at " << ms;
+    EXPECT_GE(struck.count("bass"), 2u) << "no octave bass at " << ms;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <libopenmpt/libopenmpt.h>
 
 #include <cstdint>
-#include <string>
 
 #include "embedded_assets.h"
 
@@ -26,7 +25,7 @@ std::vector<PlayedRow> readRows(openmpt_module* m) {
   for (int o = 0; o < openmpt_module_get_num_orders(m); o++) {
     int p = openmpt_module_get_order_pattern(m, o);
     for (int r = 0; r < openmpt_module_get_pattern_num_rows(m, p); r++) {
-      PlayedRow row{o, r, 0, 0, 0, false, false, 0, {0, 0, 0}};
+      PlayedRow row{o, r, 0, 0, 0, false, false, 0, {0, 0, 0}, {}};
       int pads = 0;
       for (int c = 0; c < channels; c++) {
         const char* fx = openmpt_module_format_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_EFFECT);
@@ -39,8 +38,10 @@ std::vector<PlayedRow> readRows(openmpt_module* m) {
         openmpt_free_string(fx);
         openmpt_free_string(param);
         int note = openmpt_module_get_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_NOTE);
-        std::string name = nameOf(openmpt_module_get_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_INSTRUMENT));
+        int ins = openmpt_module_get_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_INSTRUMENT);
+        std::string name = nameOf(ins);
         bool struck = note >= 1 && note <= 120;
+        if (struck) row.struck.push_back({name, note - 12});  // libopenmpt counts an octave above the XM
         if (struck && (name == "kick" || name == "snare" || name == "crash" || name == "tom" || name == "pad"))
           row.accent = true;
         if (struck && name == "kick") row.kick = true;

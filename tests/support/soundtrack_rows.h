@@ -12,7 +12,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+struct Struck {
+  std::string instrument;  // its name
+  int note;                // XM note, 1 = C-0
+};
 
 struct PlayedRow {
   int order, row;
@@ -22,6 +28,7 @@ struct PlayedRow {
   bool kick;       // a kick starts on it
   int bassEvent;   // on the bass's channel: 1 a note starts, -1 a key off, 0 nothing
   int padNotes[3]; // the pad notes that start on it (XM note numbers), 0 where none
+  std::vector<Struck> struck;  // every note that starts on it
 };
 
 inline constexpr uint32_t kCues[] = {

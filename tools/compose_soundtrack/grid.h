@@ -6,12 +6,17 @@
 //                         come nearest to filling the time to the next section.
 //   rowAt(grid, ms)       the row that starts at ms: the nearest on the steady grid of the
 //                         section holding ms; the last row for a time past the song.
-//   scorePins(grid)       the rows pinned to a time: every section's first row and every hit's.
-//   rowSpeeds(grid, pins) every row's length in ticks: 3, nudged by a tick just before each
-//                         pinned row so that it starts on the tick nearest to its time (within
-//                         about 10 ms); between pins the beat is steady.
-//   writeTiming(grid, speeds, rows)  the speed changes into the hats channel's effect column
-//                         and the tempo changes into the kick channel's, wherever they change.
+//   scorePins(grid)       the rows pinned to a time: every section's first row and every hit's,
+//                         each with the window its row is to start in.
+//   pinTiming(grid, pins) every row's tempo and length in ticks so that each pinned row starts
+//                         inside its window: rows last 3 ticks, but for a few nudged by a tick
+//                         just before a pin, and a bar may run a few BPM faster or slower than
+//                         its section (tempo changes only on bar lines, so the groove stays
+//                         whole bars). Each pin is placed looking ahead at the pins after it that
+//                         only nudges can still move (those with no bar line between them), so a
+//                         run of hits inside one bar fits as a whole.
+//   writeTiming(timing, rows)  the speed changes into the hats channel's effect column and the
+//                         tempo changes into the kick channel's, wherever they change.
 //   patternLengths(grid)  rows per pattern: each section cut into bars (a shorter last block
 //                         for a section of odd beats), so that bars that repeat can be stored
 //                         once.
@@ -36,12 +41,17 @@ struct Grid {
 
 struct Pin {
   int row;
-  uint32_t ms;  // demo time the row is to start at
+  double fromMs, toMs;  // demo time the row is to start in
+};
+
+struct Timing {
+  std::vector<int> bpm;    // tempo of each row
+  std::vector<int> speed;  // ticks in each row
 };
 
 Grid layOutGrid();
 int rowAt(const Grid& grid, uint32_t ms);
 std::vector<Pin> scorePins(const Grid& grid);
-std::vector<int> rowSpeeds(const Grid& grid, std::vector<Pin> pins);
-void writeTiming(const Grid& grid, const std::vector<int>& speeds, Rows& rows);
+Timing pinTiming(const Grid& grid, std::vector<Pin> pins);
+void writeTiming(const Timing& timing, Rows& rows);
 std::vector<int> patternLengths(const Grid& grid);

@@ -1,7 +1,10 @@
 // The instruments: every sample synthesised here, the same on every run.
 //
 //   makeInstruments()   the instruments in the order of InstrumentId, each with its samples,
-//                       volume envelope, fadeout and vibrato.
+//                       volume envelope, fadeout and vibrato. Drums are one sample made at
+//                       44.1 kHz and played at C-4; the lead and the arpeggio have a wave for
+//                       every few semitones, each holding only the harmonics that stay under
+//                       19 kHz on the notes it plays.
 #pragma once
 #include <utility>
 #include <vector>

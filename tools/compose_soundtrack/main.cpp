@@ -6,8 +6,9 @@
 // grid.cpp, the notes written in parts.cpp, the samples synthesised in instruments.cpp and the
 // file packed in xm_writer.cpp. After writing the module the tool mixes it once with
 // libopenmpt and, should the mix peak above -1.5 dBFS, lowers the global volume (Gxx on the
-// first row) until it does not. The output is the same on every run; the tool prints the
-// module's size, rows, length, global volume and peak.
+// first row, and the last chord's fade on the global volume scaled with it) until it does
+// not. The output is the same on every run; the tool prints the module's size, rows, length,
+// global volume and peak.
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
@@ -49,9 +50,14 @@ Mixdown mixDown(const std::vector<uint8_t>& module) {
   return mix;
 }
 
-void setGlobalVolume(Rows& rows, int volume) {
+// The global volume: Gxx on the first row, and every later Gxx (written for a global volume of
+// 64) scaled to it.
+Rows withGlobalVolume(Rows rows, int volume) {
+  for (size_t r = 1; r < rows.size(); r++)
+    if (rows[r][chCrash].fx == 0x10) rows[r][chCrash].param = static_cast<uint8_t>(std::lround(rows[r][chCrash].param * volume / 64.0));
   rows[0][chCrash].fx = 0x10;
   rows[0][chCrash].param = static_cast<uint8_t>(volume);
+  return rows;
 }
 
 }  // namespace
@@ -63,14 +69,12 @@ int main(int argc, char** argv) {
   }
   const Grid grid = layOutGrid();
   Rows rows = composeRows(grid);
-  writeTiming(grid, rowSpeeds(grid, scorePins(grid)), rows);
+  writeTiming(pinTiming(grid, scorePins(grid)), rows);
   const std::vector<Instrument> instruments = makeInstruments();
   const std::vector<int> lengths = patternLengths(grid);
-  setGlobalVolume(rows, 64);
-  double peak = mixDown(writeModule(rows, lengths, instruments)).peak;
+  double peak = mixDown(writeModule(withGlobalVolume(rows, 64), lengths, instruments)).peak;
   int global = std::min(64, static_cast<int>(64 * std::pow(10.0, kPeakCeilingDb / 20) / peak));
-  setGlobalVolume(rows, global);
-  std::vector<uint8_t> module = writeModule(rows, lengths, instruments);
+  std::vector<uint8_t> module = writeModule(withGlobalVolume(rows, global), lengths, instruments);
   Mixdown mix = mixDown(module);
   FILE* f = std::fopen(argv[1], "wb");
   if (!f || std::fwrite(module.data(), 1, module.size(), f) != module.size() || std::fclose(f) != 0) {

@@ -21,10 +21,11 @@ constexpr double kPi = 3.14159265358979323846;
 inline int samplesPerTick(int bpm) { return kMixRate * 5 / (2 * bpm); }
 inline int xmNote(int midi) { return midi - 11; }
 
-// chHats also carries the speed changes, chKick the tempo changes, chCrash the global volume.
+// chHats also carries the speed changes, chKick the tempo changes, chCrash the global volume;
+// chBassHigh doubles the bass an octave up where the score asks for it.
 enum Channel {
   chKick, chSnare, chHats, chCrash, chTom, chBass, chPad0, chPad1, chPad2, chArp, chArpEcho,
-  chLead, chLeadEcho, kChannels
+  chLead, chLeadEcho, chBassHigh, kChannels
 };
 
 enum InstrumentId {

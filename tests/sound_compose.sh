@@ -14,6 +14,6 @@ check "compose_soundtrack exits 0" test $? -eq 0
 check "compose_soundtrack says nothing on stderr" test ! -s "$work/err.txt"
 check "it reports the module it wrote" grep -q "soundtrack.xm: [0-9]* bytes" "$work/out.txt"
 check "the module is the committed one, byte for byte" cmp -s "$work/soundtrack.xm" "$committed"
-check "the module stays within 128 KB" test "$(stat -c %s "$work/soundtrack.xm")" -le 131072
+check "the module stays within 256 KB" test "$(stat -c %s "$work/soundtrack.xm")" -le 262144
 
 finish_checks

@@ -8,20 +8,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "../tools/score/soundtrack_score.h"
+#include "../tools/compose_soundtrack/score.h"
 #include "embedded_assets.h"
 #include "sound/soundtrack.h"
+#include "support/sound_analysis.h"
+#include "support/soundtrack_rows.h"
 
 namespace {
-
-// Cut and flash times of the picture (ms), each wanting an accent in the music.
-const uint32_t kCues[] = {14000, 21000, 21350, 21700, 22050, 28400, 28700, 29000, 29450, 30290,
-                          37300, 37400, 37500, 37600, 45000, 59800, 82080, 93100, 95000, 95500,
-                          95950, 96700, 113000, 128100, 148200, 148600, 149000, 149400, 149800,
-                          150200};
 
 constexpr double kStopSeconds = 152.05;  // the show stops the music here
 constexpr int kRate = 44100;
@@ -55,11 +52,12 @@ TEST_F(ModuleTest, HeaderFacts) {
   EXPECT_EQ(u16(76), 3);                      // ticks per row
   EXPECT_EQ(u16(78), 130);                    // BPM
   for (int i = 0; i < orders; i++) EXPECT_LT(module.bytes[80 + i], patterns) << "order " << i;
-  EXPECT_LT(module.size, 128u * 1024);
+  EXPECT_LE(module.size, 256u * 1024);
 }
 
 // Samples: every loop starts at a zero crossing and joins its end smoothly; one-shots start
-// and end at silence; nothing has a DC offset.
+// and end at silence; nothing has a DC offset. Every sample of every instrument, and every
+// note maps to a sample the instrument has.
 TEST_F(ModuleTest, SamplesAreClickFree) {
   size_t at = 60 + u32(60);
   int patterns = u16(70), instruments = u16(72);
@@ -67,36 +65,41 @@ TEST_F(ModuleTest, SamplesAreClickFree) {
   for (int i = 0; i < instruments; i++) {
     size_t headerSize = u32(at);
     int samples = u16(at + 27);
-    ASSERT_EQ(samples, 1) << "instrument " << i + 1;
-    size_t sampleHeader = at + headerSize;
-    uint32_t length = u32(sampleHeader), loopStart = u32(sampleHeader + 4), loopLength = u32(sampleHeader + 8);
-    int type = module.bytes[sampleHeader + 14];
-    bool sixteen = type & 0x10, looped = (type & 3) != 0;
-    size_t data = sampleHeader + 40;
-    int width = sixteen ? 2 : 1;
-    std::vector<double> wave(length / width);
-    int value = 0;
-    for (size_t n = 0; n < wave.size(); n++) {
-      if (sixteen) value = static_cast<int16_t>(value + static_cast<int16_t>(u16(data + 2 * n)));
-      else value = static_cast<int8_t>(value + static_cast<int8_t>(module.bytes[data + n]));
-      wave[n] = value / (sixteen ? 32768.0 : 128.0);
+    ASSERT_GE(samples, 1) << "instrument " << i + 1;
+    ASSERT_LE(samples, 16) << "instrument " << i + 1;
+    for (int note = 0; note < 96; note++) EXPECT_LT(module.bytes[at + 33 + note], samples) << "instrument " << i + 1;
+    size_t data = at + headerSize + 40 * samples;
+    for (int k = 0; k < samples; k++) {
+      size_t sampleHeader = at + headerSize + 40 * k;
+      uint32_t length = u32(sampleHeader), loopStart = u32(sampleHeader + 4), loopLength = u32(sampleHeader + 8);
+      int type = module.bytes[sampleHeader + 14];
+      bool sixteen = type & 0x10, looped = (type & 3) != 0;
+      int width = sixteen ? 2 : 1;
+      std::vector<double> wave(length / width);
+      int value = 0;
+      for (size_t n = 0; n < wave.size(); n++) {
+        if (sixteen) value = static_cast<int16_t>(value + static_cast<int16_t>(u16(data + 2 * n)));
+        else value = static_cast<int8_t>(value + static_cast<int8_t>(module.bytes[data + n]));
+        wave[n] = value / (sixteen ? 32768.0 : 128.0);
+      }
+      ASSERT_FALSE(wave.empty());
+      double mean = 0, biggestStep = 0;
+      for (size_t n = 0; n < wave.size(); n++) {
+        mean += wave[n] / wave.size();
+        if (n) biggestStep = std::max(biggestStep, std::fabs(wave[n] - wave[n - 1]));
+      }
+      EXPECT_LT(std::fabs(mean), 0.01) << "instrument " << i + 1 << " sample " << k << " DC";
+      if (looped) {
+        size_t first = loopStart / width, last = (loopStart + loopLength) / width - 1;
+        EXPECT_LT(std::fabs(wave[first]), 0.05) << "instrument " << i + 1 << " sample " << k << " loop start";
+        EXPECT_LE(std::fabs(wave[first] - wave[last]), biggestStep) << "instrument " << i + 1 << " sample " << k << " loop seam";
+      } else {
+        EXPECT_LT(std::fabs(wave.front()), 0.02) << "instrument " << i + 1 << " sample " << k;
+        EXPECT_LT(std::fabs(wave.back()), 0.02) << "instrument " << i + 1 << " sample " << k;
+      }
+      data += length;
     }
-    ASSERT_FALSE(wave.empty());
-    double mean = 0, biggestStep = 0;
-    for (size_t n = 0; n < wave.size(); n++) {
-      mean += wave[n] / wave.size();
-      if (n) biggestStep = std::max(biggestStep, std::fabs(wave[n] - wave[n - 1]));
-    }
-    EXPECT_LT(std::fabs(mean), 0.01) << "instrument " << i + 1 << " DC";
-    if (looped) {
-      size_t first = loopStart / width, last = (loopStart + loopLength) / width - 1;
-      EXPECT_LT(std::fabs(wave[first]), 0.05) << "instrument " << i + 1 << " loop start";
-      EXPECT_LE(std::fabs(wave[first] - wave[last]), biggestStep) << "instrument " << i + 1 << " loop seam";
-    } else {
-      EXPECT_LT(std::fabs(wave.front()), 0.02) << "instrument " << i + 1;
-      EXPECT_LT(std::fabs(wave.back()), 0.02) << "instrument " << i + 1;
-    }
-    at = data + length;
+    at = data;
   }
   EXPECT_EQ(at, module.size);
 }
@@ -121,95 +124,6 @@ TEST_F(ModuleTest, LengthInLibopenmptAndLibxmp) {
   xmp_end_player(x);
   xmp_release_module(x);
   xmp_free_context(x);
-}
-
-// One row of the song as libopenmpt reads and plays it.
-struct PlayedRow {
-  int order, row;
-  int speed, bpm;  // ticks in the row and its tempo, from the speed and tempo commands
-  double ms;       // where the row starts in the mix, measured by playing the song
-  bool accent;     // a drum hit or a chord (pad) note starts on it
-  bool kick;       // a kick starts on it
-  int bassEvent;   // on the bass's channel: 1 a note starts, -1 a key off, 0 nothing
-  int padNotes[3]; // the pad notes that start on it (XM note numbers), 0 where none
-};
-
-std::vector<PlayedRow> readRows(openmpt_module* m) {
-  std::vector<std::string> names;
-  for (int i = 0; i < openmpt_module_get_num_instruments(m); i++) {
-    const char* name = openmpt_module_get_instrument_name(m, i);
-    names.push_back(name);
-    openmpt_free_string(name);
-  }
-  auto nameOf = [&](int ins) { return ins >= 1 && ins <= static_cast<int>(names.size()) ? names[ins - 1] : ""; };
-  std::vector<PlayedRow> out;
-  int speed = 3, bpm = 130, bassChannel = -1;
-  int channels = openmpt_module_get_num_channels(m);
-  for (int o = 0; o < openmpt_module_get_num_orders(m); o++) {
-    int p = openmpt_module_get_order_pattern(m, o);
-    for (int r = 0; r < openmpt_module_get_pattern_num_rows(m, p); r++) {
-      PlayedRow row{o, r, 0, 0, 0, false, false, 0, {0, 0, 0}};
-      int pads = 0;
-      for (int c = 0; c < channels; c++) {
-        const char* fx = openmpt_module_format_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_EFFECT);
-        const char* param = openmpt_module_format_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_PARAMETER);
-        if (std::string(fx) == "F") {
-          int value = std::stoi(param, nullptr, 16);
-          if (value >= 0x20) bpm = value;
-          else if (value > 0) speed = value;
-        }
-        openmpt_free_string(fx);
-        openmpt_free_string(param);
-        int note = openmpt_module_get_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_NOTE);
-        std::string name = nameOf(openmpt_module_get_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_INSTRUMENT));
-        bool struck = note >= 1 && note <= 120;
-        if (struck && (name == "kick" || name == "snare" || name == "crash" || name == "tom" || name == "pad"))
-          row.accent = true;
-        if (struck && name == "kick") row.kick = true;
-        if (struck && name == "bass") bassChannel = c, row.bassEvent = 1;
-        if (!struck && note > 120 && c == bassChannel) row.bassEvent = -1;
-        if (struck && name == "pad" && pads < 3) row.padNotes[pads++] = note;
-      }
-      row.speed = speed, row.bpm = bpm;
-      out.push_back(row);
-    }
-  }
-  return out;
-}
-
-// The rows of the embedded song, each with where it starts when played: the song is mixed in
-// blocks of 32 samples (0.7 ms) and a row starts in the block after which libopenmpt first
-// reports it. This is the clock the show hears, whole samples per tick.
-const std::vector<PlayedRow>& playedRows() {
-  static std::vector<PlayedRow> rows;
-  if (!rows.empty()) return rows;
-  EmbeddedAsset module = findEmbeddedAsset("soundtrack.xm");
-  openmpt_module* m = openmpt_module_create_from_memory2(module.bytes, module.size, nullptr, nullptr,
-                                                         nullptr, nullptr, nullptr, nullptr, nullptr);
-  if (!m) return rows;
-  openmpt_module_set_render_param(m, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 1);  // only the clock matters
-  rows = readRows(m);
-  std::vector<int16_t> block(2 * 32);
-  size_t mixed = 0, next = 0;
-  while (next < rows.size()) {
-    int order = openmpt_module_get_current_order(m), row = openmpt_module_get_current_row(m);
-    if (order == rows[next].order && row == rows[next].row) rows[next++].ms = (mixed > 16 ? mixed - 16 : 0) * 1000.0 / kRate;
-    size_t got = openmpt_module_read_interleaved_stereo(m, kRate, 32, block.data());
-    if (got == 0) break;
-    mixed += got;
-  }
-  openmpt_module_destroy(m);
-  if (next < rows.size()) rows.clear();
-  return rows;
-}
-
-// The played row nearest to a time (ms), among those that pass a test.
-template <class Test>
-size_t rowNear(const std::vector<PlayedRow>& rows, double ms, Test test) {
-  size_t best = rows.size();
-  for (size_t i = 0; i < rows.size(); i++)
-    if (test(rows[i]) && (best == rows.size() || std::fabs(rows[i].ms - ms) < std::fabs(rows[best].ms - ms))) best = i;
-  return best;
 }
 
 TEST_F(ModuleTest, EveryCutAndFlashHasAnAccent) {
@@ -265,6 +179,82 @@ TEST_F(ModuleTest, NoGrooveKickBesideAHit) {
       if (r < rows.size() && !pinned[r])
         EXPECT_FALSE(rows[r].kick) << "a kick " << d << " rows from the hit at " << cue << " ms";
     }
+  }
+}
+
+// Nothing but the hits themselves starts in the two rows before or after a hit: no groove,
+// roll, fill, bass, arpeggio, lead or echo note blurs it.
+TEST_F(ModuleTest, NothingStartsBesideAHit) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  auto accent = [](const PlayedRow& r) { return r.accent; };
+  std::vector<bool> pinned(rows.size() + 1, false);
+  for (uint32_t cue : kCues) pinned[rowNear(rows, cue, accent)] = true;
+  for (uint32_t cue : kCues) {
+    size_t h = rowNear(rows, cue, accent);
+    for (int d : {-2, -1, 1, 2}) {
+      size_t r = h + d;
+      if (r >= rows.size() || pinned[r]) continue;
+      for (const Struck& s : rows[r].struck)
+        ADD_FAILURE() << s.instrument << " starts " << d << " rows from the hit at " << cue << " ms";
+    }
+  }
+}
+
+// No two kicks come closer than 200 ms, so no hit is a double kick.
+TEST_F(ModuleTest, KicksStandApart) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  double previous = -1e9;
+  int kicks = 0;
+  for (const PlayedRow& row : rows) {
+    if (!row.kick) continue;
+    EXPECT_GE(row.ms - previous, 200.0) << "kicks at " << previous << " and " << row.ms << " ms";
+    previous = row.ms, kicks++;
+  }
+  EXPECT_GT(kicks, 100);
+}
+
+// The ball column's music moves on: from the finale to the stabs none of its two-bar
+// stretches (64 rows) plays the same notes on the bass, pads, arpeggio and lead, row for row,
+// as an earlier one of it.
+TEST_F(ModuleTest, TheFinaleNeverRepeatsTwoBars) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  uint32_t fromMs = 0, toMs = 0;
+  for (const SectionScore& s : kSections) {
+    if (std::string(s.name) == "finale") fromMs = s.startMs;
+    if (std::string(s.name) == "stabs") toMs = s.startMs;
+  }
+  ASSERT_LT(fromMs, toMs);
+  auto any = [](const PlayedRow&) { return true; };
+  size_t first = rowNear(rows, fromMs, any), end = rowNear(rows, toMs, any);
+  std::vector<std::multiset<std::string>> chunks;  // "row instrument note" of every tonal note
+  for (size_t r = first; r + 64 <= end; r += 64) {
+    std::multiset<std::string> chunk;
+    for (size_t i = r; i < r + 64; i++)
+      for (const Struck& s : rows[i].struck)
+        if (s.instrument == "bass" || s.instrument == "pad" || s.instrument == "arp" || s.instrument == "lead")
+          chunk.insert(std::to_string(i - r) + " " + s.instrument + " " + std::to_string(s.note));
+    for (size_t c = 0; c < chunks.size(); c++)
+      EXPECT_NE(chunk, chunks[c]) << "bars " << 2 * chunks.size() + 1 << "-" << 2 * chunks.size() + 2
+                                  << " of the finale repeat bars " << 2 * c + 1 << "-" << 2 * c + 2;
+    chunks.push_back(chunk);
+  }
+  EXPECT_GE(chunks.size(), 6u);
+}
+
+// Each of the five stabs and the last chord is a full chord: lead, arpeggio, the bass in
+// octaves and a crash strike together.
+TEST_F(ModuleTest, StabsAreFullChords) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  for (uint32_t ms : {148200u, 148600u, 149000u, 149400u, 149800u}) {
+    size_t at = rowNear(rows, ms, [](const PlayedRow& r) { return r.accent; });
+    std::multiset<std::string> struck;
+    for (const Struck& s : rows[at].struck) struck.insert(s.instrument);
+    for (const char* part : {"lead", "arp", "crash", "kick"}) EXPECT_TRUE(struck.count(part)) << part << " at " << ms;
+    EXPECT_GE(struck.count("bass"), 2u) << "no octave bass at " << ms;
   }
 }
 
@@ -351,91 +341,13 @@ TEST_F(ModuleTest, RenderFollowsThePicture) {
   EXPECT_LT(level(s, 151950, 152050).peak, -50.0) << "the last chord has not died away";
 }
 
-// Loudness as EBU R128 (ITU-R BS.1770) measures it: each channel K-weighted (a high shelf of
-// +4 dB above about 1.7 kHz, then a high pass at 38 Hz), the two powers summed. Kept as a
-// running sum over the show's render, so the loudness of any span is one subtraction.
-struct Biquad {
-  double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
-  double run(double x) {
-    double y = b0 * x + z1;
-    z1 = b1 * x - a1 * y + z2;
-    z2 = b2 * x - a2 * y;
-    return y;
-  }
-};
-const std::vector<double>& kWeightedPowerSums() {
-  static std::vector<double> sums;
-  if (!sums.empty()) return sums;
-  const std::vector<int16_t>& s = showRender();
-  const double pi = 3.14159265358979323846;
-  double k = std::tan(pi * 1681.974450955533 / kRate), q = 0.7071752369554196;
-  double vh = std::pow(10, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416), a0 = 1 + k / q + k * k;
-  Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-               2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
-  k = std::tan(pi * 38.13547087602444 / kRate), q = 0.5003270373238773, a0 = 1 + k / q + k * k;
-  Biquad highPass{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
-  Biquad filters[2][2] = {{shelf, highPass}, {shelf, highPass}};
-  sums.assign(s.size() / 2 + 1, 0);
-  for (size_t i = 0; i < s.size() / 2; i++) {
-    double power = 0;
-    for (int c = 0; c < 2; c++) {
-      double y = filters[c][1].run(filters[c][0].run(s[2 * i + c] / 32768.0));
-      power += y * y;
-    }
-    sums[i + 1] = sums[i] + power;
-  }
-  return sums;
+// Loudness of the show's render in LUFS: of a span without gating, and integrated.
+const LoudnessMeter& showMeter() {
+  static LoudnessMeter meter = loudnessMeter(toFloat(showRender()));
+  return meter;
 }
-
-// Loudness of [fromMs, toMs) in LUFS, without gating.
-double loudness(double fromMs, double toMs) {
-  const std::vector<double>& sums = kWeightedPowerSums();
-  size_t a = static_cast<size_t>(fromMs * kRate / 1000), b = static_cast<size_t>(toMs * kRate / 1000);
-  return -0.691 + 10 * std::log10((sums[b] - sums[a]) / (b - a) + 1e-20);
-}
-
-// Integrated loudness of [fromMs, toMs) in LUFS: 400 ms blocks every 100 ms, those under -70
-// LUFS left out, then those 10 LU under the mean of the rest.
-double integratedLoudness(double fromMs, double toMs) {
-  std::vector<double> blocks;
-  for (double t = fromMs; t + 400 <= toMs; t += 100) blocks.push_back(loudness(t, t + 400));
-  double gate = -70;
-  for (int pass = 0; pass < 2; pass++) {
-    double power = 0;
-    int count = 0;
-    for (double l : blocks)
-      if (l > gate) power += std::pow(10, (l + 0.691) / 10), count++;
-    double mean = -0.691 + 10 * std::log10(power / std::max(count, 1));
-    if (pass == 1) return mean;
-    gate = mean - 10;
-  }
-  return 0;
-}
-
-// Peak between the samples (dBFS): the render upsampled four times by a windowed sinc, looked
-// at wherever a sample comes within 3 dB of the loudest one.
-double truePeak(const std::vector<int16_t>& s) {
-  const double pi = 3.14159265358979323846;
-  const int taps = 16;
-  double samplePeak = 0;
-  for (int16_t v : s) samplePeak = std::max(samplePeak, std::fabs(v / 32768.0));
-  double peak = samplePeak;
-  size_t frames = s.size() / 2;
-  for (size_t i = taps; i + taps < frames; i++)
-    for (int c = 0; c < 2; c++) {
-      if (std::fabs(s[2 * i + c] / 32768.0) < samplePeak * 0.7) continue;
-      for (double f : {-0.75, -0.5, -0.25, 0.25, 0.5, 0.75}) {
-        double y = 0;
-        for (int k = -taps + 1; k <= taps; k++) {
-          double u = f - k;
-          double sinc = std::sin(pi * u) / (pi * u), window = 0.5 * (1 + std::cos(pi * u / taps));
-          y += s[2 * (i + k) + c] / 32768.0 * sinc * window;
-        }
-        peak = std::max(peak, std::fabs(y));
-      }
-    }
-  return 20 * std::log10(peak);
-}
+double loudness(double fromMs, double toMs) { return loudness(showMeter(), fromMs, toMs); }
+double integratedLoudness(double fromMs, double toMs) { return integratedLoudness(showMeter(), fromMs, toMs); }
 
 // The dynamic arc: a hushed opening and break, the knot above the main section with a build
 // into the fade at 112 s, the tunnel or the finale at least as loud as the knot, and the whole
@@ -453,9 +365,10 @@ TEST_F(ModuleTest, LoudnessFollowsTheShow) {
   EXPECT_GE(loudness(109020, 112020), loudness(96700, 99700) + 1.5) << "nothing builds into the fade";
   double whole = integratedLoudness(0, 152050);
   EXPECT_NEAR(whole, -14.0, 1.0) << "the whole mix";
-  EXPECT_LE(truePeak(s), -1.0);
+  double peak = truePeakDb(toFloat(s));
+  EXPECT_LE(peak, -1.0);
   std::printf("opening %.1f drop %.1f break %.1f main %.1f knot %.1f tunnel %.1f finale %.1f build %.1f -> %.1f whole %.1f LUFS, true peak %.1f dBFS\n",
-              opening, drop, hush, main, knot, tunnel, finale, loudness(96700, 99700), loudness(109020, 112020), whole, truePeak(s));
+              opening, drop, hush, main, knot, tunnel, finale, loudness(96700, 99700), loudness(109020, 112020), whole, peak);
 }
 
 }  // namespace

@@ -1,21 +1,36 @@
-// The score of the soundtrack, read by tools/compose_soundtrack.cpp (docs/soundtrack.md).
+// The score of the soundtrack and how it is read (docs/soundtrack.md).
 //
 // Time: 8 rows to the beat, 32 rows to the bar, 3 ticks a row; a step of the pattern strings
 // below is a sixteenth note (2 rows). The song starts at 130 BPM; each section has a tempo of
 // its own, chosen so that it is a whole number of bars long. Every section and hit is pinned
-// to a time in ms of the picture; the composer nudges row lengths by a tick so that those rows
-// start there.
+// to a time in ms of the picture; the composer nudges row lengths by a tick and bars' tempi by
+// a few BPM so that those rows start just after it (grid.h).
 //
-// Key: A minor. Chords by name (see kChords in the composer): Am Dm Em F G C E.
+// Key: A minor. Chords by name (kChords below): Am Dm Em F G C E.
 //
 // Step strings (16 steps a bar, repeated bar after bar):
 //   drums    x = hit, o = soft hit, . = nothing
-//   bass     R = root, O = root an octave up, F = fifth, ^ = release, . = nothing;
+//   bass     R = root, O = root an octave up, F = fifth, D = root doubled an octave up,
+//            ^ = release, . = nothing;
 //            "*" alone: the root on every chord change
 //   arp      0 1 2 = chord tones upwards, 3 = the root an octave up, . = nothing
 // Melodies: 16 tokens a bar, bars separated by '|': a note (A4, C#5), '.' holds, '^' releases.
+//
+// Reading it:
+//   chordIndex(name)        the row of kChords named name; an unknown name ends the tool.
+//   voicing(chord, low)     the chord's three tones placed in [low, low + 12), lowest first
+//                           (MIDI notes).
+//   bassRoot(chord)         the chord's root as a bass note, A2..G#3 (MIDI 45..56), an octave
+//                           over the kick, which holds the lowest octave.
+//   words(text, separator)  the non-blank pieces of text between separators.
+//   parseNote(token)        "C#5" as a MIDI note (C4 = 60).
+//   stepChar(pattern, row)  the step of a step string that starts on a section's row, '.' on
+//                           rows between steps or for an empty string.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // One section: everything from startMs to the next section's start, a whole number of beats
 // (of bars, four beats, wherever there is a groove). The composer picks the section's tempo so
@@ -87,59 +102,74 @@ struct SectionScore {
   "F5 . . . . . . . C5 . . . F5 . A5 . |"   /* F  */                            \
   "G#5 . . . . . . . B5 . . . E5 . . . |"   /* E  */
 
+// The ball column's climb: the first theme under the hook, then the hook answered.
+#define FINALE_LINE                                                              \
+  "C5 . . . . . A4 . C5 . . . F5 . E5 . |"  /* F  */                            \
+  "D5 . . . . . B4 . D5 . . . G5 . A5 . |"  /* G  */                            \
+  "E5 . . . . . . . C5 . . . B4 . C5 . |"   /* Am */                            \
+  "A4 . . . . . . . ^ . . . E5 . G5 . |"    /* Am */                            \
+  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |"  /* Am */                          \
+  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"    /* F  */                          \
+  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |"  /* C  */                          \
+  "D6 . . . . . B5 . G5 . . . ^ . . . |"      /* G  */
+// The climax: the hook's leap climbing a step a bar over a rising bass, into the stabs.
+#define CLIMAX_LINE                                                              \
+  "A5 . . . D6 . . . F6 . E6 . D6 . A5 . |"   /* Dm */                          \
+  "B5 . . . E6 . . . G6 . F6 . E6 . B5 . |"   /* Em */                          \
+  "C6 . . . F6 . . . A6 . G6 . F6 . C6 . |"   /* F  */                          \
+  "D6 . . . G6 . . . B6 . . . . . ^ . |"      /* G  */
+
 // Sections in order of time; the last row is the end of the song.
-static const SectionScore kSections[] = {
+inline constexpr SectionScore kSections[] = {
   // opening under the pinwheel: pads, a low bass, a soft arpeggio, speeding up into the drop
   {0, "opening", 32, 130, "Am Am F F C C G G", "", "", "", "R...............", "0.1.2.3.2.1.0.1.",
-   "", 0, 12, 18, 14, 0, 100, "roll"},
+   "", 0, 16, 16, 12, 0, 100, "roll"},
   // the drop: full beat, bass on the roots, sixteenth arpeggios
   {14000, "drop", 36, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-   "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 54, 36, 32, 42, 41, 100, "fill"},
+   "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 64, 64, 42, 28, 30, 100, "fill"},
   // the break: everything stops, one chord held, a swell breathing in
   {29450, "break", 2, 0, "Em", "", "", "", "", "", "", 0, 0, 13, 0, 0, 100, "swell"},
   // the sphere room: half-time groove, the first theme on the lead
   {30290, "theme", 32, 0, "F G Am Am", "x.........x.....", "....x.......x..o", "x.x.x.x.x.x.x.x.",
-   "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 60, 28, 31, 29, 46, 100, "fill"},
+   "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 64, 40, 40, 22, 31, 100, "fill"},
   // the rippling sheet: four on the floor, offbeat bass, the arpeggio in front
   {45000, "ripple", 32, 0, "F C G Am", "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox",
-   "..R...R...R...F.", "0120312031203120", "", 52, 38, 29, 43, 0, 100, "fill"},
+   "..R...R...R...F.", "0120312031203120", "", 62, 64, 40, 30, 0, 100, "fill"},
   // the cube room: everything, the main theme
   {59800, "main", 48, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-   "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 60, 36, 33, 36, 44, 100, "fill"},
+   "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 50, 42, 22, 15, 17, 100, "fill"},
   // the chequer sheet: a dip, half-time and sparse, the pads in front
   {82080, "dip", 24, 0, "F Am G Em", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.",
-   "R.......R.......", "0.1.2.3.2.1.0.1.", "", 48, 26, 40, 31, 0, 100, "fill"},
+   "R.......R.......", "0.1.2.3.2.1.0.1.", "", 58, 48, 52, 25, 0, 100, "fill"},
   // the quick cuts: the beat comes back, building
   {93100, "cuts", 8, 0, "Am F C G", "x...x...x...x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.",
-   "R.R.R.R.R.R.R.R.", "0120312031203120", "", 48, 38, 34, 46, 0, 100, "roll"},
+   "R.R.R.R.R.R.R.R.", "0120312031203120", "", 60, 64, 38, 24, 0, 100, "roll"},
   // the glowing knot: the first theme an octave up, the peak before the dark, a build into the fade
   {96700, "knot", 36, 0, "F G Am Am F G Am Am E", "x...x...x...x...", "....x.......x...",
-   "x.o.x.o.x.o.x.o.", "R.O.R.O.R.O.R.O.", "0120312031203120", KNOT_LINE, 64, 49, 43, 54, 56,
-   80, "roll+swell"},
+   "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", KNOT_LINE, 64, 50, 36, 22, 27, 80, "roll+swell"},
   // the fade to black: held breath, a swell
   {112020, "dark", 2, 0, "E", "", "", "", "", "", "", 0, 0, 29, 0, 0, 100, "swell"},
-  // the tunnel: driving, the Andalusian turn, a sparse line over it
+  // the tunnel: driving, the Andalusian turn, a sparse line over it, rising all the way
   {113000, "tunnel", 36, 0, "Am G F E", "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox",
-   "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 64, 45, 38, 52, 56, 100, "fill"},
-  // the ball column: the last section, both themes
-  {128100, "finale", 48, 0, "F G Am Am Am F C G", "x...x...x...x...", "....x.......x...",
-   "x.o.x.o.x.o.x.o.", "R.O.R.O.R.O.R.O.", "0120312031203120",
-   "C5 . . . . . A4 . C5 . . . F5 . E5 . |D5 . . . . . B4 . D5 . . . G5 . A5 . |"
-   "E5 . . . . . . . C5 . . . B4 . C5 . |A4 . . . . . . . ^ . . . E5 . G5 . |"
-   "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |A5 . . . . . . . C6 . A5 . F5 . A5 . |"
-   "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |D6 . . . . . B5 . G5 . . . ^ . . . |",
-   64, 45, 40, 52, 56, 100, "roll"},
-  // the five cuts: a stab and a new chord on each beat
-  {148200, "stabs", 5, 0, "-", "", "", "", "*", "", "", 62, 42, 42, 0, 0, 100, ""},
-  // the last chord, left to die away
-  {150200, "last chord", 8, 0, "Am", "", "", "", "R...............", "3...............",
-   "A5 . . . . . . . . . . . . . . . ", 0, 42, 42, 29, 50, 100, ""},
+   "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 62, 58, 40, 25, 30, 82, "fill"},
+  // the ball column: both themes, still rising
+  {128100, "finale", 32, 0, "F G Am Am Am F C G", "x...x...x...x...", "....x.......x...",
+   "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", FINALE_LINE, 64, 64, 58, 36, 42, 76, ""},
+  // its climax: the bass in octaves climbing under the hook, sixteenth hats, a roll into the stabs
+  {141530, "climax", 16, 0, "Dm Em F G", "x...x...x...x...", "....x.......x..o",
+   "xxoxxxoxxxoxxxox", "D.D.D.D.D.D.D.D.", "0123012301230123", CLIMAX_LINE, 64, 64, 46, 33, 40, 95, "roll"},
+  // the five cuts: a full chord on each, a new chord each time (all of it in kHits)
+  {148200, "stabs", 5, 0, "-", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
+  // the last chord, a full chord in kHits, left to die away
+  {150200, "last chord", 8, 0, "Am", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
   // end of the song: silence after the last chord
   {154000, "end", 0, 0, "", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
 };
 
 // Accents: a hit on the row that starts at each time (a cut or a flash of the picture).
-// kind: 'C' crash and kick, 'X' crash alone, 'S' snare and kick, 'T' high tom, 'K' kick alone.
+// kind: 'C' crash, kick and snare, 'X' a soft crash alone, 'S' snare, kick and a splash (the
+// crash, softer), 'T' high tom, snare and a splash, 'K' kick alone, 'F' a full chord: a soft
+// crash, kick, the bass in octaves, pads, lead and arpeggio.
 // chord: a chord change on that row ("" keeps the current chord).
 struct HitScore {
   uint32_t ms;
@@ -147,7 +177,7 @@ struct HitScore {
   const char* chord;
 };
 
-static const HitScore kHits[] = {
+inline constexpr HitScore kHits[] = {
   {14000, 'C', ""},                                                    // the drop
   {21000, 'C', ""}, {21350, 'S', ""}, {21700, 'S', ""}, {22050, 'C', ""},  // cube cuts
   {28400, 'S', ""}, {28700, 'S', ""}, {29000, 'S', ""},                // cuts into the break
@@ -159,10 +189,36 @@ static const HitScore kHits[] = {
   {96700, 'C', ""},                                                    // the knot
   {113000, 'C', ""},                                                   // out of the dark
   {128100, 'C', ""},                                                   // the ball column
-  {148200, 'C', "F"}, {148600, 'C', "G"}, {149000, 'C', "Em"},         // the five cuts
-  {149400, 'C', "F"}, {149800, 'C', "E"},
-  {150200, 'C', "Am"},                                                 // the last chord
+  {148200, 'F', "F"}, {148600, 'F', "G"}, {149000, 'F', "Em"},         // the five cuts
+  {149400, 'F', "F"}, {149800, 'F', "E"},
+  {150200, 'F', "Am"},                                                 // the last chord
 };
 
-// The last chord: notes released at this time, faded out before the music is stopped.
-constexpr uint32_t kLastChordReleaseMs = 151000;
+// The last chord: struck at kLastChordMs, it dies away by itself, falling the same number of
+// dB every second until it is silent by kLastChordSilentMs, before the show stops the music
+// (152050 ms).
+inline constexpr uint32_t kLastChordMs = 150200, kLastChordSilentMs = 151930;
+
+struct Chord {
+  const char* name;
+  int root;      // pitch class, C = 0
+  int tones[3];  // pitch classes, root first
+};
+
+// The chords of A minor (E major from its harmonic form, for the turn back to Am).
+inline constexpr Chord kChords[] = {
+  {"Am", 9, {9, 0, 4}},   // i
+  {"Dm", 2, {2, 5, 9}},   // iv
+  {"Em", 4, {4, 7, 11}},  // v
+  {"F", 5, {5, 9, 0}},    // VI
+  {"G", 7, {7, 11, 2}},   // VII
+  {"C", 0, {0, 4, 7}},    // III
+  {"E", 4, {4, 8, 11}},   // V
+};
+
+int chordIndex(const std::string& name);
+std::array<int, 3> voicing(const Chord& chord, int low);
+int bassRoot(const Chord& chord);
+std::vector<std::string> words(const std::string& text, char separator = ' ');
+int parseNote(const std::string& token);
+char stepChar(const char* pattern, int localRow);

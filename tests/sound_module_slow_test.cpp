@@ -1,0 +1,338 @@
+// The soundtrack measured as a mixing engineer would, on renders of the whole song: the show's
+// own offline render, stems of single instruments (libopenmpt mutes the others; the rest of the
+// mix is the render less the stem), notes played alone, spectra by FFT, onsets by spectral flux
+// and loudness by BS.1770. Slow: the song is mixed five times over.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../tools/compose_soundtrack/score.h"
+#include "embedded_assets.h"
+#include "sound/soundtrack.h"
+#include "support/sound_analysis.h"
+#include "support/soundtrack_rows.h"
+
+namespace {
+
+constexpr uint32_t kStopMs = 152050;  // the show stops the music here
+constexpr double kRenderSeconds = 153.0;
+
+// A render as stereo and as mono.
+struct Render {
+  std::vector<float> stereo, mono;
+};
+
+// The show's offline render ("mix"), or the stem of the named instruments, mixed once each.
+const Render& render(const std::string& name) {
+  static std::map<std::string, Render> renders;
+  auto found = renders.find(name);
+  if (found != renders.end()) return found->second;
+  static const std::map<std::string, std::vector<std::string>> kStems = {
+      {"kick", {"kick"}},
+      {"snare", {"snare"}},
+      {"bass", {"bass"}},
+      {"drums", {"kick", "snare", "closed hat", "open hat", "crash", "tom", "swell"}},
+  };
+  Render r;
+  if (name == "mix") {
+    std::vector<int16_t> samples;
+    renderSoundtrack(kStopMs, static_cast<uint32_t>(kRenderSeconds * 1000), samples);
+    r.stereo = toFloat(samples);
+  } else {
+    r.stereo = renderModule(findEmbeddedAsset("soundtrack.xm"), kStems.at(name), kRenderSeconds);
+    for (size_t i = at(kStopMs) * 2; i < r.stereo.size(); i++) r.stereo[i] = 0;  // stopped as the show stops
+  }
+  r.mono = monoOf(r.stereo);
+  return renders[name] = r;
+}
+
+// Everything in the mix but the stem.
+const Render& restOf(const std::string& stem) {
+  static std::map<std::string, Render> rests;
+  auto found = rests.find(stem);
+  if (found != rests.end()) return found->second;
+  const Render &mix = render("mix"), &part = render(stem);
+  Render r{mix.stereo, mix.mono};
+  for (size_t i = 0; i < r.stereo.size(); i++) r.stereo[i] -= part.stereo[i];
+  for (size_t i = 0; i < r.mono.size(); i++) r.mono[i] -= part.mono[i];
+  return rests[stem] = r;
+}
+
+// A section of the score with a groove, in time and in played rows.
+struct Groove {
+  const SectionScore* score;
+  double fromMs, toMs;
+  size_t firstRow, endRow;
+};
+
+std::vector<Groove> grooves() {
+  const std::vector<PlayedRow>& rows = playedRows();
+  auto any = [](const PlayedRow&) { return true; };
+  std::vector<Groove> out;
+  for (size_t i = 0; i + 1 < std::size(kSections); i++)
+    if (kSections[i].kick[0])
+      out.push_back({&kSections[i], static_cast<double>(kSections[i].startMs), static_cast<double>(kSections[i + 1].startMs),
+                     rowNear(rows, kSections[i].startMs, any), rowNear(rows, kSections[i + 1].startMs, any)});
+  return out;
+}
+
+bool strikes(const PlayedRow& row, const std::string& instrument) {
+  for (const Struck& s : row.struck)
+    if (s.instrument == instrument) return true;
+  return false;
+}
+
+// The section's own step for a row of it (a step string has 16 steps a bar, 2 rows each).
+char stepOf(const char* pattern, size_t localRow) {
+  size_t n = std::strlen(pattern);
+  return n == 0 || localRow % 2 ? '.' : pattern[(localRow / 2) % n];
+}
+
+bool nearACue(double ms, double distance) {
+  for (uint32_t cue : kCues)
+    if (std::fabs(ms - cue) < distance) return true;
+  return false;
+}
+
+// The groove's own snare hits of a section: struck on an 'x' step of its snare, away from the
+// picture's hits and outside a last bar that rolls.
+std::vector<double> grooveSnares(const Groove& g) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  bool rolls = std::strstr(g.score->ending, "roll") != nullptr;
+  std::vector<double> out;
+  for (size_t r = g.firstRow; r < g.endRow; r++)
+    if (strikes(rows[r], "snare") && stepOf(g.score->snare, r - g.firstRow) == 'x' && !nearACue(rows[r].ms, 150) &&
+        !(rolls && r + 32 >= g.endRow))
+      out.push_back(rows[r].ms);
+  return out;
+}
+
+// The groove's kicks on its beats, away from the picture's hits.
+std::vector<double> grooveKicks(const Groove& g) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  std::vector<double> out;
+  for (size_t r = g.firstRow; r < g.endRow; r++)
+    if (rows[r].kick && (r - g.firstRow) % 8 == 0 && !nearACue(rows[r].ms, 300)) out.push_back(rows[r].ms);
+  return out;
+}
+
+// Power of a band over a span of a render, averaged over 8192-frame spectra.
+double spanBandPower(const Render& r, double fromMs, double toMs, double loHz, double hiHz) {
+  return bandPower(averageSpectrum(r.mono, at(fromMs), at(toMs), 8192), 8192, loHz, hiHz);
+}
+
+// The snare's first 80 ms stand level with the rest of the mix or over it, between 1 and
+// 8 kHz, in every section with a groove.
+TEST(ModuleSlowTest, SnareCutsThroughTheMix) {
+  for (const Groove& g : grooves()) {
+    double snare = 0, rest = 0;
+    std::vector<double> hits = grooveSnares(g);
+    for (double ms : hits) {
+      snare += windowBandPower(render("snare").mono, at(ms), at(80), 1000, 8000);
+      rest += windowBandPower(restOf("snare").mono, at(ms), at(80), 1000, 8000);
+    }
+    ASSERT_FALSE(hits.empty()) << g.score->name;
+    std::printf("%-8s snare over the rest, 1-8 kHz, first 80 ms: %+.1f dB (%zu hits)\n", g.score->name,
+                dB(snare / rest), hits.size());
+    EXPECT_GE(dB(snare / rest), 0.0) << g.score->name;
+  }
+}
+
+// The kick holds 40 to 120 Hz: at least 3 dB over everything else there, in every section with
+// a groove; the drums are no longer far under the tonal parts.
+TEST(ModuleSlowTest, KickOwnsTheLowEnd) {
+  const LoudnessMeter drums = loudnessMeter(render("drums").stereo), tonal = loudnessMeter(restOf("drums").stereo);
+  for (const Groove& g : grooves()) {
+    double kick = spanBandPower(render("kick"), g.fromMs, g.toMs, 40, 120);
+    double rest = spanBandPower(restOf("kick"), g.fromMs, g.toMs, 40, 120);
+    std::printf("%-8s kick over the rest, 40-120 Hz: %+.1f dB; drums against tonal parts %+.1f LU\n", g.score->name,
+                dB(kick / rest), loudness(drums, g.fromMs, g.toMs) - loudness(tonal, g.fromMs, g.toMs));
+    EXPECT_GE(dB(kick / rest), 3.0) << g.score->name;
+  }
+}
+
+// The kick's body is a tone of A minor (within 30 cents), so it does not rub against the bass.
+TEST(ModuleSlowTest, KickIsTunedToTheKey) {
+  const int kScale[] = {9, 11, 0, 2, 4, 5, 7};  // pitch classes of A minor
+  std::vector<float> kick = monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), "kick", 49, 0.5));
+  const size_t size = 16384;
+  std::vector<double> s = cleanSpectrum(kick, 0, size);
+  size_t peak = 0;
+  for (size_t k = 1; k + 1 < s.size(); k++)
+    if (k * kAnalysisRate / size >= 30 && k * kAnalysisRate / size <= 150 && (peak == 0 || s[k] > s[peak])) peak = k;
+  ASSERT_GT(peak, 0u);
+  double a = std::log(s[peak - 1]), b = std::log(s[peak]), c = std::log(s[peak + 1]);
+  double hz = (peak + 0.5 * (a - c) / (a - 2 * b + c)) * kAnalysisRate / size;
+  double semitones = 12 * std::log2(hz / 55.0);
+  int nearest = static_cast<int>(std::lround(semitones));
+  std::printf("kick body %.1f Hz, %+.0f cents from the nearest semitone\n", hz, 100 * (semitones - nearest));
+  EXPECT_LE(std::fabs(semitones - nearest), 0.3);
+  EXPECT_NE(std::find(std::begin(kScale), std::end(kScale), ((9 + nearest) % 12 + 12) % 12), std::end(kScale))
+      << hz << " Hz is not a tone of A minor";
+}
+
+// The bass ducks under the kick: over the 60 ms from each kick on a beat it is at least 3 dB
+// under its level over the whole section.
+TEST(ModuleSlowTest, BassDucksUnderTheKick) {
+  const Render& bass = render("bass");
+  for (const Groove& g : grooves()) {
+    double under = 0, whole = 0;
+    std::vector<double> kicks = grooveKicks(g);
+    for (double ms : kicks)
+      for (size_t i = at(ms); i < at(ms + 60); i++) under += bass.mono[i] * bass.mono[i];
+    for (size_t i = at(g.fromMs); i < at(g.toMs); i++) whole += bass.mono[i] * bass.mono[i];
+    ASSERT_FALSE(kicks.empty()) << g.score->name;
+    double ducked = dB((under / (kicks.size() * at(60))) / (whole / (at(g.toMs) - at(g.fromMs))));
+    std::printf("%-8s bass under the kick: %+.1f dB\n", g.score->name, ducked);
+    EXPECT_LE(ducked, -3.0) << g.score->name;
+  }
+}
+
+// Over the whole song, the 63 and 125 Hz octave bands stand at least 5 dB over the 1 kHz band.
+TEST(ModuleSlowTest, LowOctavesCarryTheMix) {
+  const size_t size = 16384;
+  std::vector<double> s = averageSpectrum(render("mix").mono, 0, at(kStopMs), size);
+  auto octave = [&](double centre) { return bandPower(s, size, centre / std::sqrt(2.0), centre * std::sqrt(2.0)); };
+  double reference = octave(1000);
+  std::printf("octave bands against 1 kHz: 31.5 Hz %+.1f, 63 Hz %+.1f, 125 Hz %+.1f, 250 Hz %+.1f, 4 kHz %+.1f, 8 kHz %+.1f, 16 kHz %+.1f dB\n",
+              dB(octave(31.5) / reference), dB(octave(63) / reference), dB(octave(125) / reference),
+              dB(octave(250) / reference), dB(octave(4000) / reference), dB(octave(8000) / reference),
+              dB(octave(16000) / reference));
+  EXPECT_GE(dB(octave(63) / reference), 5.0);
+  EXPECT_GE(dB(octave(125) / reference), 5.0);
+}
+
+// Hats and crash are full-band: at least a tenth of their power (-10 dB) lies over 14 kHz.
+TEST(ModuleSlowTest, CymbalsReachPast14kHz) {
+  for (const char* name : {"closed hat", "open hat", "crash"}) {
+    std::vector<float> note = monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), name, 49, 0.4));
+    std::vector<double> s = averageSpectrum(note, 0, note.size(), 4096);
+    double share = dB(bandPower(s, 4096, 14000, 22050) / bandPower(s, 4096, 20, 22050));
+    std::printf("%-10s power over 14 kHz: %+.1f dB of the whole\n", name, share);
+    EXPECT_GE(share, -10.0) << name;
+  }
+}
+
+// Every note the song plays on a tonal instrument is band-limited: what lies between its
+// harmonics (more than a quarter of the fundamental from any) is at least 50 dB under the note.
+// Each note is looked at from 50 ms after it is struck, over about 32 of its periods.
+TEST(ModuleSlowTest, TonalNotesDoNotAlias) {
+  std::set<std::pair<std::string, int>> notes;
+  for (const PlayedRow& row : playedRows())
+    for (const Struck& s : row.struck)
+      if (s.instrument == "bass" || s.instrument == "pad" || s.instrument == "arp" || s.instrument == "lead")
+        notes.insert({s.instrument, s.note});
+  ASSERT_GT(notes.size(), 20u);
+  std::map<std::string, std::pair<double, int>> worst;  // per instrument: dB and note
+  for (const auto& [instrument, note] : notes) {
+    double f0 = 261.6256 * std::pow(2.0, (note - 49) / 12.0), between = 0, total = 0;
+    size_t size = 1;
+    while (size < 32 * kAnalysisRate / f0) size <<= 1;
+    std::vector<float> mono = monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), instrument, note, 0.05 + size / 44100.0));
+    std::vector<double> s = cleanSpectrum(mono, at(50), size);
+    for (size_t k = 1; k < s.size(); k++) {
+      double hz = static_cast<double>(k) * kAnalysisRate / size;
+      if (hz < f0 / 2) continue;
+      double harmonic = std::max(1.0, std::round(hz / f0));
+      total += s[k];
+      if (std::fabs(hz - harmonic * f0) > f0 / 4) between += s[k];
+    }
+    double level = dB(between / total);
+    if (!worst.count(instrument) || level > worst[instrument].first) worst[instrument] = {level, note};
+    EXPECT_LE(level, -50.0) << instrument << " note " << note;
+  }
+  for (const auto& [instrument, w] : worst)
+    std::printf("%-5s worst energy between harmonics %.1f dB (XM note %d)\n", instrument.c_str(), w.first, w.second);
+}
+
+// At every cut and flash the hit is the strongest onset within 60 ms either side, and it starts
+// 0 to 15 ms after the cue.
+TEST(ModuleSlowTest, HitsLandOnTheCues) {
+  const Render& mix = render("mix");
+  double early = 0, late = 0;
+  for (uint32_t cue : kCues) {
+    std::vector<FluxPoint> flux = spectralFlux(mix.mono, cue - 60.0, cue + 60.0);
+    auto strongest = std::max_element(flux.begin(), flux.end(),
+                                      [](const FluxPoint& a, const FluxPoint& b) { return a.flux < b.flux; });
+    ASSERT_NE(strongest, flux.end());
+    double offset = strongest->ms - cue;
+    early = std::min(early, offset), late = std::max(late, offset);
+    EXPECT_GE(offset, 0.0) << "the strongest onset near " << cue << " ms comes before it";
+    EXPECT_LE(offset, 15.0) << "the strongest onset near " << cue << " ms comes late";
+  }
+  std::printf("strongest onsets within 60 ms of the cues: %+.0f to %+.0f ms from them\n", early, late);
+}
+
+// Every hit inside a groove stands at least 3 dB over an ordinary beat of its section: the
+// loudness of the 100 ms from the hit's row against the median of the section's beats that
+// carry a kick or snare away from any hit.
+TEST(ModuleSlowTest, HitsStandOverTheBeat) {
+  const LoudnessMeter meter = loudnessMeter(render("mix").stereo);
+  const std::vector<PlayedRow>& rows = playedRows();
+  double weakest = 1e9;
+  for (const Groove& g : grooves()) {
+    std::vector<double> beats;
+    for (size_t r = g.firstRow; r + 32 < g.endRow; r++)
+      if ((r - g.firstRow) % 8 == 0 && (rows[r].kick || strikes(rows[r], "snare")) && !nearACue(rows[r].ms, 300))
+        beats.push_back(loudness(meter, rows[r].ms, rows[r].ms + 100));
+    if (beats.empty()) continue;
+    std::sort(beats.begin(), beats.end());
+    double beat = beats[beats.size() / 2];
+    for (uint32_t cue : kCues) {
+      if (cue < g.fromMs || cue >= g.toMs) continue;
+      size_t h = rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; });
+      double over = loudness(meter, rows[h].ms, rows[h].ms + 100) - beat;
+      weakest = std::min(weakest, over);
+      EXPECT_GE(over, 3.0) << "the hit at " << cue << " ms over the beat of " << g.score->name;
+    }
+  }
+  std::printf("the weakest hit stands %+.1f dB over its section's beat\n", weakest);
+}
+
+// The last act goes somewhere: from the tunnel to the stabs each quarter of the way is at
+// least 0.5 LU louder than the one before; the stabs come within 1 LU of the finale.
+TEST(ModuleSlowTest, TheLastActRises) {
+  const LoudnessMeter meter = loudnessMeter(render("mix").stereo);
+  const double from = 113000, to = 148200, quarter = (to - from) / 4;
+  double previous = loudness(meter, from, from + quarter);
+  std::printf("113 to 148.2 s by quarters: %.1f", previous);
+  for (int q = 1; q < 4; q++) {
+    double now = loudness(meter, from + q * quarter, from + (q + 1) * quarter);
+    std::printf(" %.1f", now);
+    EXPECT_GE(now, previous + 0.5) << "quarter " << q + 1;
+    previous = now;
+  }
+  double finale = loudness(meter, 128100, 148200), stabs = loudness(meter, 148200, 150200);
+  std::printf(" LUFS; finale %.1f, stabs %.1f LUFS\n", finale, stabs);
+  EXPECT_NEAR(stabs, finale, 1.0);
+}
+
+// The last chord rings and dies away by itself: in 100 ms steps from 150.4 s its level falls
+// every step, by 0.3 to 8 dB, with no step cutting it off.
+TEST(ModuleSlowTest, LastChordDecaysNaturally) {
+  const Render& mix = render("mix");
+  auto levelDb = [&](double ms) {
+    double sum = 0;
+    for (size_t i = at(ms); i < at(ms + 100); i++) sum += mix.mono[i] * mix.mono[i];
+    return dB(sum / at(100));
+  };
+  double previous = levelDb(150400);
+  std::printf("last chord, 100 ms steps from 150.4 s: %.1f", previous);
+  for (double ms = 150500; ms < 151900; ms += 100) {
+    double now = levelDb(ms);
+    std::printf(" %.1f", now);
+    EXPECT_LE(now, previous - 0.3) << "at " << ms << " ms the chord does not fall";
+    EXPECT_GE(now, previous - 8.0) << "at " << ms << " ms the chord is cut off";
+    previous = now;
+  }
+  std::printf(" dB\n");
+}
+
+}  // namespace

@@ -130,14 +130,15 @@ done
 
 # A burst of fullscreen switches: an odd number leaves a window, and Escape right behind an
 # even number ends the show at once instead of waiting behind their window events.
+# (5 ms apart: presses of one key closer than 2 ms read as the key held down.)
 presses=()
 for _ in $(seq 1 60); do presses+=(F11 alt+Return); done
 start_show --
-xdotool key --delay 0 F11 "${presses[@]}"
+xdotool key --delay 5 F11 "${presses[@]}"
 sleep 2
 check "121 fullscreen presses: the show goes on" running
 check "121 fullscreen presses: a window of 800 x 600" test "$(geometry "$window")" = 800x600
-xdotool key --delay 0 "${presses[@]}" Escape
+xdotool key --delay 5 "${presses[@]}" Escape
 wait_show 3
 check "Escape behind 120 fullscreen presses ends the show within 3 s (exit 0)" test $? -eq 0
 

@@ -3,7 +3,6 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -13,7 +12,7 @@
 #include "gfx/text.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
-#include "offline/frame_clock.h"
+#include "offline/seek.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 #include "sound/soundtrack.h"
@@ -44,23 +43,10 @@ void buildShow() {
   setupScenes();
 }
 
-// The show offline on the virtual clock up to its last frame at or before ms, so that every
-// clock-driven state, feedback texture and inherited GL state is as at ms; the virtual clock
-// is left at ms.
-void fastForwardShow(uint32_t ms, int fps) {
-  const bool showProgress = isatty(STDERR_FILENO) != 0;
-  useVirtualClock(0);
-  for (uint64_t frame = 0; !showFinished() && lastKeyCode() != kEscapeKey; ++frame) {
-    const uint32_t frameMs = offlineFrameTime(frame, fps);
-    if (frame > 0 && frameMs > ms) break;
-    renderOfflineFrame(frame, fps);
-    handleOneMessage();
-    if (showProgress && frame % 30 == 0)
-      std::fprintf(stderr, "\rquartzmoth: fast-forward to %u ms: %3d%%", ms,
-                   ms > 0 ? int(uint64_t(frameMs) * 100 / ms) : 100);
-  }
-  if (showProgress) std::fprintf(stderr, "\rquartzmoth: fast-forward to %u ms: 100%%\n", ms);
-  setVirtualClock(ms);
+// Live seeks stop on Escape or a closed window; one waiting message is handled per step.
+bool escapePressed() {
+  handleOneMessage();
+  return lastKeyCode() == kEscapeKey;
 }
 
 }  // namespace
@@ -96,9 +82,11 @@ void initShowFrom(uint32_t ms, int fps) {
   buildShow();
   initMusic(kSongName);
   cueMusic();
-  fastForwardShow(ms, fps);
+  const SeekWatch watch = {escapePressed, printSeekProgress};
+  if (lastKeyCode() == kEscapeKey || !seekShow(ms, fps, watch)) return;  // the window stays hidden
   revealShowWindow();
   playCuedMusicFrom(ms);
+  setVirtualClock(ms);
   continueLiveClock();
 }
 

@@ -14,8 +14,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "director/director.h"
@@ -31,7 +33,7 @@ namespace {
 // times as many. Ghost histories seen so far meet within 22 to 40 frames.
 constexpr size_t kFirstHistoryFrames = 48;
 // How often, in history steps, the two bounding histories are compared.
-constexpr size_t kHistoryCheckSteps = 8;
+constexpr size_t kHistoryCheckSteps = 4;
 // A seek shows its progress once it has run this long.
 constexpr auto kQuietTime = std::chrono::milliseconds(500);
 
@@ -52,14 +54,23 @@ int sceneIdAt(uint32_t t) {
   return kNoScene;
 }
 
-// Whether frame n is the last of its run of a scene.
-bool endsSceneRun(uint64_t n, int fps) {
-  return sceneIdAt(offlineFrameTime(n, fps)) != sceneIdAt(offlineFrameTime(n + 1, fps));
-}
-
-// Whether frame n is drawn in a seek to frame k.
-bool drawnInSeek(uint64_t n, uint64_t k, int fps) {
-  return n + 1 >= k || endsSceneRun(n, fps);
+// The frames a seek to frame k draws, in order: the last frame of the latest run of each
+// scene (the empty scene too) that ends before frame k - 1, then frames k - 1 and k. An
+// earlier run of a scene leaves nothing that its latest run does not set again.
+std::vector<uint64_t> framesToDraw(uint64_t k, int fps) {
+  std::map<int, uint64_t> lastRunEnd;  // scene id -> last frame of its latest run
+  int scene = sceneIdAt(offlineFrameTime(0, fps));
+  for (uint64_t n = 0; n + 2 <= k; ++n) {
+    const int next = sceneIdAt(offlineFrameTime(n + 1, fps));
+    if (next != scene) lastRunEnd[scene] = n;
+    scene = next;
+  }
+  std::vector<uint64_t> frames;
+  for (const auto& [id, frame] : lastRunEnd) frames.push_back(frame);
+  std::sort(frames.begin(), frames.end());
+  if (k > 0) frames.push_back(k - 1);
+  frames.push_back(k);
+  return frames;
 }
 
 // One step of drawing done: asks whether to stop, and shows progress once the seek is slow.
@@ -135,16 +146,19 @@ bool seekShow(uint32_t ms, int fps, const SeekWatch& watch) {
   const int targetScene = sceneIdAt(offlineFrameTime(k, fps));
   const SceneSteps* carrier = findScene(targetScene);
   if (carrier != nullptr && carrier->carry == nullptr) carrier = nullptr;
-  for (uint64_t n = 0; n <= k; ++n) run.stepsPlanned += drawnInSeek(n, k, fps) ? 1 : 0;
+  const std::vector<uint64_t> drawn = framesToDraw(k, fps);
+  run.stepsPlanned = drawn.size();
 
   // Local times of the frames of the target's scene before frame k - 1: the history of its
   // carried pixels.
   std::vector<uint32_t> history;
   useVirtualClock(0);
+  auto nextDrawn = drawn.begin();
   for (uint64_t n = 0; n <= k; ++n) {
     if (n + 1 == k && carrier != nullptr && !reachCarriedPixels(*carrier, history, run))
       return false;
-    if (drawnInSeek(n, k, fps)) {
+    if (n == *nextDrawn) {
+      ++nextDrawn;
       renderOfflineFrame(n, fps);
       if (n < k && !stepDone(run)) return false;
     } else {

@@ -182,7 +182,7 @@ class FrameLoop : public ::testing::Test {
 
 TEST_F(FrameLoop, EscapePressedBeforeTheLoopSkipsIt) {
   setLastKeyCode(27);
-  runFrameLoop();
+  EXPECT_TRUE(runFrameLoop(60));
   EXPECT_EQ(directorState().sceneId, 0);  // no frame was rendered
 }
 
@@ -192,7 +192,7 @@ TEST_F(FrameLoop, EscapeEndsTheLoopInThePassThatHandlesIt) {
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   setLastKeyCode(0);
   pushKeyDown(SDLK_ESCAPE);
-  runFrameLoop();  // frames until the Escape is handled, one message per frame
+  EXPECT_TRUE(runFrameLoop(60));  // frames until the Escape is handled, one message per frame
   EXPECT_EQ(lastKeyCode(), 27u);
   EXPECT_EQ(directorState().sceneId, 1);
   EXPECT_FALSE(showFinished());

@@ -23,9 +23,9 @@
 
 #include "director/director.h"
 #include "director/tint.h"
+#include "offline/frame_clock.h"
 #include "offline/seek.h"
 #include "platform/platform.h"
-#include "shell/offline.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"
 #include "support/headless_gl.h"
@@ -65,12 +65,6 @@ void startFreshRun() {
 void endRun() {
   performRemainingReleases();
   shutdownShow();
-}
-
-void drawFrame(uint64_t n, int fps) {
-  setVirtualClock(offlineFrameTime(n, fps));
-  directorFrame();
-  glFinish();
 }
 
 uint64_t frameOfTime(uint32_t ms, int fps) { return seekTargetFrame(ms, fps); }
@@ -130,7 +124,7 @@ void expectSeeksMatchDrawing(int fps) {
     for (uint64_t n = target; n <= target + kFramesAfter && n <= last; ++n) drawn[n] = 0;
   startFreshRun();
   for (uint64_t n = 0; n <= last && !drawn.empty(); ++n) {
-    drawFrame(n, fps);
+    renderOfflineFrame(n, fps);
     if (drawn.count(n) != 0) drawn[n] = fingerprint();
     if (n >= drawn.rbegin()->first) break;
   }
@@ -148,7 +142,7 @@ void expectSeeksMatchDrawing(int fps) {
     if (fingerprint() != drawn[target]) wrong += " seek";
     for (uint64_t n = target + 1; n <= target + kFramesAfter && n <= last && !showFinished();
          ++n) {
-      drawFrame(n, fps);
+      renderOfflineFrame(n, fps);
       if (fingerprint() != drawn[n]) wrong += " +" + std::to_string(n - target);
     }
     expectNoGLError();

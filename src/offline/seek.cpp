@@ -12,18 +12,15 @@
 
 #include <GL/gl.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <vector>
 
 #include "director/director.h"
 #include "director/timeline.h"
-#include "offline/frame_clock.h"
 #include "gfx/passes.h"
+#include "offline/frame_clock.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 
@@ -176,10 +173,4 @@ void drawEveryFrameTo(uint32_t ms, int fps) {
   const uint64_t k = seekTargetFrame(ms, fps);
   useVirtualClock(0);
   for (uint64_t n = 0; n <= k; ++n) renderOfflineFrame(n, fps);
-}
-
-void printSeekProgress(uint32_t ms, int percent) {
-  if (isatty(STDERR_FILENO) == 0) return;
-  std::fprintf(stderr, "\rquartzmoth: seeking to %u ms: %3d%%%s", ms, percent,
-               percent >= 100 ? "\n" : "");
 }

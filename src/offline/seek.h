@@ -14,8 +14,6 @@
 //                       frame k's time. False when watch.stop asked to stop part-way.
 //   drawEveryFrameTo(ms, fps)  the same by drawing every frame 0..k: slow, the reference the
 //                       seek is compared with.
-//   printSeekProgress(ms, percent)  a progress line on stderr, when stderr is a terminal: a
-//                       SeekWatch's progress for the program's seeks.
 //   skipOfflineFrame(n, fps)  frame n's state steps, nothing drawn (the trace).
 //   seekTargetFrame(ms, fps)  k for that moment.
 //
@@ -37,6 +35,5 @@ struct SeekWatch {
 
 bool seekShow(uint32_t ms, int fps, const SeekWatch& watch);
 void drawEveryFrameTo(uint32_t ms, int fps);
-void printSeekProgress(uint32_t ms, int percent);
 void skipOfflineFrame(uint64_t frame, int fps);
 uint64_t seekTargetFrame(uint32_t ms, int fps);

@@ -16,7 +16,7 @@ bool stopSignalled() { return stopSignal() != 0; }
 }  // namespace
 
 int runShot(const Options& options) {
-  const SeekWatch watch = {stopSignalled, printSeekProgress};
+  const SeekWatch watch = {stopSignalled, showSeekProgress};
   if (!seekShow(options.shotMs, options.fps, watch) || stopSignal() != 0)
     return stoppedExitCode();
   std::vector<unsigned char> pixels(kShowWidth * kShowHeight * 4);

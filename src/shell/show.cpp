@@ -11,6 +11,7 @@
 #include "director/timeline.h"
 #include "gfx/letterbox.h"
 #include "gfx/text.h"
+#include "offline/console.h"
 #include "offline/seek.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
@@ -58,7 +59,7 @@ void releaseShowGraphics() {
 // Ctrl-C stopped it first: the window then stays as it was (hidden, with --from). Other keys
 // pressed meanwhile wait for the frame loop.
 bool seekThenGoLive(uint32_t ms, int fps, bool paused) {
-  const SeekWatch watch = {escapeWaiting, printSeekProgress};
+  const SeekWatch watch = {escapeWaiting, showSeekProgress};
   if (escapeWaiting() || !seekShow(ms, fps, watch) || escapeWaiting()) return false;
   revealShowWindow();
   setVirtualClock(ms);

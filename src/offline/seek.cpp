@@ -40,7 +40,7 @@ struct SeekRun {
   std::chrono::steady_clock::time_point started;
   uint64_t stepsDone;     // frames drawn and history steps taken
   uint64_t stepsPlanned;  // as far as known
-  bool progressShown;
+  int percentShown;       // -1 before any progress is shown
 };
 
 // The scene a frame at demo time t shows: the cue row holding t. The director fires that row
@@ -51,33 +51,41 @@ int sceneIdAt(uint32_t t) {
   return kNoScene;
 }
 
-// The frames a seek to frame k draws, in order: the last frame of the latest run of each
-// scene (the empty scene too) that ends before frame k - 1, then frames k - 1 and k. An
-// earlier run of a scene leaves nothing that its latest run does not set again.
-std::vector<uint64_t> framesToDraw(uint64_t k, int fps) {
+struct SeekPlan {
+  std::vector<uint64_t> drawn;  // the frames drawn, in order
+  uint64_t historyFrames;       // frames of frame k's scene before frame k - 1
+};
+
+// What a seek to frame k draws: the last frame of the latest run of each scene (the empty
+// scene too) that ends before frame k - 1, then frames k - 1 and k. An earlier run of a scene
+// leaves nothing that its latest run does not set again.
+SeekPlan planSeek(uint64_t k, int fps) {
+  SeekPlan plan{{}, 0};
+  const int targetScene = sceneIdAt(offlineFrameTime(k, fps));
   std::map<int, uint64_t> lastRunEnd;  // scene id -> last frame of its latest run
   int scene = sceneIdAt(offlineFrameTime(0, fps));
   for (uint64_t n = 0; n + 2 <= k; ++n) {
     const int next = sceneIdAt(offlineFrameTime(n + 1, fps));
     if (next != scene) lastRunEnd[scene] = n;
+    if (scene == targetScene) ++plan.historyFrames;
     scene = next;
   }
-  std::vector<uint64_t> frames;
-  for (const auto& [id, frame] : lastRunEnd) frames.push_back(frame);
-  std::sort(frames.begin(), frames.end());
-  if (k > 0) frames.push_back(k - 1);
-  frames.push_back(k);
-  return frames;
+  for (const auto& [id, frame] : lastRunEnd) plan.drawn.push_back(frame);
+  std::sort(plan.drawn.begin(), plan.drawn.end());
+  if (k > 0) plan.drawn.push_back(k - 1);
+  plan.drawn.push_back(k);
+  return plan;
 }
 
 // One step of drawing done: asks whether to stop, and shows progress once the seek is slow.
 bool stepDone(SeekRun& run) {
   ++run.stepsDone;
-  if (run.watch->progress != nullptr &&
+  const uint64_t planned = std::max(run.stepsPlanned, run.stepsDone);
+  const int percent = std::max(run.percentShown, int(run.stepsDone * 99 / planned));
+  if (run.watch->progress != nullptr && percent > run.percentShown &&
       std::chrono::steady_clock::now() - run.started >= kQuietTime) {
-    const uint64_t planned = run.stepsPlanned > run.stepsDone ? run.stepsPlanned : run.stepsDone;
-    run.watch->progress(run.ms, int(run.stepsDone * 99 / planned));
-    run.progressShown = true;
+    run.watch->progress(run.ms, percent);
+    run.percentShown = percent;
   }
   return run.watch->stop == nullptr || !run.watch->stop();
 }
@@ -105,7 +113,7 @@ bool reachCarriedPixels(const SceneSteps& scene, const std::vector<uint32_t>& hi
       if (upper == 0) upper = createCornerTexture(textureWidth(carried));
       fillTexture(upper, 255);
     }
-    run.stepsPlanned += 2 * (history.size() - first);
+    if (span > kFirstHistoryFrames) run.stepsPlanned += history.size() - first;
     for (size_t i = first; i < history.size(); ++i) {
       scene.carry(history[i], carried);
       if (!met) {
@@ -138,19 +146,21 @@ void skipOfflineFrame(uint64_t frame, int fps) {
 }
 
 bool seekShow(uint32_t ms, int fps, const SeekWatch& watch) {
-  SeekRun run{ms, &watch, std::chrono::steady_clock::now(), 0, 0, false};
+  SeekRun run{ms, &watch, std::chrono::steady_clock::now(), 0, 0, -1};
   const uint64_t k = seekTargetFrame(ms, fps);
   const int targetScene = sceneIdAt(offlineFrameTime(k, fps));
   const SceneSteps* carrier = findScene(targetScene);
   if (carrier != nullptr && carrier->carry == nullptr) carrier = nullptr;
-  const std::vector<uint64_t> drawn = framesToDraw(k, fps);
-  run.stepsPlanned = drawn.size();
+  const SeekPlan plan = planSeek(k, fps);
+  run.stepsPlanned = plan.drawn.size();
+  if (carrier != nullptr)
+    run.stepsPlanned += std::min<uint64_t>(plan.historyFrames, kFirstHistoryFrames);
 
   // Local times of the frames of the target's scene before frame k - 1: the history of its
   // carried pixels.
   std::vector<uint32_t> history;
   useVirtualClock(0);
-  auto nextDrawn = drawn.begin();
+  auto nextDrawn = plan.drawn.begin();
   for (uint64_t n = 0; n <= k; ++n) {
     if (n + 1 == k && carrier != nullptr && !reachCarriedPixels(*carrier, history, run))
       return false;
@@ -164,8 +174,7 @@ bool seekShow(uint32_t ms, int fps, const SeekWatch& watch) {
     if (carrier != nullptr && n + 2 <= k && directorState().sceneId == targetScene)
       history.push_back(directorState().localMs);
   }
-  ++run.stepsDone;
-  if (run.progressShown) watch.progress(ms, 100);
+  if (run.percentShown >= 0) watch.progress(ms, 100);
   return true;
 }
 

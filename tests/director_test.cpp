@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,89 @@ TEST_F(DirectorTest, ASkippedRowIsPassedOverAndAReleasedSceneIsNeverDrawn) {
   frameAt(200000);
   EXPECT_EQ(directorState().sceneId, 0);
   for (const Call& call : calls) EXPECT_NE(call.what, "render");
+}
+
+// The state a frame leaves for later frames, as text to compare.
+std::string stateAfterFrame() {
+  const DirectorState state = directorState();
+  const TintState tint = tintState();
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "t=%u scene=%d local=%u overlay=%d released=%d cue=%d tint=%.9g,%.9g,%.9g "
+                "rate=%.9g level=%.9g finished=%d",
+                state.demoMs, state.sceneId, state.localMs, state.overlayId, state.releaseCount,
+                state.sceneCueIndex, tint.red, tint.green, tint.blue, tint.rate, tint.level,
+                showFinished());
+  return text;
+}
+
+TEST_F(DirectorTest, ASkippedFrameRunsEveryStateStepOfADrawnOneAndDrawsNothing) {
+  // Random entries, flashes and their fading, the break, releases, a row passed over, the
+  // end caption, the fade to black, the end.
+  const uint32_t times[] = {0,      7,      14000,  21000,  21010,  21400,  29300,
+                            29500,  29506,  30300,  45000,  93200,  95020,  95400,
+                            95960,  113020, 148250, 150300, 152100, 153000, 158001};
+  struct Pass {
+    std::vector<std::string> states;  // after each frame
+    std::vector<Call> calls;
+    int nextRandom;  // the generator's next draw: as many were taken
+  };
+  auto runPass = [&](bool drawn) {
+    Pass pass;
+    resetDirector();
+    seedPlatformRand(1);
+    useVirtualClock(clockStart);
+    calls.clear();
+    for (uint32_t t : times) {
+      glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glClearColor(0, 0, 0, 0);
+      setVirtualClock(clockStart + t);
+      if (drawn)
+        directorFrame();
+      else
+        skipDirectorFrame();
+      pass.states.push_back(stateAfterFrame());
+      unsigned char middle[4];
+      readPixelRGBA(400, 300, middle);
+      if (!drawn) EXPECT_EQ(middle[0], 128) << "a skipped frame draws nothing, at " << t;
+    }
+    pass.calls = calls;
+    pass.nextRandom = platformRand();
+    return pass;
+  };
+  const Pass drawn = runPass(true);
+  const Pass skipped = runPass(false);
+  EXPECT_EQ(skipped.states, drawn.states);
+  EXPECT_EQ(skipped.nextRandom, drawn.nextRandom);
+  std::vector<Call> withoutRenders;
+  for (const Call& call : drawn.calls)
+    if (call.what != "render") withoutRenders.push_back(call);
+  EXPECT_LT(withoutRenders.size(), drawn.calls.size());
+  EXPECT_EQ(skipped.calls, withoutRenders) << "no scene renders; overlays and releases alike";
+}
+
+TEST_F(DirectorTest, RemainingReleasesRunOnceInScheduleOrder) {
+  for (uint32_t t : {0u, 93100u, 95020u}) frameAt(t);
+  calls.clear();
+  performRemainingReleases();
+  std::vector<Call> expected = {{"release", 1, 0}, {"release", 5, 0}, {"release", 4, 0},
+                                {"release", 3, 0}, {"release", 8, 0}};
+  EXPECT_EQ(releasesSeen(), expected);
+  EXPECT_EQ(directorState().releaseCount, 7);
+  calls.clear();
+  performRemainingReleases();
+  frameAt(130000);
+  EXPECT_TRUE(releasesSeen().empty());
+}
+
+TEST_F(DirectorTest, DemoTimeNowReadsTheClockFromTheFirstFrame) {
+  setVirtualClock(clockStart + 700);
+  EXPECT_EQ(demoTimeNow(), 0u) << "before the first frame";
+  frameAt(0);  // the clock starts at clockStart
+  setVirtualClock(clockStart + 1500);
+  EXPECT_EQ(demoTimeNow(), 1500u);
+  EXPECT_EQ(directorState().demoMs, 0u) << "no frame ran";
 }
 
 TEST_F(DirectorTest, DemoTimeSurvivesTheClockWrapping) {

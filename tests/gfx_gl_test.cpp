@@ -187,6 +187,32 @@ TEST_F(ToolkitGL, CornerTextureIsOneZeroLevelWithLinearFilters) {
   }
 }
 
+TEST_F(ToolkitGL, FillAndReadTextureCoverLevelZeroAndLeaveItBound) {
+  struct Case {
+    GLuint name;
+    int size;
+    unsigned char value;
+  };
+  const Case cases[] = {{feedbackTexture(std::vector<unsigned char>(kSize * kSize, 9)), kSize, 200},
+                        {createCornerTexture(256), 256, 255}};
+  textures.push_back(cases[1].name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(textureWidth(c.name), c.size);
+    fillTexture(c.name, c.value);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), c.name);
+    std::vector<unsigned char> texels;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    readTexture(c.name, texels);
+    EXPECT_EQ(texels, std::vector<unsigned char>(size_t(c.size) * c.size * 4, c.value));
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), c.name);
+  }
+}
+
 TEST_F(ToolkitGL, CopyBackBufferToTextureKeepsTheOffset) {
   const GLuint name = feedbackTexture(std::vector<unsigned char>(kSize * kSize, 9));
   glScissor(2, 3, 4, 2);

@@ -247,6 +247,45 @@ TEST_F(OverlayRoutines, DeleteWithADeadSlotDeletesNone) {
   EXPECT_TRUE(captionSlot(7).alive);
 }
 
+// Frames whose quads are not drawn (a seek's skipped frames) still tick, slide and delete:
+// the frame drawn after them is the frame drawn after drawing them all.
+TEST_F(OverlayRoutines, UndrawnQuadsStillTickSlideAndDeleteTheirTextures) {
+  // A demo time at which each routine's captions are sliding, routine id 1..10.
+  const uint32_t slidingFrom[11] = {0,     5200,  7100,  25600,  40100, 54100,
+                                    79100, 82600, 99300, 114100, 129000};
+  for (int id = 1; id <= 10; ++id) {
+    SCOPED_TRACE(testing::Message() << "routine " << id);
+    std::vector<CaptionDraw> firstDraws, lastDraws[2];
+    std::vector<unsigned int> deletes[2];
+    for (bool quadsDrawn : {true, false}) {
+      SetUp();
+      firstDraws = frame(id, slidingFrom[id]);
+      drawCaptionQuads(quadsDrawn);
+      for (uint32_t k = 1; k <= 40; ++k) frame(id, slidingFrom[id] + k * 17);
+      drawCaptionQuads(true);
+      if (!quadsDrawn) EXPECT_TRUE(recordedDraws.empty()) << "undrawn frames draw nothing";
+      lastDraws[quadsDrawn] = frame(id, slidingFrom[id] + 41 * 17);
+      deletes[quadsDrawn] = deletedTextures;
+    }
+    EXPECT_FALSE(deletes[true].empty());
+    EXPECT_EQ(deletes[false], deletes[true]);
+    ASSERT_EQ(lastDraws[true].size(), firstDraws.size());
+    ASSERT_EQ(lastDraws[false].size(), firstDraws.size());
+    bool slid = false;
+    for (size_t i = 0; i < firstDraws.size(); ++i) {
+      const CaptionDraw& drawn = lastDraws[true][i];
+      const CaptionDraw& undrawn = lastDraws[false][i];
+      slid = slid || drawn.x != firstDraws[i].x || drawn.y != firstDraws[i].y ||
+             drawn.alpha != firstDraws[i].alpha;
+      EXPECT_EQ(undrawn.slot, drawn.slot);
+      EXPECT_EQ(undrawn.alpha, drawn.alpha);
+      EXPECT_EQ(undrawn.x, drawn.x);
+      EXPECT_EQ(undrawn.y, drawn.y);
+    }
+    EXPECT_TRUE(slid) << "the captions moved over the 40 frames";
+  }
+}
+
 TEST_F(OverlayRoutines, ReleaseLastCaptionDeletesSlot16Once) {
   releaseLastCaption();
   releaseLastCaption();

@@ -57,6 +57,53 @@ TEST(PlatformMessages, EachKeyDownOverwritesTheCode) {
   setLastKeyCode(0);
 }
 
+// Seeks look for a way out while they run; keys pressed meanwhile keep their turn.
+TEST(PlatformMessages, EscapeWaitingTakesNoMessageAndHeldKeysCountOnce) {
+  openHeadlessGL();
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  setLastKeyCode(0);
+  pushKeyDown(SDLK_RIGHT);
+  pushKeyDown(SDLK_LEFT);
+  EXPECT_FALSE(escapeWaiting());
+  EXPECT_EQ(lastKeyCode(), 0u);
+  handleOneMessage();
+  EXPECT_EQ(lastKeyCode(), kKeyRight);
+  setLastKeyCode(0);
+  SDL_Event held{};
+  held.type = SDL_KEYDOWN;
+  held.key.keysym.sym = SDLK_PAGEUP;
+  held.key.repeat = 1;
+  SDL_PushEvent(&held);
+  handleQueuedMessages();
+  EXPECT_EQ(lastKeyCode(), kKeyLeft) << "the held key's repeat does not count";
+
+  // Escape, a close and quitting are seen wherever they wait, and stay waiting.
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  for (SDL_Event* way : {&close, &quit, &escape}) {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    setLastKeyCode(0);
+    pushKeyDown(SDLK_HOME);
+    SDL_PushEvent(way);
+    EXPECT_TRUE(escapeWaiting());
+    EXPECT_EQ(lastKeyCode(), 27u);
+    handleOneMessage();
+    EXPECT_EQ(lastKeyCode(), kKeyHome) << "the Home before it still comes first";
+    handleOneMessage();
+    EXPECT_EQ(lastKeyCode(), 27u);
+  }
+  EXPECT_TRUE(escapeWaiting()) << "once 27, always waiting";
+  setLastKeyCode(0);
+}
+
 void pushEvents(Uint32 type, int count) {
   SDL_Event event{};
   event.type = type;
@@ -182,7 +229,7 @@ class FrameLoop : public ::testing::Test {
 
 TEST_F(FrameLoop, EscapePressedBeforeTheLoopSkipsIt) {
   setLastKeyCode(27);
-  runFrameLoop();
+  EXPECT_TRUE(runFrameLoop(60));
   EXPECT_EQ(directorState().sceneId, 0);  // no frame was rendered
 }
 
@@ -192,7 +239,7 @@ TEST_F(FrameLoop, EscapeEndsTheLoopInThePassThatHandlesIt) {
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   setLastKeyCode(0);
   pushKeyDown(SDLK_ESCAPE);
-  runFrameLoop();  // frames until the Escape is handled, one message per frame
+  EXPECT_TRUE(runFrameLoop(60));  // frames until the Escape is handled, one message per frame
   EXPECT_EQ(lastKeyCode(), 27u);
   EXPECT_EQ(directorState().sceneId, 1);
   EXPECT_FALSE(showFinished());

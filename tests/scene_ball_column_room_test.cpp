@@ -10,6 +10,7 @@
 
 #include "embedded_assets.h"
 #include "gfx/letterbox.h"
+#include "gfx/passes.h"
 #include "scenes/ball_column_room.h"
 #include "support/headless_gl.h"
 #include "support/inherited_state.h"
@@ -175,6 +176,70 @@ TEST_F(BallColumnRoomFrames, CaptureCornerNeverShowsAndTheLetterboxIsRestored) {
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
   EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+}
+
+// Local times of a run of frames at 60 a second from firstMs.
+std::vector<uint32_t> runTimes(uint32_t firstMs, int frames) {
+  std::vector<uint32_t> times;
+  for (int frame = 0; frame < frames; ++frame) times.push_back(firstMs + frame * 50 / 3);
+  return times;
+}
+
+std::vector<unsigned char> textureTexels(unsigned int texture) {
+  std::vector<unsigned char> texels;
+  readTexture(texture, texels);
+  return texels;
+}
+
+// The carry step writes into any texture what whole frames write into the ghost, frames
+// ending as the director ends them (colour white).
+TEST_F(BallColumnRoomFrames, CarryWritesWhatWholeFramesWriteIntoTheGhost) {
+  const std::vector<uint32_t> times = runTimes(4000, 6);
+  for (uint32_t t : times) {
+    renderBallColumnRoom(t);
+    glColor3f(1, 1, 1);
+  }
+  const std::vector<unsigned char> rendered = textureTexels(ballColumnRoomGhost());
+
+  const unsigned int other = createCornerTexture(256);
+  for (uint32_t t : times) carryBallColumnRoom(t, other);
+  expectNoGLError();
+  EXPECT_EQ(textureTexels(other), rendered);
+  EXPECT_EQ(textureTexels(ballColumnRoomGhost()), rendered) << "the ghost itself is untouched";
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[1], kLetterboxY);
+  EXPECT_EQ(viewport[3], kLetterboxHeight);
+  glDeleteTextures(1, &other);
+}
+
+// The ghost forgets its past: histories of the last 48 frames started from all black and all
+// white end equal, and equal to the history from the scene's first frame. The seek relies on
+// this to rebuild the ghost without drawing its whole past.
+TEST_F(BallColumnRoomFrames, GhostHistoriesFromBlackAndWhiteMeetTheTrueOne) {
+  const std::vector<uint32_t> times = runTimes(20000, 120);
+  const unsigned int exact = ballColumnRoomGhost();
+  for (uint32_t t : times) carryBallColumnRoom(t, exact);
+  const unsigned int fromBlack = createCornerTexture(256);
+  const unsigned int fromWhite = createCornerTexture(256);
+  fillTexture(fromWhite, 255);
+  for (size_t i = times.size() - 48; i < times.size(); ++i) {
+    carryBallColumnRoom(times[i], fromBlack);
+    carryBallColumnRoom(times[i], fromWhite);
+  }
+  const std::vector<unsigned char> truth = textureTexels(exact);
+  EXPECT_EQ(textureTexels(fromBlack), truth);
+  EXPECT_EQ(textureTexels(fromWhite), truth);
+  // Ten frames are not enough: the white start still shows.
+  fillTexture(fromBlack, 0);
+  fillTexture(fromWhite, 255);
+  for (size_t i = times.size() - 10; i < times.size(); ++i) {
+    carryBallColumnRoom(times[i], fromBlack);
+    carryBallColumnRoom(times[i], fromWhite);
+  }
+  EXPECT_NE(textureTexels(fromBlack), textureTexels(fromWhite));
+  const unsigned int made[] = {fromBlack, fromWhite};
+  glDeleteTextures(2, made);
 }
 
 }  // namespace

@@ -97,4 +97,11 @@ TEST(Options, TheLastFrameIsTheFirstPastTheShowsEnd) {
   }
 }
 
+TEST(Options, HelpListsTheKeysWhileTheShowPlays) {
+  const std::string help = usageText();
+  for (const char* key : {"Escape", "F11", "Left", "Right", "Page Down", "Page Up", "Home",
+                          "Space"})
+    EXPECT_NE(help.find(key), std::string::npos) << key;
+}
+
 }  // namespace

@@ -134,6 +134,33 @@ TEST_F(StartPartWay, CueWithoutASongGivesTheStartMessage) {
   EXPECT_EQ(musicStatus(), MusicNone);
 }
 
+// Pausing cues the song where it is; a seek rewinds it and cues it afresh, also once the show
+// has stopped it.
+TEST_F(StartPartWay, PausedSongResumesFromTheTimeGivenAndARewoundOneStartsAfresh) {
+  useOfflineSoundOutput(true);
+  initMusic("minifmodroziroruzaravava");
+  startMusic();
+  pauseMusic();
+  EXPECT_EQ(musicStatus(), MusicPlaying);
+  playCuedMusicFrom(40000);
+  EXPECT_EQ(musicPositionMs(), 40000u);
+  playCuedMusicFrom(1000);  // acts once per pause
+  EXPECT_EQ(musicPositionMs(), 40000u);
+
+  stopMusic();
+  pauseMusic();  // nothing to pause
+  playCuedMusicFrom(1000);
+  EXPECT_EQ(musicStatus(), MusicStopped);
+  EXPECT_EQ(musicPositionMs(), 40000u);
+
+  rewindMusic();
+  EXPECT_EQ(musicStatus(), MusicNone);
+  cueMusic();
+  EXPECT_EQ(musicStatus(), MusicPlaying);
+  playCuedMusicFrom(120000);
+  EXPECT_EQ(musicPositionMs(), 120000u);
+}
+
 TEST_F(StartPartWay, StartedSongIsNotMovedByPlayCued) {
   useOfflineSoundOutput(true);
   initMusic(kSongName);

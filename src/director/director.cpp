@@ -65,8 +65,9 @@ void fireSceneCue(uint32_t t) {
   ++director.sceneCueIndex;
 }
 
-void renderScene(uint32_t t) {
+void renderScene(uint32_t t, bool drawn) {
   director.localMs = t + director.localShiftMs;
+  if (!drawn) return;
   const SceneSteps* scene = sceneLookup(director.currentSceneId);
   if (scene != nullptr)
     scene->render(director.localMs);
@@ -82,13 +83,16 @@ void fireTintCue(uint32_t t) {
   ++director.tintCueIndex;
 }
 
-void runOverlay(uint32_t t) {
+// Undrawn, the routine still keeps its clock, moves its offsets and deletes its textures.
+void runOverlay(uint32_t t, bool drawn) {
   const std::span<const OverlayCue> cues = overlayCues();
   if (director.overlayCueIndex < cues.size() && t >= cues[director.overlayCueIndex].timeMs) {
     director.currentOverlayId = cues[director.overlayCueIndex].overlayId;
     ++director.overlayCueIndex;
   }
+  drawCaptionQuads(drawn);
   if (OverlayRoutine routine = overlayLookup(director.currentOverlayId)) routine(t);
+  drawCaptionQuads(true);
 }
 
 void performDueReleases(uint32_t t) {
@@ -100,24 +104,37 @@ void performDueReleases(uint32_t t) {
   }
 }
 
-}  // namespace
+void drawFixedCaptions(uint32_t t) {
+  if (t > kBreakCaptionAfterMs && t < kBreakCaptionBeforeMs) showBreakCaption();
+  if (t > kEndCaptionAfterMs) showEndCaption();
+}
 
-void directorFrame() {
+// One frame, drawn or not; every line that is not drawing runs either way.
+void runFrame(bool drawn) {
   const uint32_t t = readDemoTime();
   director.demoMs = t;
   fireSceneCue(t);
-  renderScene(t);
-  if (t > kBreakCaptionAfterMs && t < kBreakCaptionBeforeMs) showBreakCaption();
-  if (t > kEndCaptionAfterMs) showEndCaption();
+  renderScene(t, drawn);
+  if (drawn) drawFixedCaptions(t);
   fireTintCue(t);
   decayTint();
-  drawTint();
-  runOverlay(t);
+  if (drawn) drawTint();
+  runOverlay(t, drawn);
   performDueReleases(t);
   if (t > kMusicStopAfterMs) stopMusic();
   if (t > kShowEndAfterMs) director.showFinished = true;
-  glColor3f(1, 1, 1);
+  if (drawn) glColor3f(1, 1, 1);
 }
+
+}  // namespace
+
+void directorFrame() { runFrame(true); }
+
+void skipDirectorFrame() { runFrame(false); }
+
+uint32_t demoTimeNow() { return director.clockStarted ? readDemoTime() : 0; }
+
+void performRemainingReleases() { performDueReleases(UINT32_MAX); }
 
 bool showFinished() { return director.showFinished; }
 

@@ -5,6 +5,12 @@
 //                        overlay; then runs due releases, stops the music in the first frame
 //                        past kMusicStopAfterMs and raises showFinished() in the first frame
 //                        past kShowEndAfterMs.
+//   skipDirectorFrame()  the same frame with nothing drawn: every step that carries state to
+//                        later frames runs exactly as in directorFrame (scene cues and their
+//                        random numbers, local time, tint level, overlay clocks and offsets,
+//                        caption texture deletes, releases, the music stop, the show's end).
+//   demoTimeNow()        demo time the clock reads now; 0 before the first frame.
+//   performRemainingReleases()  the scheduled releases no frame has reached yet, in order.
 //   showFinished()       true once a frame's demo time has passed kShowEndAfterMs.
 //   directorState()      the state after the last frame, for the trace.
 //   resetDirector()      back to the state at program start (tests).
@@ -28,6 +34,9 @@ struct DirectorState {
 };
 
 void directorFrame();
+void skipDirectorFrame();
+uint32_t demoTimeNow();
+void performRemainingReleases();
 bool showFinished();
 DirectorState directorState();
 void resetDirector();

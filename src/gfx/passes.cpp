@@ -18,6 +18,38 @@ unsigned int createCornerTexture(int size) {
   return texture;
 }
 
+namespace {
+
+// Binds the texture; its level 0 size in pixels.
+void bindTextureOfSize(unsigned int texture, int& width, int& height) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+}
+
+}  // namespace
+
+int textureWidth(unsigned int texture) {
+  int width = 0, height = 0;
+  bindTextureOfSize(texture, width, height);
+  return width;
+}
+
+void fillTexture(unsigned int texture, unsigned char value) {
+  int width = 0, height = 0;
+  bindTextureOfSize(texture, width, height);
+  const std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * height * 4, value);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                  bytes.data());
+}
+
+void readTexture(unsigned int texture, std::vector<unsigned char>& out) {
+  int width = 0, height = 0;
+  bindTextureOfSize(texture, width, height);
+  out.resize(static_cast<std::size_t>(width) * height * 4);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+}
+
 void copyBackBufferToTexture(int x, int y, int width, int height) {
   // Reads the bound framebuffer's colour buffer: the offscreen framebuffer that stands for
   // the back buffer (selecting GL_BACK would be an error while it is bound).

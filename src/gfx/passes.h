@@ -6,6 +6,11 @@
 //                                        copies: level 0 only, every byte zero, linear
 //                                        minifying and magnifying filters. It is left bound
 //                                        to GL_TEXTURE_2D; returns its name.
+//   textureWidth(texture)                its level 0 width in pixels; leaves it bound.
+//   fillTexture(texture, value)          sets every byte of an RGBA texture's level 0 to
+//                                        value; leaves it bound.
+//   readTexture(texture, out)            its level 0 as RGBA bytes into out, bottom row
+//                                        first; leaves it bound.
 //   copyBackBufferToTexture(x, y, w, h)  copies that window rectangle into the texture bound
 //                                        to GL_TEXTURE_2D, level 0, at the same offset; the
 //                                        texture must already be at least that big.
@@ -29,8 +34,12 @@
 //                                        is left as the caller set it. With passes 0 only the
 //                                        state changes happen.
 #pragma once
+#include <vector>
 
 unsigned int createCornerTexture(int size);
+int textureWidth(unsigned int texture);
+void fillTexture(unsigned int texture, unsigned char value);
+void readTexture(unsigned int texture, std::vector<unsigned char>& out);
 void copyBackBufferToTexture(int x, int y, int width, int height);
 void drawUnitQuad();
 void drawShiftedQuad(int left, int right, int bottom, int top, float grey, float sMax,

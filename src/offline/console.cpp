@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/message_line.h"
+#include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -23,6 +24,13 @@ void showProgress(uint64_t frame, uint64_t total) {
                static_cast<unsigned long long>(frame), static_cast<unsigned long long>(total));
   console.progressLineOpen = frame != total;
   if (frame == total) std::fputc('\n', stderr);
+}
+
+void showSeekProgress(uint32_t ms, int percent) {
+  if (!errorOutputIsTerminal()) return;
+  std::fprintf(stderr, "\rquartzmoth: seeking to %u ms: %3d%%", ms, percent);
+  console.progressLineOpen = percent < 100;
+  if (percent >= 100) std::fputc('\n', stderr);
 }
 
 void reportError(const std::string& message) {

@@ -1,21 +1,24 @@
 #include <string>
 #include <vector>
 
-#include "director/director.h"
 #include "offline/console.h"
-#include "offline/frame_clock.h"
 #include "offline/modes.h"
 #include "offline/output_file.h"
 #include "offline/png_file.h"
+#include "offline/seek.h"
 #include "platform/platform.h"
 #include "platform/stop_signals.h"
 
+namespace {
+
+bool stopSignalled() { return stopSignal() != 0; }
+
+}  // namespace
+
 int runShot(const Options& options) {
-  for (uint64_t frame = 0; !showFinished() && stopSignal() == 0; ++frame) {
-    renderOfflineFrame(frame, options.fps);
-    if (offlineFrameTime(frame + 1, options.fps) > options.shotMs) break;
-  }
-  if (stopSignal() != 0) return stoppedExitCode();
+  const SeekWatch watch = {stopSignalled, showSeekProgress};
+  if (!seekShow(options.shotMs, options.fps, watch) || stopSignal() != 0)
+    return stoppedExitCode();
   std::vector<unsigned char> pixels(kShowWidth * kShowHeight * 4);
   readShowFramebuffer(pixels.data());
   std::vector<unsigned char> png;

@@ -6,8 +6,8 @@
 #include "director/director.h"
 #include "director/tint.h"
 #include "offline/console.h"
-#include "offline/frame_clock.h"
 #include "offline/modes.h"
+#include "offline/seek.h"
 #include "platform/stop_signals.h"
 #include "sound/soundtrack.h"
 
@@ -28,10 +28,11 @@ bool printTraceLine(uint64_t frame) {
 
 }  // namespace
 
+// The trace reads only the director's state: no frame needs drawing.
 int runTrace(const Options& options) {
   bool written = true;
   for (uint64_t frame = 0; !showFinished() && written && stopSignal() == 0; ++frame) {
-    renderOfflineFrame(frame, options.fps);
+    skipOfflineFrame(frame, options.fps);
     written = printTraceLine(frame);
     if (options.hasUntil && directorState().demoMs > options.untilMs) break;
   }

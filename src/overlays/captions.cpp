@@ -63,6 +63,7 @@ const FixedCaption endCaption = {2, 1.2f, 0.6f, 0.36f, 0.4f};        // large, m
 
 CaptionSlot slots[kCaptionSlotCount];
 const CaptionBackend* backend = nullptr;
+bool quadsDrawn = true;  // the overlay routines' quads are drawn (off in skipped frames)
 
 void drawFixedCaption(const FixedCaption& caption) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -149,6 +150,7 @@ void drawCaptionQuad(unsigned int texture, bool blend, float alpha, float scaleX
 }
 
 void drawOverlaySlot(const CaptionDraw& draw) {
+  if (!quadsDrawn) return;
   if (backend != nullptr) {
     backend->draw(draw);
     return;
@@ -168,6 +170,8 @@ void deleteCaptionSlots(const int* slotList, int count) {
 }
 
 CaptionSlot captionSlot(int slot) { return slots[slot]; }
+
+void drawCaptionQuads(bool on) { quadsDrawn = on; }
 
 void useCaptionBackend(const CaptionBackend* newBackend) { backend = newBackend; }
 

@@ -17,7 +17,8 @@
 //                                  scale on the modelview (GL_MODELVIEW current), the colour
 //                                  (1, 1, 1, alpha) and the letterbox viewport behind; the next
 //                                  frame's scenes 3 and 6 place their light through it.
-//   drawOverlaySlot(draw)          one overlay draw of a slot (blend on), through the backend.
+//   drawOverlaySlot(draw)          one overlay draw of a slot (blend on), through the backend;
+//                                  nothing while drawCaptionQuads is off.
 //   deleteCaptionSlots(slots, n)   deletes the n slots' textures and marks them dead, but only
 //                                  when every one of them is alive; otherwise deletes none.
 //   captionSlot(slot)              the slot's record.

@@ -9,6 +9,9 @@
 //   showEndCaption()         the closing words; every frame of their window.
 //   findOverlayRoutine(id)   overlay routine id 1..10, called with demo time every frame in
 //                            which it is current; nullptr for any other id.
+//   drawCaptionQuads(on)     off: the routines' caption quads are not drawn (frames that are
+//                            skipped), while their clocks, offsets and texture deletes go on as
+//                            drawn; on (the start) again draws them.
 //   releaseLastCaption()     deletes the last caption texture if it is still alive (shutdown).
 #pragma once
 #include <cstdint>
@@ -20,4 +23,5 @@ void showLoadingCaption();
 void showBreakCaption();
 void showEndCaption();
 OverlayRoutine findOverlayRoutine(int overlayId);
+void drawCaptionQuads(bool on);
 void releaseLastCaption();

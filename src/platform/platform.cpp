@@ -23,6 +23,9 @@ constexpr const char* kShowTitle = " _52.quartzmoth";
 
 // Escape's SDL key code is the show's own code for it, so a key-down passes its code on as is.
 static_assert(SDLK_ESCAPE == kEscapeKey);
+// So are the player's keys.
+static_assert(kKeySpace == SDLK_SPACE && kKeyHome == SDLK_HOME && kKeyPageUp == SDLK_PAGEUP &&
+              kKeyPageDown == SDLK_PAGEDOWN && kKeyRight == SDLK_RIGHT && kKeyLeft == SDLK_LEFT);
 
 struct Display {
   SDL_Window* window = nullptr;
@@ -155,6 +158,20 @@ void ignoreUnusedEvents() {
 bool isShowMessage(const SDL_Event& event) {
   return event.type == SDL_KEYDOWN || event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT;
 }
+
+// Quitting and closing the window, which count as Escape.
+bool closesTheShow(const SDL_Event& event) {
+  return event.type == SDL_QUIT ||
+         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+bool endsTheShow(const SDL_Event& event) {
+  return closesTheShow(event) ||
+         (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
+}
+
+// How many waiting messages escapeWaiting looks through.
+constexpr int kMessagesLookedAt = 256;
 
 // Alt+Enter and F11: the player's fullscreen switch, never the show's key presses.
 bool isFullscreenKey(const SDL_Keysym& key) {
@@ -375,18 +392,30 @@ void handleOneMessage() {
     } else if (event.type == SDL_KEYDOWN && isAltKey(event.key.keysym)) {
       // Alt on its own is the first half of Alt+Enter, a system key rather than a key-down
       // for the show.
+    } else if (event.type == SDL_KEYDOWN && event.key.repeat != 0) {
+      // A key held down counts once: its repeats are not the show's key-downs.
     } else if (event.type == SDL_KEYDOWN) {
       // Escape arrives as kEscapeKey; other keys keep their SDL key code, never kEscapeKey.
       display.lastKeyCode = static_cast<uint32_t>(event.key.keysym.sym);
       handled = true;
-    } else if (event.type == SDL_QUIT ||
-               (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    } else if (closesTheShow(event)) {
       display.lastKeyCode = kEscapeKey;
       handled = true;
     }
   }
   if (fullscreenPresses % 2 == 1) toggleFullscreen();
   if (stopSignal() != 0) display.lastKeyCode = 27;  // a stop signal ends the show as a close
+}
+
+bool escapeWaiting() {
+  SDL_PumpEvents();
+  SDL_Event waiting[kMessagesLookedAt];
+  const int count =
+      SDL_PeepEvents(waiting, kMessagesLookedAt, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (int i = 0; i < count; ++i)
+    if (endsTheShow(waiting[i])) display.lastKeyCode = kEscapeKey;
+  if (stopSignal() != 0) display.lastKeyCode = kEscapeKey;
+  return display.lastKeyCode == kEscapeKey;
 }
 
 uint32_t lastKeyCode() { return display.lastKeyCode; }

@@ -11,6 +11,8 @@
 //                              says what failed itself, in one line.
 //   restoreErrorOutput()       standard error back as it was; harmless when not muted. May be
 //                              called from another thread while the main thread is stuck.
+//   errorOutputIsTerminal()    whether standard error goes to a terminal, where a progress
+//                              line may redraw itself.
 //   writeErrorLineNow(text)    writes text and a newline to standard error at once, without
 //                              the C library's buffers or locks, so it works from a watchdog
 //                              while the main thread is stuck anywhere.
@@ -19,4 +21,5 @@
 void keepStandardStreamsOpen();
 void muteErrorOutput();
 void restoreErrorOutput();
+bool errorOutputIsTerminal();
 void writeErrorLineNow(const char* text);

@@ -47,6 +47,8 @@ void restoreErrorOutput() {
   close(saved);
 }
 
+bool errorOutputIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+
 void writeErrorLineNow(const char* text) {
   iovec parts[2] = {{const_cast<char*>(text), std::strlen(text)},
                     {const_cast<char*>("\n"), 1}};

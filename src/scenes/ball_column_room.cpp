@@ -110,8 +110,8 @@ void drawBallColumn(double t) {
 
 // The ghost box, seen from inside, adds the ghost picture (modulated by the lit colour) onto
 // the walls behind it; the balls, nearer, hide it. The colour stays (1, 1, 1, 0.9) after it.
-void drawGhostBox() {
-  glBindTexture(GL_TEXTURE_2D, ballColumnRoom.ghostTexture);
+void drawGhostBox(unsigned int ghost) {
+  glBindTexture(GL_TEXTURE_2D, ghost);
   glLoadIdentity();
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
   glEnable(GL_BLEND);
@@ -125,15 +125,23 @@ void drawGhostBox() {
   glDisable(GL_BLEND);
 }
 
-// The whole room for local time t into whatever viewport is current; it leaves the ghost
-// texture bound.
-void drawRoomPass(double t) {
+// The whole room for local time t into whatever viewport is current, with the ghost picture
+// from texture ghost; it leaves that texture bound.
+void drawRoomPass(double t, unsigned int ghost) {
   setRoomLighting();
   setRoomCamera(t);
   placeRoomLight(t);
   drawRoom();
   drawBallColumn(t);
-  drawGhostBox();
+  drawGhostBox(ghost);
+}
+
+// The room into the 256 x 256 corner with the ghost on its box, captured into that same ghost
+// texture: the picture the next frame's ghost box shows.
+void drawGhostPass(double t, unsigned int ghost) {
+  glViewport(0, 0, kGhostSize, kGhostSize);
+  drawRoomPass(t, ghost);
+  copyBackBufferToTexture(0, 0, kGhostSize, kGhostSize);
 }
 
 }  // namespace
@@ -172,15 +180,26 @@ void renderBallColumnRoom(std::uint32_t localMs) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glPushAttrib(GL_ENABLE_BIT);
 
-  glViewport(0, 0, kGhostSize, kGhostSize);
-  drawRoomPass(t);
-  copyBackBufferToTexture(0, 0, kGhostSize, kGhostSize);
+  drawGhostPass(t, ballColumnRoom.ghostTexture);
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   useLetterboxViewport();
-  drawRoomPass(t);
+  drawRoomPass(t, ballColumnRoom.ghostTexture);
 
   glPopAttrib();
+}
+
+unsigned int ballColumnRoomGhost() { return ballColumnRoom.ghostTexture; }
+
+// The first half of renderBallColumnRoom. Every frame starts with the colour white, which the
+// previous frame's end leaves; set here, so that carry steps can follow one another.
+void carryBallColumnRoom(std::uint32_t localMs, unsigned int texture) {
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glPushAttrib(GL_ENABLE_BIT);
+  drawGhostPass(static_cast<double>(localMs), texture);
+  glPopAttrib();
+  useLetterboxViewport();
 }
 
 // The textures and display lists stay: they live until the GL context ends.

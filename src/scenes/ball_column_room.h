@@ -3,6 +3,9 @@
 //
 //   setupBallColumnRoom(), renderBallColumnRoom(localMs), releaseBallColumnRoom()
 //                       the scene's three steps (scenes.h).
+//   ballColumnRoomGhost(), carryBallColumnRoom(localMs, texture)
+//                       its carried pixels (scenes.h): the ghost texture, and the ghost pass
+//                       alone on any 256 x 256 texture.
 //   roomCamera(t)       the eye and the point looked at for local time t (ms), both on slow
 //                       independent sines (0.02 .. 0.06 degrees a millisecond); the eye stays
 //                       within x -2.3 .. 5.7, y -3.6 .. 3.6, z -5.4 .. 6.0, inside the ghost
@@ -30,3 +33,5 @@ ColumnBall columnBall(int ball, double t);
 void setupBallColumnRoom();
 void renderBallColumnRoom(uint32_t localMs);
 void releaseBallColumnRoom();
+unsigned int ballColumnRoomGhost();
+void carryBallColumnRoom(uint32_t localMs, unsigned int texture);

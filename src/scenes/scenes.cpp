@@ -14,28 +14,29 @@
 namespace {
 
 // Row n is the scene whose SceneId is n, each row under its own comment; a row of null steps
-// is a scene not in the show.
+// is a scene not in the show. Only the ball column room carries pixels from frame to frame.
 const SceneSteps sceneTable[kGlowingKnot + 1] = {
     // kNoScene: the director clears instead
-    {nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
     // kPinwheel: lit pinwheel
-    {setupPinwheel, renderPinwheel, releasePinwheel},
+    {setupPinwheel, renderPinwheel, releasePinwheel, nullptr, nullptr},
     // kSphereRoom: wobbling sphere room
-    {setupSphereRoom, renderSphereRoom, releaseSphereRoom},
+    {setupSphereRoom, renderSphereRoom, releaseSphereRoom, nullptr, nullptr},
     // kRipplingSheet: rippling sheet
-    {setupRipplingSheet, renderRipplingSheet, releaseRipplingSheet},
+    {setupRipplingSheet, renderRipplingSheet, releaseRipplingSheet, nullptr, nullptr},
     // kCarvedCube: carved cube
-    {setupCarvedCube, renderCarvedCube, releaseCarvedCube},
+    {setupCarvedCube, renderCarvedCube, releaseCarvedCube, nullptr, nullptr},
     // kFeedbackCubeRoom: feedback cube room
-    {setupFeedbackCubeRoom, renderFeedbackCubeRoom, releaseFeedbackCubeRoom},
+    {setupFeedbackCubeRoom, renderFeedbackCubeRoom, releaseFeedbackCubeRoom, nullptr, nullptr},
     // kChequerSheet: embossed chequer sheet
-    {setupChequerSheet, renderChequerSheet, releaseChequerSheet},
+    {setupChequerSheet, renderChequerSheet, releaseChequerSheet, nullptr, nullptr},
     // kBallColumnRoom: ball column room
-    {setupBallColumnRoom, renderBallColumnRoom, releaseBallColumnRoom},
+    {setupBallColumnRoom, renderBallColumnRoom, releaseBallColumnRoom, ballColumnRoomGhost,
+     carryBallColumnRoom},
     // kTunnelHelix: tunnel helix
-    {setupTunnelHelix, renderTunnelHelix, releaseTunnelHelix},
+    {setupTunnelHelix, renderTunnelHelix, releaseTunnelHelix, nullptr, nullptr},
     // kGlowingKnot: knot before a glowing wall
-    {setupGlowingKnot, renderGlowingKnot, releaseGlowingKnot},
+    {setupGlowingKnot, renderGlowingKnot, releaseGlowingKnot, nullptr, nullptr},
 };
 
 }  // namespace

@@ -8,6 +8,16 @@
 //                    it returns.
 //   release()        frees the scene's meshes; called once, after its last showing.
 //
+// A scene whose picture feeds on a texture kept from frame to frame (its carried pixels) has
+// two more steps; both are nullptr for every other scene.
+//   carriedTexture() that texture's name.
+//   carry(localMs, texture)
+//                    what render(localMs) writes into the carried texture, written into
+//                    texture (of the same size) instead, reading texture where render reads
+//                    the carried one; nothing else of the frame is drawn. It starts from the
+//                    state every frame starts from and leaves the letterbox viewport, the
+//                    back buffer's corner overwritten.
+//
 //   findScene(id)    the steps of scene id 1..9; nullptr for any other id and for a scene
 //                    whose steps are not in the table.
 //
@@ -33,6 +43,8 @@ struct SceneSteps {
   void (*setup)();
   void (*render)(uint32_t localMs);
   void (*release)();
+  unsigned int (*carriedTexture)();
+  void (*carry)(uint32_t localMs, unsigned int texture);
 };
 
 const SceneSteps* findScene(int sceneId);

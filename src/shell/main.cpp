@@ -73,7 +73,10 @@ int main(int argc, char** argv) {
       initShowFrom(options.fromMs, options.fps);
     else
       initShow();
-    runFrameLoop();
+    if (!runFrameLoop(options.fps)) {
+      closeShowDisplay();
+      return 1;
+    }
     const bool again = options.loop && lastKeyCode() != kEscapeKey;
     // The show has ended: a display that stops answering now cannot keep the program.
     if (!again) startDeadline(kShutdownMs, 0, nullptr);

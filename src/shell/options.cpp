@@ -165,8 +165,8 @@ const char* usageText() {
       "  --from MS [--fps N]         start live play at demo time MS (0 to " +
       std::to_string(kShowEndAfterMs) +  // the show's end is the last moment to start from
       "): the\n"
-      "                              show runs offline from 0 at N frames a second, the\n"
-      "                              window hidden, then goes on live with the music\n"
+      "                              show is brought to MS as a run at N frames a second\n"
+      "                              leaves it, the window hidden, then goes on live\n"
       "  --loop                      play the show again and again until Escape, each\n"
       "                              time afresh; with --from, the first time from MS\n"
       "  --record FILE [--fps N]     render the whole show offline: .mp4 (H.264 + AAC),\n"
@@ -177,6 +177,10 @@ const char* usageText() {
       "  --soundtrack FILE.wav       the soundtrack as the show plays it\n"
       "  --help, --version\n"
       "Offline modes (--record, --shot, --trace, --soundtrack) use no display and no\n"
-      "sound card; N defaults to 60 frames a second.\n";
+      "sound card; N defaults to 60 frames a second.\n"
+      "Keys while the show plays: Escape ends it; Alt+Enter or F11 switches fullscreen\n"
+      "and window; Left and Right seek 5 s back and on, Page Down and Page Up 30 s;\n"
+      "Home goes back to the start; Space pauses and resumes picture and music. Other\n"
+      "keys are ignored.\n";
   return text.c_str();
 }

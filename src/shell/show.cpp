@@ -3,19 +3,21 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <chrono>
+#include <thread>
 
 #include "director/director.h"
 #include "director/timeline.h"
 #include "gfx/letterbox.h"
 #include "gfx/text.h"
+#include "offline/console.h"
+#include "offline/seek.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
-#include "offline/frame_clock.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
+#include "shell/live_controls.h"
 #include "sound/soundtrack.h"
 
 namespace {
@@ -33,34 +35,38 @@ void releaseShutdownScenes() {
 }
 
 // Everything of the start-up that comes before the music: GL state, font, captions, the
-// loading caption on screen, the scenes.
-void buildShow() {
+// loading caption (on screen when presented), the scenes.
+void buildShow(bool presented) {
   setupGLState();
   decodeFontStrip();
   buildCaptionTextures();
   showLoadingCaption();
   glFinish();
-  presentShowFrame();
+  if (presented) presentShowFrame();
   setupScenes();
 }
 
-// The show offline on the virtual clock up to its last frame at or before ms, so that every
-// clock-driven state, feedback texture and inherited GL state is as at ms; the virtual clock
-// is left at ms.
-void fastForwardShow(uint32_t ms, int fps) {
-  const bool showProgress = isatty(STDERR_FILENO) != 0;
-  useVirtualClock(0);
-  for (uint64_t frame = 0; !showFinished() && lastKeyCode() != kEscapeKey; ++frame) {
-    const uint32_t frameMs = offlineFrameTime(frame, fps);
-    if (frame > 0 && frameMs > ms) break;
-    renderOfflineFrame(frame, fps);
-    handleOneMessage();
-    if (showProgress && frame % 30 == 0)
-      std::fprintf(stderr, "\rquartzmoth: fast-forward to %u ms: %3d%%", ms,
-                   ms > 0 ? int(uint64_t(frameMs) * 100 / ms) : 100);
-  }
-  if (showProgress) std::fprintf(stderr, "\rquartzmoth: fast-forward to %u ms: 100%%\n", ms);
+// What a run still holds at its end besides the music: the timeline's shut-down scenes, the
+// last caption, the font image.
+void releaseShowGraphics() {
+  releaseShutdownScenes();
+  releaseLastCaption();
+  releaseFontImage();
+}
+
+// The show just built, its music cued, brought to demo time ms; then, unless paused, the
+// music plays from ms and the live clock reads on from ms. False when Escape, a close or
+// Ctrl-C stopped it first: the window then stays as it was (hidden, with --from). Other keys
+// pressed meanwhile wait for the frame loop.
+bool seekThenGoLive(uint32_t ms, int fps, bool paused) {
+  const SeekWatch watch = {escapeWaiting, showSeekProgress};
+  if (escapeWaiting() || !seekShow(ms, fps, watch) || escapeWaiting()) return false;
+  revealShowWindow();
   setVirtualClock(ms);
+  if (paused) return true;
+  playCuedMusicFrom(ms);
+  continueLiveClock();
+  return true;
 }
 
 }  // namespace
@@ -87,37 +93,52 @@ void setupGLState() {
 }
 
 void initShow() {
-  buildShow();
+  buildShow(true);
   initMusic(kSongName);
   startMusic();
 }
 
 void initShowFrom(uint32_t ms, int fps) {
-  buildShow();
+  buildShow(true);
   initMusic(kSongName);
   cueMusic();
-  fastForwardShow(ms, fps);
-  revealShowWindow();
-  playCuedMusicFrom(ms);
-  continueLiveClock();
+  seekThenGoLive(ms, fps, false);
 }
 
-void runFrameLoop() {
-  if (lastKeyCode() == kEscapeKey) return;
-  while (!showFinished()) {
-    directorFrame();
-    glFinish();
+bool restartShowAt(uint32_t ms, int fps, bool paused) {
+  performRemainingReleases();
+  releaseShowGraphics();
+  if (!renewShowContext()) {
+    closeMusic();
+    showErrorMessage("Error opening OpenGL!");
+    return false;
+  }
+  resetShowState();
+  buildShow(false);
+  rewindMusic();
+  cueMusic();
+  seekThenGoLive(ms, fps, paused);
+  return true;
+}
+
+bool runFrameLoop(int fps) {
+  resetLiveControls();
+  while (!showFinished() && lastKeyCode() != kEscapeKey) {
+    if (!livePaused()) {
+      directorFrame();
+      glFinish();
+    }
     presentShowFrame();
     handleOneMessage();
-    if (lastKeyCode() == kEscapeKey) break;
+    if (!obeyLiveKey(fps)) return false;
+    if (livePaused()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  return true;
 }
 
 void shutdownShow() {
   closeMusic();
-  releaseShutdownScenes();
-  releaseLastCaption();
-  releaseFontImage();
+  releaseShowGraphics();
 }
 
 void resetShowState() {

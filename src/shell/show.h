@@ -6,15 +6,21 @@
 //   initShow()       setupGLState, the font, the captions and the loading caption (presented),
 //                    every scene's set-up in the timeline's order, then the music.
 //   initShowFrom(ms, fps)
-//                    the same start-up with the song cued instead of started; then the
-//                    fast-forward: the show rendered on the virtual clock from demo time 0 at
-//                    fps frames a second (frame n at n * 1000 / fps ms) up to its last frame
-//                    at or before ms, nothing presented, one window message handled a frame,
-//                    stopping early on Escape or a close, its progress on stderr when that
-//                    is a terminal; then the window is shown, the song plays from ms and the
-//                    live clock reads on from ms, so the frame loop carries on at demo time ms
-//                    as if the show had been playing since 0.
-//   runFrameLoop()   frames until Escape or the end of the show.
+//                    the same start-up with the song cued instead of started; then the seek
+//                    brings the show to its state after its last frame at or before ms at fps
+//                    frames a second (as --shot ms draws it), stopping on Escape, a close or a
+//                    stop signal (the window, opened hidden, then never shows); then the
+//                    window is shown, the song plays from ms and the live clock reads on from
+//                    ms, so the frame loop carries on at demo time ms as if the show had been
+//                    playing since 0.
+//   restartShowAt(ms, fps, paused)
+//                    the running show taken down and brought back to demo time ms as
+//                    initShowFrom does, on a fresh GL context, the loading caption not shown,
+//                    the music player kept open; paused, the clock stays at ms and the song
+//                    stays cued. False when no GL context could be made: the show is then shut
+//                    down and the message shown.
+//   runFrameLoop(fps)  frames until Escape or the end of the show, the live keys obeyed
+//                    (seeks at fps frames a second); false as restartShowAt.
 //   shutdownShow()   frees the music, releases the timeline's shut-down scenes, the last
 //                    caption and the font image.
 //   resetShowState() the director, tint, overlay routines and random numbers back to where
@@ -26,6 +32,7 @@
 void setupGLState();
 void initShow();
 void initShowFrom(uint32_t ms, int fps);
-void runFrameLoop();
+bool restartShowAt(uint32_t ms, int fps, bool paused);
+bool runFrameLoop(int fps);
 void shutdownShow();
 void resetShowState();

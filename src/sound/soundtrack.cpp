@@ -59,6 +59,19 @@ void playCuedMusicFrom(uint32_t ms) {
   if (music.musicPlaying && music.song) playPlayerSongFrom(music.song, ms);
 }
 
+void pauseMusic() {
+  if (!music.musicPlaying || !music.song || music.cued) return;
+  stopPlayerSong(music.song);
+  music.cued = true;
+}
+
+void rewindMusic() {
+  if (music.song) stopPlayerSong(music.song);
+  music.musicPlaying = false;
+  music.songStarted = false;
+  music.cued = false;
+}
+
 void stopMusic() {
   if (!music.musicPlaying) return;
   if (music.song) stopPlayerSong(music.song);

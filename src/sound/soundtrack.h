@@ -10,6 +10,10 @@
 //                       status reads playing meanwhile and stopMusic stops it as usual.
 //   playCuedMusicFrom(ms)  plays the cued song from ms milliseconds into it, unless stopMusic
 //                       came first; acts once after cueMusic.
+//   pauseMusic()        silences a playing song and cues it again: playCuedMusicFrom picks
+//                       it up; the status reads playing meanwhile.
+//   rewindMusic()       the song back to where initMusic left it: silent, neither started
+//                       nor cued (status none), for startMusic or cueMusic to start afresh.
 //   stopMusic()         stops the song; acts on its first call only.
 //   closeMusic()        frees the song and closes the player; initMusic may follow again.
 //   musicStatus()       for the trace: MusicNone (no song playing was ever started),
@@ -34,6 +38,8 @@ void initMusic(const char* name);
 void startMusic();
 void cueMusic();
 void playCuedMusicFrom(uint32_t ms);
+void pauseMusic();
+void rewindMusic();
 void stopMusic();
 void closeMusic();
 MusicStatus musicStatus();

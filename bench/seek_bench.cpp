@@ -1,0 +1,178 @@
+// The seek: the time it takes to reach a moment once the show has started, beside the time
+// of that start-up. At the moments that cost the most (late in the ball column room, whose
+// ghost needs its recent history rebuilt, and the show's end) at 60, 7 and 1000 frames a
+// second; over a spread of moments every 10 s, with their median and worst; and
+// `quartzmoth --shot 150000 FILE` as a whole process beside `--trace --until 0` (start-up,
+// two frames, shut-down). Targets: every seek 1 s or less, the median 0.3 s or less, the
+// whole --shot 150000 about 1.5 s on a 2-core machine.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "director/director.h"
+#include "offline/seek.h"
+#include "platform/platform.h"
+#include "shell/show.h"
+#include "sound/soundtrack.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+bool openOfflineDisplay() {
+  static int state = 0;  // 0 not tried, 1 open, 2 failed
+  if (state != 0) return state == 1;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  DisplayOptions options;
+  options.offline = true;
+  options.messageBoxes = false;
+  state = openShowDisplay(options) ? 1 : 2;
+  return state == 1;
+}
+
+// A run of the show as the offline modes start one, on a fresh GL context; the start-up's
+// wall time in ms.
+double startRun() {
+  const Clock::time_point start = Clock::now();
+  renewShowContext();
+  resetShowState();
+  setLastKeyCode(0);
+  useOfflineSoundOutput(true);
+  useVirtualClock(0);
+  initShow();
+  glFinish();
+  return msSince(start);
+}
+
+void endRun() {
+  performRemainingReleases();
+  shutdownShow();
+}
+
+// One seek in a fresh run: its wall time in ms, and the start-up's before it.
+struct SeekTime {
+  double startupMs;
+  double seekMs;
+};
+
+SeekTime timeSeek(uint32_t ms, int fps) {
+  SeekTime time;
+  time.startupMs = startRun();
+  const Clock::time_point start = Clock::now();
+  seekShow(ms, fps, SeekWatch{nullptr, nullptr});
+  time.seekMs = msSince(start);
+  endRun();
+  return time;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Arguments: demo ms, frames a second.
+void BM_SeekAt(benchmark::State& state) {
+  if (!openOfflineDisplay()) {
+    state.SkipWithError("no headless GL context");
+    return;
+  }
+  std::vector<double> startups;
+  for (auto _ : state) {
+    const SeekTime time = timeSeek(uint32_t(state.range(0)), int(state.range(1)));
+    state.SetIterationTime(time.seekMs / 1000);
+    startups.push_back(time.startupMs);
+  }
+  state.counters["startup_ms"] = median(startups);
+}
+BENCHMARK(BM_SeekAt)
+    ->ArgNames({"ms", "fps"})
+    ->Args({148199, 60})   // the ball column room just before its first cut
+    ->Args({150000, 60})   // its last cut
+    ->Args({150199, 60})   // its last frame
+    ->Args({158016, 60})   // the show's last frame
+    ->Args({150142, 7})    // the ghost's last frame at 7 frames a second
+    ->Args({150199, 1000}) // and at 1000
+    ->Args({158001, 1000}) // the show's last frame at 1000
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Every 10 s of the show at 60 frames a second, and its end.
+void BM_SeekSpread(benchmark::State& state) {
+  if (!openOfflineDisplay()) {
+    state.SkipWithError("no headless GL context");
+    return;
+  }
+  std::vector<double> seeks, startups;
+  for (auto _ : state) {
+    for (uint32_t ms = 0; ms <= 158000; ms += ms < 150000 ? 10000 : 8000) {
+      const SeekTime time = timeSeek(ms, 60);
+      seeks.push_back(time.seekMs);
+      startups.push_back(time.startupMs);
+    }
+  }
+  state.counters["seek_median_ms"] = median(seeks);
+  state.counters["seek_worst_ms"] = *std::max_element(seeks.begin(), seeks.end());
+  state.counters["startup_ms"] = median(startups);
+}
+BENCHMARK(BM_SeekSpread)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The wall time of the program run with these arguments, output to /dev/null; < 0 on failure.
+double runProgramMs(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const Clock::time_point start = Clock::now();
+  pid_t child = -1;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned != 0 || waitpid(child, &status, 0) != child) return -1;
+  const double ms = msSince(start);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+void BM_ShotProcess150000(benchmark::State& state) {
+  const std::string shot = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                           "/quartzmoth-seek-bench-" + std::to_string(getpid()) + ".png";
+  std::vector<double> startups;
+  for (auto _ : state) {
+    const double shotMs = runProgramMs({QUARTZMOTH_PROGRAM, "--shot", "150000", shot});
+    const double startupMs = runProgramMs({QUARTZMOTH_PROGRAM, "--trace", "--until", "0"});
+    if (shotMs < 0 || startupMs < 0) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+    state.SetIterationTime(shotMs / 1000);
+    startups.push_back(startupMs);
+  }
+  unlink(shot.c_str());
+  if (!startups.empty()) state.counters["startup_process_ms"] = median(startups);
+}
+BENCHMARK(BM_ShotProcess150000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The seek against drawing every frame, at 60 frames a second and at an odd rate (7).
+//
+// One run draws every frame of the show and keeps a fingerprint of each frame that a seek
+// targets and of the three frames after it. Then, for each target, a fresh run seeks to it
+// and must leave the very same back buffer (all four channels); three more frames drawn on
+// from there must match too, so the state the seek leaves (GL state, ghost texture, director)
+// is the one drawing leaves, not only its picture.
+//
+// Targets: every frame in which a cue, a tint, an overlay, a release, the music stop or the
+// show's end takes effect (found from the director's own state, frame by frame), with the
+// frames either side; the edges of the break and end captions; frames late in the ball column
+// room, whose ghost texture feeds on itself; and frames drawn at random.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "director/director.h"
+#include "director/tint.h"
+#include "offline/frame_clock.h"
+#include "offline/seek.h"
+#include "platform/platform.h"
+#include "shell/show.h"
+#include "sound/soundtrack.h"
+#include "support/headless_gl.h"
+
+namespace {
+
+// Frames compared after each seek's own.
+constexpr int kFramesAfter = 3;
+// Random targets per rate.
+constexpr int kRandomTargets = 24;
+
+// Moments that no state change marks: the break caption's window and the end caption's start
+// (which lies within the ball column room's last cut); demo ms.
+const uint32_t kCaptionEdgesMs[] = {29449, 29450, 30289, 30290, 150150, 150151};
+// Late in the ball column room, where the ghost has had the longest history; demo ms.
+const uint32_t kLateGhostMs[] = {138000, 145500, 148199, 148200, 148650, 149399,
+                                 149805, 150000, 150149, 150199};
+
+uint64_t fingerprint() {
+  std::vector<unsigned char> pixels(kShowWidth * kShowHeight * 4);
+  readShowFramebuffer(pixels.data());
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a, 64 bits
+  for (unsigned char byte : pixels) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
+// A run of the show from program start in a fresh GL context, start-up done.
+void startFreshRun() {
+  ASSERT_TRUE(renewShowContext());
+  resetShowState();
+  setLastKeyCode(0);
+  useOfflineSoundOutput(true);
+  useVirtualClock(0);
+  initShow();
+}
+
+void endRun() {
+  performRemainingReleases();
+  shutdownShow();
+}
+
+uint64_t frameOfTime(uint32_t ms, int fps) { return seekTargetFrame(ms, fps); }
+
+// What the director shows of its state; a frame that changes any of it holds an event.
+struct Watched {
+  int sceneCueIndex, overlayId, releaseCount;
+  float tintRed, tintGreen, tintBlue, tintRate;
+  bool tintRestarted;  // the level went up: a tint cue fired
+  MusicStatus music;
+  bool finished;
+  bool operator==(const Watched&) const = default;
+};
+
+Watched watchedState(float lastLevel) {
+  const DirectorState state = directorState();
+  const TintState tint = tintState();
+  return {state.sceneCueIndex, state.overlayId, state.releaseCount, tint.red, tint.green,
+          tint.blue, tint.rate, tint.level > lastLevel, musicStatus(), showFinished()};
+}
+
+// Every target frame at this rate.
+std::set<uint64_t> seekTargets(int fps) {
+  std::set<uint64_t> targets;
+  const uint64_t last = seekTargetFrame(kShowEndAfterMs + 1000, fps);
+  auto addAround = [&](uint64_t frame) {
+    for (uint64_t n = frame > 0 ? frame - 1 : 0; n <= frame + 1 && n <= last; ++n)
+      targets.insert(n);
+  };
+  startFreshRun();
+  Watched before{};
+  float level = 0;
+  for (uint64_t n = 0; n <= last; ++n) {
+    skipOfflineFrame(n, fps);
+    const Watched now = watchedState(level);
+    level = tintState().level;
+    if (n == 0 || !(now == before)) addAround(n);
+    before = now;
+  }
+  endRun();
+  for (uint32_t ms : kCaptionEdgesMs) addAround(frameOfTime(ms, fps));
+  for (uint32_t ms : kLateGhostMs) addAround(frameOfTime(ms, fps));
+  std::mt19937 random(fps);
+  std::uniform_int_distribution<uint64_t> anyFrame(0, last);
+  for (int i = 0; i < kRandomTargets; ++i) targets.insert(anyFrame(random));
+  return targets;
+}
+
+void expectSeeksMatchDrawing(int fps) {
+  openHeadlessGL();
+  const std::set<uint64_t> targets = seekTargets(fps);
+  const uint64_t last = seekTargetFrame(kShowEndAfterMs + 1000, fps);
+
+  // Drawing every frame: fingerprints of the targets and the frames after them.
+  std::map<uint64_t, uint64_t> drawn;
+  for (uint64_t target : targets)
+    for (uint64_t n = target; n <= target + kFramesAfter && n <= last; ++n) drawn[n] = 0;
+  startFreshRun();
+  for (uint64_t n = 0; n <= last && !drawn.empty(); ++n) {
+    renderOfflineFrame(n, fps);
+    if (drawn.count(n) != 0) drawn[n] = fingerprint();
+    if (n >= drawn.rbegin()->first) break;
+  }
+  endRun();
+
+  int mismatches = 0;
+  for (uint64_t target : targets) {
+    const uint32_t ms = offlineFrameTime(target, fps);
+    startFreshRun();
+    const SeekWatch quiet = {nullptr, nullptr};
+    ASSERT_TRUE(seekShow(ms, fps, quiet));
+    const DirectorState state = directorState();
+    EXPECT_EQ(state.demoMs, ms);
+    std::string wrong;
+    if (fingerprint() != drawn[target]) wrong += " seek";
+    for (uint64_t n = target + 1; n <= target + kFramesAfter && n <= last && !showFinished();
+         ++n) {
+      renderOfflineFrame(n, fps);
+      if (fingerprint() != drawn[n]) wrong += " +" + std::to_string(n - target);
+    }
+    expectNoGLError();
+    endRun();
+    if (!wrong.empty()) {
+      ++mismatches;
+      ADD_FAILURE() << "frame " << target << " at " << ms << " ms (scene " << state.sceneId
+                    << ") differs from drawing every frame:" << wrong;
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "of " << targets.size() << " targets at " << fps << " fps";
+}
+
+TEST(SeekAgainstDrawingEveryFrame, At60FramesASecond) { expectSeeksMatchDrawing(60); }
+
+TEST(SeekAgainstDrawingEveryFrame, At7FramesASecond) { expectSeeksMatchDrawing(7); }
+
+}  // namespace

@@ -30,7 +30,6 @@ wait_for() {
 }
 alive() { kill -0 "$1" 2>/dev/null; }
 dead() { ! alive "$1"; }
-has_lines() { test -s "$1"; }
 showed_progress() { grep -q 'frame [0-9]' "$1"; }
 # The program has its own SIGINT handler in place (bit 2 of its caught-signals mask).
 catches_stop_signals() {
@@ -42,7 +41,7 @@ catches_stop_signals() {
 # --- stop signals: the run ends within a few seconds with 128 + the signal, leaving nothing.
 # name | signal | expected code | arguments (OUT is the output folder) | what shows it is mid-run
 signal_cases=(
-  "trace|INT|130|--trace --fps 1000|lines"
+  "trace|INT|130|--trace --fps 1000|started"
   "shot|TERM|143|--shot 150000 OUT/shot.png|started"
   "soundtrack|INT|130|--soundtrack OUT/s.wav|started"
   "frames|TERM|143|--record OUT/frames/ --fps 30|progress"
@@ -63,7 +62,6 @@ for case in "${signal_cases[@]}"; do
   "$program" ${args//OUT/$out} >"$work/out" 2>"$work/err" &
   pid=$!
   case "$ready" in
-    lines) wait_for 60 has_lines "$work/out" ;;
     progress) wait_for 60 showed_progress "$work/err" ;;
     "stopped ffmpeg")
       wait_for 60 showed_progress "$work/err"

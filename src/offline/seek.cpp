@@ -6,8 +6,8 @@
 // read. What a frame leaves for later is GL state: the materials, light colours and fall-off
 // each scene sets (the same settings in every frame of a run of that scene), and the
 // matrices, colour and blending the frame's tint and captions leave for the next frame. So
-// the last frame of each run of a scene, in order, and the frame before the target leave
-// what drawing all of them leaves; the one exception is a scene's carried pixels.
+// the last frame of the latest run of each scene, in order, and the frame before the target
+// leave what drawing all of them leaves; the one exception is a scene's carried pixels.
 #include "offline/seek.h"
 
 #include <GL/gl.h>
@@ -176,10 +176,4 @@ bool seekShow(uint32_t ms, int fps, const SeekWatch& watch) {
   }
   if (run.percentShown >= 0) watch.progress(ms, 100);
   return true;
-}
-
-void drawEveryFrameTo(uint32_t ms, int fps) {
-  const uint64_t k = seekTargetFrame(ms, fps);
-  useVirtualClock(0);
-  for (uint64_t n = 0; n <= k; ++n) renderOfflineFrame(n, fps);
 }

@@ -8,12 +8,12 @@
 //                       of them would: the director, tint, overlays, caption textures,
 //                       releases, music status, the GL state and the back buffer. Every frame
 //                       runs its state steps; only the frames whose GL results outlive them are
-//                       drawn: the last frame of each run of a scene before frame k - 1, frames
-//                       k - 1 and k, and, when frame k's scene carries pixels from frame to
-//                       frame, enough of their history (see below). The virtual clock is left at
-//                       frame k's time. False when watch.stop asked to stop part-way.
-//   drawEveryFrameTo(ms, fps)  the same by drawing every frame 0..k: slow, the reference the
-//                       seek is compared with.
+//                       drawn: the last frame of the latest run of each scene before frame
+//                       k - 1, frames k - 1 and k, and, when frame k's scene carries pixels from
+//                       frame to frame, enough of their history (see below). The virtual clock
+//                       is left at frame k's time. False when watch.stop asked to stop part-way.
+//                       Drawing every frame with renderOfflineFrame (frame_clock.h) gives the
+//                       same, slowly: the reference the tests hold the seek to.
 //   skipOfflineFrame(n, fps)  frame n's state steps, nothing drawn (the trace).
 //   seekTargetFrame(ms, fps)  k for that moment.
 //
@@ -34,6 +34,5 @@ struct SeekWatch {
 };
 
 bool seekShow(uint32_t ms, int fps, const SeekWatch& watch);
-void drawEveryFrameTo(uint32_t ms, int fps);
 void skipOfflineFrame(uint64_t frame, int fps);
 uint64_t seekTargetFrame(uint32_t ms, int fps);

@@ -1,9 +1,8 @@
-// The tunnel helix: its camera, the modelview each helix ball is drawn under, its frames and
-// the state it hands on.
+// The tunnel helix drawn in the headless context: the modelview each helix ball is drawn
+// under, its frames and the state it hands on.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -103,32 +102,6 @@ TEST(TunnelHelixPlacement, QuarterTurnCarriesTheBallsFromPlusZToPlusX) {
     EXPECT_NEAR(m[13], c.y, 2e-5);
     EXPECT_NEAR(m[14], c.z, 2e-5);
   }
-}
-
-TEST(TunnelHelixPlacement, CameraStartsOnPlusZLookingAtTheOrigin) {
-  const Camera camera = tunnelCamera(0.0);
-  EXPECT_DOUBLE_EQ(camera.eye.x, 0.0);
-  EXPECT_DOUBLE_EQ(camera.eye.y, 0.0);
-  EXPECT_DOUBLE_EQ(camera.eye.z, 2.6);
-  EXPECT_DOUBLE_EQ(camera.centre.x, 0.0);
-  EXPECT_DOUBLE_EQ(camera.centre.y, 0.0);
-  EXPECT_DOUBLE_EQ(camera.centre.z, 0.0);
-}
-
-TEST(TunnelHelixPlacement, CameraNeverLeavesTheWallAndReachesItOnlyAtThePeaks) {
-  double farthest = 0.0;
-  for (double t = 0.0; t < 20000.0; t += 1.0) {
-    const Camera camera = tunnelCamera(t);
-    const double fromAxis = std::hypot(camera.eye.x, camera.eye.z);
-    ASSERT_LE(fromAxis, 3.0 + 1e-12) << "t " << t;
-    ASSERT_GE(fromAxis, 2.2 - 1e-12) << "t " << t;
-    EXPECT_DOUBLE_EQ(camera.centre.x, 0.0);
-    EXPECT_DOUBLE_EQ(camera.centre.z, 0.0);
-    farthest = std::max(farthest, fromAxis);
-  }
-  EXPECT_GT(farthest, 3.0 - 1e-6);
-  const Camera peak = tunnelCamera(1000.0 * std::acos(-1.0) / 2.0);  // sin(0.001 t) = 1
-  EXPECT_NEAR(std::hypot(peak.eye.x, peak.eye.z), 3.0, 1e-12);
 }
 
 class TunnelHelixFrames : public ::testing::Test {

@@ -1,0 +1,18 @@
+// The sphere room drawn in the headless context: its first frames against their references.
+#include <gtest/gtest.h>
+
+#include "support/scene_frame.h"
+
+namespace {
+
+// Local times inside the sphere room's first showing, after the carved cube the show runs
+// before it.
+const SceneFrame kFrames[] = {
+    {2, "sphere_room", 41290, 4, 40440},
+    {2, "sphere_room", 50000, 4, 40440},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(SphereRoom, SceneReferenceFrame, testing::ValuesIn(kFrames),
+                         sceneFrameName);

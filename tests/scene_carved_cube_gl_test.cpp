@@ -12,8 +12,8 @@ namespace {
 // Local times inside the carved cube's first showing, after the pinwheel the show runs before
 // it (the pinwheel's light attenuation carries into the carved cube).
 const SceneFrame kFrames[] = {
-    {4, "carved_cube", 25000, 1, 24990},
-    {4, "carved_cube", 33500, 1, 24990},
+    {kCarvedCube, "carved_cube", 25000, kPinwheel, 24990},
+    {kCarvedCube, "carved_cube", 33500, kPinwheel, 24990},
 };
 
 }  // namespace
@@ -22,9 +22,9 @@ INSTANTIATE_TEST_SUITE_P(CarvedCube, SceneReferenceFrame, testing::ValuesIn(kFra
                          sceneFrameName);
 
 TEST_F(SceneTest, CarvedCubeLeavesABlackFrontSpecularAndColourMaterialOn) {
-  if (!setUpScenes({4})) FAIL() << "scene 4 or its image not in the show";
+  if (!setUpScenes({kCarvedCube})) FAIL() << "the scene or its image not in the show";
   startFrame();
-  findScene(4)->render(27000);
+  findScene(kCarvedCube)->render(27000);
   GLfloat specular[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
   glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
   EXPECT_EQ(specular[0], 0.0f);

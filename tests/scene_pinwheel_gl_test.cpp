@@ -11,8 +11,8 @@ namespace {
 
 // Local times inside the pinwheel's first showing; it opens the show, after no other scene.
 const SceneFrame kFrames[] = {
-    {1, "pinwheel", 11000, 0, 0},  // first frame of the show
-    {1, "pinwheel", 18000, 0, 0},
+    {kPinwheel, "pinwheel", 11000, kNoScene, 0},  // first frame of the show
+    {kPinwheel, "pinwheel", 18000, kNoScene, 0},
 };
 
 }  // namespace
@@ -21,10 +21,10 @@ INSTANTIATE_TEST_SUITE_P(Pinwheel, SceneReferenceFrame, testing::ValuesIn(kFrame
                          sceneFrameName);
 
 TEST_F(SceneTest, PinwheelLightCirclesInThePlanesOwnSpace) {
-  if (!setUpScenes({1})) FAIL() << "scene 1 not in the scene table";
+  if (!setUpScenes({kPinwheel})) FAIL() << "the scene not in the scene table";
   startFrame();
   // The look-at sits on the projection, so in eye space the light is 0.6 above the plane.
-  findScene(1)->render(0);
+  findScene(kPinwheel)->render(0);
   GLfloat position[4] = {};
   glGetLightfv(GL_LIGHT0, GL_POSITION, position);
   EXPECT_NEAR(position[0], 0.0f, 1e-6);

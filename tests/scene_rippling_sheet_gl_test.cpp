@@ -12,8 +12,8 @@ namespace {
 // Local times inside the rippling sheet's first showing, after the sphere room the show runs
 // before it.
 const SceneFrame kFrames[] = {
-    {3, "rippling_sheet", 3000, 2, 55990},
-    {3, "rippling_sheet", 12000, 2, 55990},
+    {kRipplingSheet, "rippling_sheet", 3000, kSphereRoom, 55990},
+    {kRipplingSheet, "rippling_sheet", 12000, kSphereRoom, 55990},
 };
 
 }  // namespace
@@ -22,7 +22,7 @@ INSTANTIATE_TEST_SUITE_P(RipplingSheet, SceneReferenceFrame, testing::ValuesIn(k
                          sceneFrameName);
 
 TEST_F(SceneTest, RipplingSheetLightFollowsTheModelviewTheLastFrameLeft) {
-  if (!setUpScenes({3})) FAIL() << "scene 3 or its image not in the show";
+  if (!setUpScenes({kRipplingSheet})) FAIL() << "the scene or its image not in the show";
   startFrame();
   // A caption's placement left on the modelview by the previous frame.
   glMatrixMode(GL_MODELVIEW);
@@ -30,7 +30,7 @@ TEST_F(SceneTest, RipplingSheetLightFollowsTheModelviewTheLastFrameLeft) {
   glTranslatef(3.0f, -2.0f, 0.0f);
   glScalef(0.5f, 0.5f, 1.0f);
   glMatrixMode(GL_PROJECTION);
-  findScene(3)->render(5000);
+  findScene(kRipplingSheet)->render(5000);
   GLfloat position[4] = {};
   glGetLightfv(GL_LIGHT0, GL_POSITION, position);
   EXPECT_NEAR(position[0], 3.0f, 1e-5);

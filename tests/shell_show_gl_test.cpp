@@ -30,7 +30,7 @@ class FrameLoop : public ::testing::Test {
 };
 
 TEST_F(FrameLoop, EscapePressedBeforeTheLoopSkipsIt) {
-  setLastKeyCode(27);
+  setLastKeyCode(kEscapeKey);
   EXPECT_TRUE(runFrameLoop(60));
   EXPECT_EQ(directorState().sceneId, 0);  // no frame was rendered
 }
@@ -42,7 +42,7 @@ TEST_F(FrameLoop, EscapeEndsTheLoopInThePassThatHandlesIt) {
   setLastKeyCode(0);
   pushKeyDown(SDLK_ESCAPE);
   EXPECT_TRUE(runFrameLoop(60));  // frames until the Escape is handled, one message per frame
-  EXPECT_EQ(lastKeyCode(), 27u);
+  EXPECT_EQ(lastKeyCode(), kEscapeKey);
   EXPECT_EQ(directorState().sceneId, 1);
   EXPECT_FALSE(showFinished());
 }

@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "bench_support.h"
 #include "director/timeline.h"
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
@@ -77,20 +78,16 @@ double processCpuMs() {
 }
 
 bool openDisplay() {
-  static int state = 0;  // 0 not tried, 1 open, 2 failed
-  if (state != 0) return state == 1;
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  DisplayOptions options;
-  options.offline = true;
-  options.messageBoxes = false;
-  state = openShowDisplay(options) ? 1 : 2;
-  if (state == 1) {
+  static bool prepared = false;
+  if (!openBenchDisplay()) return false;
+  if (!prepared) {
     // What scene set-ups may rely on: the standing state, the font image, the captions.
     setupGLState();
     decodeFontStrip();
     buildCaptionTextures();
+    prepared = true;
   }
-  return state == 1;
+  return true;
 }
 
 // Each scene is set up when it is first measured, so one scene's missing image cannot stop

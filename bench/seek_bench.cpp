@@ -8,9 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,13 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "director/director.h"
 #include "offline/seek.h"
 #include "platform/platform.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"
-
-extern char** environ;
 
 namespace {
 
@@ -34,17 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-bool openOfflineDisplay() {
-  static int state = 0;  // 0 not tried, 1 open, 2 failed
-  if (state != 0) return state == 1;
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  DisplayOptions options;
-  options.offline = true;
-  options.messageBoxes = false;
-  state = openShowDisplay(options) ? 1 : 2;
-  return state == 1;
 }
 
 // A run of the show as the offline modes start one, on a fresh GL context; the start-up's
@@ -90,7 +75,7 @@ double median(std::vector<double> values) {
 
 // Arguments: demo ms, frames a second.
 void BM_SeekAt(benchmark::State& state) {
-  if (!openOfflineDisplay()) {
+  if (!openBenchDisplay()) {
     state.SkipWithError("no headless GL context");
     return;
   }
@@ -117,7 +102,7 @@ BENCHMARK(BM_SeekAt)
 
 // Every 10 s of the show at 60 frames a second, and its end.
 void BM_SeekSpread(benchmark::State& state) {
-  if (!openOfflineDisplay()) {
+  if (!openBenchDisplay()) {
     state.SkipWithError("no headless GL context");
     return;
   }
@@ -135,37 +120,19 @@ void BM_SeekSpread(benchmark::State& state) {
 }
 BENCHMARK(BM_SeekSpread)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// The wall time of the program run with these arguments, output to /dev/null; < 0 on failure.
-double runProgramMs(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  const Clock::time_point start = Clock::now();
-  pid_t child = -1;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (spawned != 0 || waitpid(child, &status, 0) != child) return -1;
-  const double ms = msSince(start);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
-}
-
 void BM_ShotProcess150000(benchmark::State& state) {
   const std::string shot = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                            "/quartzmoth-seek-bench-" + std::to_string(getpid()) + ".png";
   std::vector<double> startups;
   for (auto _ : state) {
-    const double shotMs = runProgramMs({QUARTZMOTH_PROGRAM, "--shot", "150000", shot});
-    const double startupMs = runProgramMs({QUARTZMOTH_PROGRAM, "--trace", "--until", "0"});
-    if (shotMs < 0 || startupMs < 0) {
+    const ProgramRun shotRun = runProgram({QUARTZMOTH_PROGRAM, "--shot", "150000", shot});
+    const ProgramRun startupRun = runProgram({QUARTZMOTH_PROGRAM, "--trace", "--until", "0"});
+    if (!shotRun.ok || !startupRun.ok) {
       state.SkipWithError("the program failed");
       break;
     }
-    state.SetIterationTime(shotMs / 1000);
-    startups.push_back(startupMs);
+    state.SetIterationTime(shotRun.wallMs / 1000);
+    startups.push_back(startupRun.wallMs);
   }
   unlink(shot.c_str());
   if (!startups.empty()) state.counters["startup_process_ms"] = median(startups);

@@ -3,8 +3,7 @@
 // run as in the show), glFinish per frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
+#include "bench_support.h"
 #include "director/director.h"
 #include "offline/frame_clock.h"
 #include "platform/platform.h"
@@ -15,23 +14,12 @@ namespace {
 const SceneSteps* noScene(int) { return nullptr; }
 OverlayRoutine noOverlay(int) { return nullptr; }
 
-bool openOfflineDisplay() {
-  static bool open = false;
-  if (open) return true;
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  DisplayOptions options;
-  options.offline = true;
-  options.messageBoxes = false;
-  open = openShowDisplay(options);
-  if (open) setupGLState();
-  return open;
-}
-
 void BM_SpineOfflineFrames(benchmark::State& state) {
-  if (!openOfflineDisplay()) {
+  if (!openBenchDisplay()) {
     state.SkipWithError("no headless GL context");
     return;
   }
+  setupGLState();
   useSceneLookup(noScene);
   useOverlayLookup(noOverlay);
   uint64_t frames = 0;

@@ -1,10 +1,10 @@
-// The command line's checks of --record paths, --shot times and live-only options.
+// The command line: --record paths, --shot times and live-only options, and live play from a
+// moment (--from) and on a loop (--loop).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "offline/frame_clock.h"
 #include "shell/options.h"
 
 namespace {
@@ -84,17 +84,67 @@ TEST(Options, WindowAndNoVsyncGoWithLivePlayOnly) {
   }
 }
 
-TEST(Options, TheLastFrameIsTheFirstPastTheShowsEnd) {
-  const struct {
+TEST(FromAndLoopOptions, Accepted) {
+  struct Case {
+    std::vector<std::string> args;
+    bool hasFrom;
+    uint32_t fromMs;
+    bool loop;
     int fps;
-    uint32_t lastMs;
-  } cases[] = {{60, 158016}, {20, 158050}, {1, 159000}, {1000, 158001}, {7, 158142}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(lastOfflineFrameTime(c.fps), c.lastMs) << c.fps << " fps";
-    const uint32_t last = lastOfflineFrameTime(c.fps);
-    EXPECT_GT(last, 158000u);
-    EXPECT_LE(last - 158000u, 1000u / c.fps + 1);
+  };
+  const Case cases[] = {
+      {{"--from", "100000"}, true, 100000, false, 60},
+      {{"--window", "--from", "0", "--no-vsync"}, true, 0, false, 60},
+      {{"--from", "158000"}, true, 158000, false, 60},  // the last frame's moment
+      {{"--loop"}, false, 0, true, 60},
+      {{"--from", "154000", "--loop", "--fps", "5"}, true, 154000, true, 5},
+      {{"--fps", "24", "--from", "1"}, true, 1, false, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, options, error)) << error;
+    EXPECT_EQ(options.mode, RunMode::Live);
+    EXPECT_EQ(options.hasFrom, c.hasFrom);
+    EXPECT_EQ(options.fromMs, c.fromMs);
+    EXPECT_EQ(options.loop, c.loop);
+    EXPECT_EQ(options.fps, c.fps);
   }
+}
+
+TEST(FromAndLoopOptions, RefusedWithAnErrorNamingTheOption) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;  // the error names this
+  };
+  const Case cases[] = {
+      {{"--from"}, "--from"},
+      {{"--from", "-1"}, "--from"},
+      {{"--from", "abc"}, "--from"},
+      {{"--from", "12s"}, "--from"},
+      {{"--from", ""}, "--from"},
+      {{"--from", "158001"}, "--from"},
+      {{"--from", "99999999999999999999"}, "--from"},
+      {{"--from", "5", "--trace"}, "--from"},
+      {{"--shot", "5", "x.png", "--loop"}, "--loop"},
+      {{"--loop", "--fps", "30"}, "--fps"},
+      {{"--soundtrack", "x.wav", "--from", "5"}, "--from"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Options options;
+    std::string error;
+    EXPECT_FALSE(parse(c.args, options, error));
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+TEST(FromAndLoopOptions, HelpListsBoth) {
+  const std::string help = usageText();
+  EXPECT_NE(help.find("--from MS"), std::string::npos);
+  EXPECT_NE(help.find("--loop"), std::string::npos);
 }
 
 TEST(Options, HelpListsTheKeysWhileTheShowPlays) {

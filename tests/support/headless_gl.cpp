@@ -1,6 +1,7 @@
 #include "support/headless_gl.h"
 
 #include <GL/gl.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,4 +73,11 @@ void expectFrameMatchesReference(const char* name, int tolerance, double maxBadS
 void expectNoGLError() {
   GLenum error = glGetError();
   EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR)) << "GL error 0x" << std::hex << error;
+}
+
+void pushKeyDown(int key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
+  SDL_PushEvent(&event);
 }

@@ -12,9 +12,11 @@
 //                           QUARTZMOTH_UPDATE_REFERENCES=1 it (re)writes the reference instead;
 //                           with QUARTZMOTH_COMPARE_REFERENCES=0 it only writes the frame.
 //   expectNoGLError()       fails the test on any pending GL error.
+//   pushKeyDown(key)        queues a key-down of the SDL key code key, as the window gets it.
 #pragma once
 
 void openHeadlessGL();
 void readPixelRGBA(int x, int y, unsigned char out[4]);
 void expectFrameMatchesReference(const char* name, int tolerance, double maxBadShare);
 void expectNoGLError();
+void pushKeyDown(int key);

@@ -1,11 +1,17 @@
-// The module player and the soundtrack steps around it: messages on failure, stop and free
-// on SDL's dummy audio output, closing a player that never opened its output, offline mixing.
+// The soundtrack steps and the module player under them: messages on failure, stop and free
+// on SDL's dummy audio output, closing a player that never opened its output, offline mixing;
+// and starting the song part-way: the player lands on the sample asked for and sounds as the
+// song does at that moment when played from the start, and the cued song plays from the time
+// it is given, unless the show stopped it first.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "embedded_assets.h"
 #include "sound/memory_file.h"
@@ -190,6 +196,163 @@ TEST_F(SoundtrackTest, OfflineRenderFailsWithoutAModule) {
   useMemoryFileSource(kJunk, sizeof kJunk);
   std::vector<int16_t> out;
   EXPECT_FALSE(renderSoundtrack(1000, 2000, out));
+}
+
+constexpr int kRate = 44100;        // frames a second
+constexpr int kWindowFrames = 441;  // 10 ms loudness windows
+constexpr int kWindows = 200;       // 2 s compared
+
+PlayerSong* loadSong() {
+  setPlayerFileCallbacks(openMemoryFile, closeMemoryFile, readMemoryFile, seekMemoryFile,
+                         tellMemoryFile);
+  usePlayerOfflineOutput(true);
+  if (!initPlayer(kRate)) return nullptr;
+  return loadPlayerSong("soundtrack.xm");
+}
+
+// RMS loudness of each 10 ms window of interleaved stereo.
+std::vector<double> loudness(const int16_t* samples) {
+  std::vector<double> windows(kWindows);
+  for (int w = 0; w < kWindows; ++w) {
+    double sum = 0;
+    for (int i = 0; i < 2 * kWindowFrames; ++i) {
+      const double x = samples[2 * w * kWindowFrames + i];
+      sum += x * x;
+    }
+    windows[w] = std::sqrt(sum / (2 * kWindowFrames));
+  }
+  return windows;
+}
+
+// How far loudness b strays from a, relative to a's size: 0 for the same envelope.
+double envelopeDistance(const std::vector<double>& a, const std::vector<double>& b) {
+  double differences = 0, size = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    differences += (a[i] - b[i]) * (a[i] - b[i]);
+    size += a[i] * a[i];
+  }
+  return std::sqrt(differences / size);
+}
+
+class StartPartWay : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!findEmbeddedAsset("soundtrack.xm").bytes) FAIL() << "soundtrack.xm is not built in";
+  }
+  void TearDown() override {
+    closeMusic();
+    usePlayerOfflineOutput(false);
+    useMemoryFileSource(nullptr, 0);
+  }
+};
+
+TEST_F(StartPartWay, PlayerLandsOnTheSampleAndSoundsAsTheSongDoesThere) {
+  const uint32_t startsMs[] = {1000, 37300, 61234, 100000, 140000};
+  constexpr uint32_t kLastMs = 140000;
+
+  // The song played from the start, to 2 s past the last start tested.
+  PlayerSong* whole = loadSong();
+  ASSERT_NE(whole, nullptr);
+  const int totalFrames = (kLastMs / 1000 + 3) * kRate;
+  std::vector<int16_t> played(2 * size_t(totalFrames));
+  mixPlayerSong(whole, played.data(), totalFrames);
+  freePlayerSong(whole);
+
+  PlayerSong* song = loadPlayerSong("soundtrack.xm");
+  ASSERT_NE(song, nullptr);
+  std::vector<int16_t> started(2 * kWindows * kWindowFrames);
+  for (uint32_t ms : startsMs) {
+    SCOPED_TRACE(ms);
+    playPlayerSongFrom(song, ms);
+    EXPECT_NEAR(playerSongSeconds(song), ms / 1000.0, 1.5 / kRate);
+    mixPlayerSong(song, started.data(), kWindows * kWindowFrames);
+    const std::vector<double> heard = loudness(started.data());
+    const int64_t frame = int64_t(ms) * kRate / 1000;
+    const double there = envelopeDistance(loudness(&played[2 * frame]), heard);
+    EXPECT_LT(there, 0.1) << "does not sound as the song does at " << ms << " ms";
+    for (int shiftMs : {-20, 20}) {
+      const double shifted =
+          envelopeDistance(loudness(&played[2 * (frame + shiftMs * kRate / 1000)]), heard);
+      EXPECT_LT(2 * there, shifted) << "sounds as much like the song " << shiftMs << " ms off";
+    }
+  }
+  freePlayerSong(song);
+  closePlayer();
+}
+
+TEST_F(StartPartWay, CuedSongPlaysFromTheTimeGivenUnlessStoppedFirst) {
+  struct Case {
+    bool stopFirst;         // the show stopped the music before it went live
+    MusicStatus status;     // after playCuedMusicFrom
+    uint32_t positionMs;    // where the song is then
+  };
+  const Case cases[] = {{false, MusicPlaying, 98765}, {true, MusicStopped, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stopFirst);
+    useOfflineSoundOutput(true);
+    testing::internal::CaptureStderr();
+    initMusic(kSongName);
+    cueMusic();
+    EXPECT_EQ(musicStatus(), MusicPlaying);  // as the show would see a started song
+    EXPECT_EQ(musicPositionMs(), 0u);        // but nothing mixed yet
+    if (c.stopFirst) stopMusic();
+    playCuedMusicFrom(98765);
+    EXPECT_EQ(musicStatus(), c.status);
+    EXPECT_EQ(musicPositionMs(), c.positionMs);
+    playCuedMusicFrom(5000);  // acts once
+    EXPECT_EQ(musicPositionMs(), c.positionMs);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    closeMusic();
+  }
+}
+
+TEST_F(StartPartWay, CueWithoutASongGivesTheStartMessage) {
+  static const unsigned char kJunk[64] = {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd'};
+  useMemoryFileSource(kJunk, sizeof kJunk);
+  useOfflineSoundOutput(true);
+  testing::internal::CaptureStderr();
+  initMusic(kSongName);
+  cueMusic();
+  playCuedMusicFrom(1000);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error while start playing!\n");
+  EXPECT_EQ(musicStatus(), MusicNone);
+}
+
+// Pausing cues the song where it is; a seek rewinds it and cues it afresh, also once the show
+// has stopped it.
+TEST_F(StartPartWay, PausedSongResumesFromTheTimeGivenAndARewoundOneStartsAfresh) {
+  useOfflineSoundOutput(true);
+  initMusic(kSongName);
+  startMusic();
+  pauseMusic();
+  EXPECT_EQ(musicStatus(), MusicPlaying);
+  playCuedMusicFrom(40000);
+  EXPECT_EQ(musicPositionMs(), 40000u);
+  playCuedMusicFrom(1000);  // acts once per pause
+  EXPECT_EQ(musicPositionMs(), 40000u);
+
+  stopMusic();
+  pauseMusic();  // nothing to pause
+  playCuedMusicFrom(1000);
+  EXPECT_EQ(musicStatus(), MusicStopped);
+  EXPECT_EQ(musicPositionMs(), 40000u);
+
+  rewindMusic();
+  EXPECT_EQ(musicStatus(), MusicNone);
+  cueMusic();
+  EXPECT_EQ(musicStatus(), MusicPlaying);
+  playCuedMusicFrom(120000);
+  EXPECT_EQ(musicPositionMs(), 120000u);
+}
+
+TEST_F(StartPartWay, StartedSongIsNotMovedByPlayCued) {
+  useOfflineSoundOutput(true);
+  initMusic(kSongName);
+  startMusic();
+  cueMusic();  // the song was started already: nothing to cue
+  playCuedMusicFrom(50000);
+  EXPECT_EQ(musicPositionMs(), 0u);
+  EXPECT_EQ(musicStatus(), MusicPlaying);
 }
 
 }  // namespace

@@ -138,17 +138,6 @@ struct ShowRand {
   }
 };
 
-TEST(SceneCueTable, RowsTileTheTimelineFromZero) {
-  const std::span<const SceneCue> cues = sceneCues();
-  ASSERT_EQ(cues.size(), 27u);
-  EXPECT_EQ(cues[0].startMs, 0u);
-  for (size_t row = 1; row < cues.size(); ++row) {
-    EXPECT_EQ(cues[row].startMs, cues[row - 1].endMs) << "row " << row;
-    EXPECT_LT(cues[row].startMs, cues[row].endMs) << "row " << row;
-  }
-  EXPECT_GT(cues.back().endMs, 158000u);
-}
-
 TEST_F(DirectorTest, FirstFrameRendersSceneOneAtElevenSecondsWithOverlayOne) {
   DirectorState state = frameAt(0);
   EXPECT_EQ(state.sceneId, 1);

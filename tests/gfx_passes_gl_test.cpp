@@ -1,5 +1,5 @@
-// The toolkit's GL side in the headless context: textures, mesh drawing and the
-// screen-space passes, checked pixel by pixel.
+// The screen-space passes in the headless context, checked pixel by pixel: the unit quad,
+// the corner texture and copies into it, the shifted quad and the feedback blur.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -7,111 +7,9 @@
 #include <array>
 #include <vector>
 
-#include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
-#include "support/headless_gl.h"
-
-namespace {
-
-using Rgba = std::array<unsigned char, 4>;
-
-// Each test starts from the standing state, works in a small square at the lower-left
-// corner, and puts every attribute and matrix back afterwards.
-class ToolkitGL : public testing::Test {
- protected:
-  void SetUp() override {
-    openHeadlessGL();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDisable(GL_FOG);
-    glViewport(0, 0, kSize, kSize);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  void TearDown() override {
-    expectNoGLError();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
-    for (GLuint name : textures) glDeleteTextures(1, &name);
-  }
-
-  // A kSize x kSize texture (RGBA, level 0 only, linear filters) holding the given red
-  // bytes, green and blue zero, alpha 255; left bound.
-  GLuint feedbackTexture(const std::vector<unsigned char>& red) {
-    std::vector<Rgba> pixels(kSize * kSize);
-    for (int i = 0; i < kSize * kSize; ++i) pixels[i] = {red[i], 0, 0, 255};
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    textures.push_back(name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    return name;
-  }
-
-  // Level 0 of the bound texture, first row first.
-  static std::vector<Rgba> boundTexture(int width, int height) {
-    std::vector<Rgba> out(width * height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    return out;
-  }
-
-  static Rgba pixel(int x, int y) {
-    Rgba out;
-    readPixelRGBA(x, y, out.data());
-    return out;
-  }
-
-  static std::array<float, 16> matrix(GLenum which) {
-    std::array<float, 16> out;
-    glGetFloatv(which, out.data());
-    return out;
-  }
-
-  static constexpr int kSize = 8;
-  std::vector<GLuint> textures;
-};
-
-}  // namespace
-
-TEST_F(ToolkitGL, QuadrantTextureOfSizeTwo) {
-  const GLuint name = makeQuadrantTexture(2, 0x302010, 0x605040, 0x908070, 0xC0B0A0);
-  textures.push_back(name);
-  GLint bound = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  EXPECT_EQ(static_cast<GLuint>(bound), name);
-  const std::vector<Rgba> texels = boundTexture(2, 2);
-  EXPECT_EQ(texels[0], (Rgba{0x10, 0x20, 0x30, 255}));  // first row: colour1, colour2
-  EXPECT_EQ(texels[1], (Rgba{0x40, 0x50, 0x60, 255}));
-  EXPECT_EQ(texels[2], (Rgba{0x70, 0x80, 0x90, 255}));  // second row: colour3, colour4
-  EXPECT_EQ(texels[3], (Rgba{0xA0, 0xB0, 0xC0, 255}));
-  GLint value = 0;
-  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
-  EXPECT_EQ(value, GL_LINEAR_MIPMAP_LINEAR);
-  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &value);
-  EXPECT_EQ(value, GL_LINEAR);
-  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &value);
-  EXPECT_EQ(value, GL_REPEAT);
-  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &value);
-  EXPECT_EQ(value, GL_REPEAT);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &value);
-  EXPECT_EQ(value, 1) << "the mipmap chain goes down to 1 x 1";
-}
+#include "support/toolkit_gl.h"
 
 TEST_F(ToolkitGL, UnitQuadShowsTheTextureUpright) {
   textures.push_back(makeQuadrantTexture(2, 0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF));
@@ -129,36 +27,6 @@ TEST_F(ToolkitGL, UnitQuadShowsTheTextureUpright) {
   EXPECT_EQ(pixel(0, 7), (Rgba{0, 0, 255, 255}));  // colour3
   EXPECT_EQ(pixel(7, 7), (Rgba{255, 255, 255, 255}));
   EXPECT_EQ(pixel(8, 0)[3], 0) << "nothing outside the viewport";
-}
-
-TEST_F(ToolkitGL, MeshDrawnFromArraysAndFromDisplayListCoversTheViewport) {
-  Mesh plane{};
-  buildPlaneMesh(plane, 3, 3, 2.0f, 2.0f, 1.0f, 1.0f);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glEnable(GL_CULL_FACE);  // counter-clockwise triangles face the viewer at +z
-  glColor3f(0, 1, 0);
-  drawMeshArrays(plane);
-  for (int y : {0, 4, 7}) {
-    for (int x : {0, 3, 7}) EXPECT_EQ(pixel(x, y), (Rgba{0, 255, 0, 255})) << x << ", " << y;
-  }
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-
-  glClear(GL_COLOR_BUFFER_BIT);
-  const GLuint list = compileMeshList(plane);
-  EXPECT_TRUE(glIsList(list));
-  EXPECT_EQ(pixel(3, 4), (Rgba{0, 0, 0, 0})) << "compiled without drawing";
-  releaseMesh(plane);  // the list keeps its own copy
-  glColor3f(0, 0, 1);
-  glCallList(list);
-  glDeleteLists(list, 1);
-  for (int y : {0, 4, 7}) {
-    for (int x : {0, 3, 7}) EXPECT_EQ(pixel(x, y), (Rgba{0, 0, 255, 255})) << x << ", " << y;
-  }
 }
 
 TEST_F(ToolkitGL, CornerTextureIsOneZeroLevelWithLinearFilters) {

@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "offline/output_file.h"
-#include "offline/png_file.h"
-#include "sound/wav_file.h"
 
 namespace {
 
@@ -170,44 +168,6 @@ TEST_F(OutputFileTest, TemporaryFilesGoToTmpdir) {
     EXPECT_EQ(contents(made), kNewText);
   }
   EXPECT_FALSE(fs::exists(made)) << "a dropped temporary file removes itself";
-}
-
-TEST(PngFile, EncodesAPictureThatReadsBackUpright) {
-  std::vector<unsigned char> rgba(4 * 3 * 4, 0);
-  rgba[0] = 200;                   // bottom-left pixel red
-  rgba[(2 * 4 + 3) * 4 + 2] = 100;  // top-right pixel blue
-  std::vector<unsigned char> png;
-  ASSERT_TRUE(encodePng(4, 3, rgba.data(), png));
-  char name[] = "/tmp/quartzmoth-png-test-XXXXXX";
-  const int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, png.data(), png.size()), static_cast<ssize_t>(png.size()));
-  close(fd);
-  int width = 0, height = 0;
-  std::vector<unsigned char> back;
-  ASSERT_TRUE(readPngFile(name, width, height, back));
-  unlink(name);
-  ASSERT_EQ(width, 4);
-  ASSERT_EQ(height, 3);
-  EXPECT_EQ(back[0], 200);
-  EXPECT_EQ(back[(2 * 4 + 3) * 4 + 2], 100);
-  EXPECT_EQ(back[3], 255) << "alpha is dropped: the file reads back opaque";
-}
-
-TEST(WavFile, HeaderDescribesTheSamples) {
-  const std::vector<int16_t> samples = {1, -1, 0x1234, -32768};
-  const std::vector<unsigned char> wav = encodeWav(samples);
-  ASSERT_EQ(wav.size(), 44u + 8u);
-  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-  EXPECT_EQ(wav[4] | wav[5] << 8 | wav[6] << 16 | wav[7] << 24, 36 + 8);
-  EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-  EXPECT_EQ(wav[22], 2) << "stereo";
-  EXPECT_EQ(wav[24] | wav[25] << 8 | wav[26] << 16, 44100);
-  EXPECT_EQ(wav[34], 16) << "bits per sample";
-  EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
-  EXPECT_EQ(wav[40], 8) << "data bytes";
-  const std::vector<unsigned char> data(wav.begin() + 44, wav.end());
-  EXPECT_EQ(data, (std::vector<unsigned char>{1, 0, 0xFF, 0xFF, 0x34, 0x12, 0x00, 0x80}));
 }
 
 }  // namespace

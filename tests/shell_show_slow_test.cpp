@@ -1,4 +1,9 @@
-// Live play from a chosen moment, and the show run again in the same process.
+// The whole show in one process: offline from start to end, and live play from a chosen
+// moment.
+//
+// The whole show runs offline from start-up to shut-down with a GL error check after every
+// frame; QUARTZMOTH_SHOW_FPS sets its frame rate (default 60; the sanitizer run uses fewer
+// frames).
 //
 // initShowFrom renders the show offline up to the moment and then goes live: its last frame
 // must be the one `quartzmoth --shot MS --fps N` writes, demo time must go on from MS on the
@@ -19,6 +24,7 @@
 
 #include "director/director.h"
 #include "director/timeline.h"
+#include "offline/frame_clock.h"
 #include "offline/png_file.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
@@ -166,57 +172,35 @@ TEST(ShowFrom, FastForwardStopsOnEscape) {
   endRunEarly();
 }
 
-TEST(LiveClock, ReadsOnFromTheVirtualClock) {
-  openHeadlessGL();
-  for (uint32_t virtualMs : {0u, 46050u, 0xFFFFFFF0u}) {
-    SCOPED_TRACE(virtualMs);
-    useVirtualClock(virtualMs);
-    const uint64_t before = SDL_GetTicks64();
-    continueLiveClock();
-    const uint64_t switched = SDL_GetTicks64();
-    SDL_Delay(40);
-    const uint64_t readFrom = SDL_GetTicks64();
-    const uint32_t elapsed = readClockMs() - virtualMs;  // wraps like demo time
-    const uint64_t readTo = SDL_GetTicks64();
-    EXPECT_GE(elapsed, readFrom - switched);
-    EXPECT_LE(elapsed, readTo - before);
-    EXPECT_GE(elapsed, 40u);
-  }
-  useVirtualClock(0);
+int showFrameRate() {
+  const char* text = std::getenv("QUARTZMOTH_SHOW_FPS");
+  const int fps = text != nullptr ? std::atoi(text) : 60;
+  return fps > 0 ? fps : 60;
 }
 
-TEST(RenewShowContext, GivesDefaultStateAndTheShowsFramebuffer) {
+TEST(WholeShow, RunsOfflineFromStartToEndWithoutAGLError) {
   openHeadlessGL();
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_TEXTURE_2D);
-  glClearColor(1, 0, 0, 1);
-  const GLfloat specular[4] = {1.8f, 1.8f, 1.8f, 1.0f};
-  glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-  glViewport(0, 0, 10, 10);
+  resetDirector();
+  setLastKeyCode(0);
+  useOfflineSoundOutput(true);
+  useVirtualClock(0);
+  initShow();
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "after start-up";
 
-  ASSERT_TRUE(renewShowContext());
-  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-  EXPECT_FALSE(glIsTexture(texture));
-  GLfloat clear[4], material[4];
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-  EXPECT_EQ(clear[0], 0.0f);
-  glGetMaterialfv(GL_FRONT, GL_SPECULAR, material);
-  EXPECT_EQ(material[0], 0.0f);
-
-  // The show's 800 x 600 back buffer is bound for drawing and reading.
-  setupGLState();
-  glClearColor(0, 1, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  unsigned char corner[4];
-  readPixelRGBA(kShowWidth - 1, kShowHeight - 1, corner);
-  EXPECT_EQ(corner[0], 0);
-  EXPECT_EQ(corner[1], 255);
-  glClearColor(0, 0, 0, 0);
-  expectNoGLError();
+  const int fps = showFrameRate();
+  uint64_t frame = 0;
+  for (; !showFinished(); ++frame) {
+    renderOfflineFrame(frame, fps);
+    const GLenum error = glGetError();
+    ASSERT_EQ(error, static_cast<GLenum>(GL_NO_ERROR))
+        << "GL error 0x" << std::hex << error << std::dec << " in frame " << frame << " at "
+        << directorState().demoMs << " ms, scene " << directorState().sceneId;
+  }
+  EXPECT_GT(directorState().demoMs, 158000u);
+  EXPECT_LE(directorState().demoMs, 158000u + 1000u / fps + 1);
+  EXPECT_EQ(directorState().releaseCount, 7);
+  shutdownShow();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "after shut-down";
 }
 
 }  // namespace

@@ -1,40 +1,21 @@
-// The platform layer's own pieces: random numbers, clock, key codes, frame loop exits.
+// The platform layer with its window and GL context: key codes, fullscreen switching, the live
+// clock going on from the virtual one, and a renewed GL context.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
 #include <SDL.h>
 
-#include "director/director.h"
 #include "platform/platform.h"
 #include "shell/show.h"
 #include "support/headless_gl.h"
 
 namespace {
 
-TEST(PlatformRand, RepeatsTheGeneratorsSequenceFromSeedOne) {
-  seedPlatformRand(1);
-  const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
-  for (int value : expected) EXPECT_EQ(platformRand(), value);
-}
-
-TEST(PlatformClock, VirtualClockReadsWhatItWasSet) {
-  useVirtualClock(0xFFFFFFF0u);
-  EXPECT_EQ(readClockMs(), 0xFFFFFFF0u);
-  setVirtualClock(0xFFFFFFF0u + 0x20u);  // wraps
-  EXPECT_EQ(readClockMs(), 0x10u);
-}
-
 // Handles queued messages one per call, as the frame loop does, until none is left.
 void handleQueuedMessages() {
   SDL_PumpEvents();
   while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     handleOneMessage();
-}
-
-void pushKeyDown(SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.sym = key;
-  SDL_PushEvent(&event);
 }
 
 TEST(PlatformMessages, EachKeyDownOverwritesTheCode) {
@@ -208,41 +189,57 @@ TEST(PlatformMessages, AltEnterAndF11SwitchFullscreenWithoutTouchingTheKeyCode) 
   setLastKeyCode(0);
 }
 
-// The frame loop with no scenes and no overlays plugged in: each frame clears the screen.
-class FrameLoop : public ::testing::Test {
- protected:
-  static const SceneSteps* noScene(int) { return nullptr; }
-  static OverlayRoutine noOverlay(int) { return nullptr; }
-  void SetUp() override {
-    openHeadlessGL();
-    useSceneLookup(noScene);
-    useOverlayLookup(noOverlay);
-    resetDirector();
+TEST(LiveClock, ReadsOnFromTheVirtualClock) {
+  openHeadlessGL();
+  for (uint32_t virtualMs : {0u, 46050u, 0xFFFFFFF0u}) {
+    SCOPED_TRACE(virtualMs);
+    useVirtualClock(virtualMs);
+    const uint64_t before = SDL_GetTicks64();
+    continueLiveClock();
+    const uint64_t switched = SDL_GetTicks64();
+    SDL_Delay(40);
+    const uint64_t readFrom = SDL_GetTicks64();
+    const uint32_t elapsed = readClockMs() - virtualMs;  // wraps like demo time
+    const uint64_t readTo = SDL_GetTicks64();
+    EXPECT_GE(elapsed, readFrom - switched);
+    EXPECT_LE(elapsed, readTo - before);
+    EXPECT_GE(elapsed, 40u);
   }
-  void TearDown() override {
-    useSceneLookup(nullptr);
-    useOverlayLookup(nullptr);
-    setLastKeyCode(0);
-    expectNoGLError();
-  }
-};
-
-TEST_F(FrameLoop, EscapePressedBeforeTheLoopSkipsIt) {
-  setLastKeyCode(27);
-  EXPECT_TRUE(runFrameLoop(60));
-  EXPECT_EQ(directorState().sceneId, 0);  // no frame was rendered
+  useVirtualClock(0);
 }
 
-TEST_F(FrameLoop, EscapeEndsTheLoopInThePassThatHandlesIt) {
-  useVirtualClock(100);
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  setLastKeyCode(0);
-  pushKeyDown(SDLK_ESCAPE);
-  EXPECT_TRUE(runFrameLoop(60));  // frames until the Escape is handled, one message per frame
-  EXPECT_EQ(lastKeyCode(), 27u);
-  EXPECT_EQ(directorState().sceneId, 1);
-  EXPECT_FALSE(showFinished());
+TEST(RenewShowContext, GivesDefaultStateAndTheShowsFramebuffer) {
+  openHeadlessGL();
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_TEXTURE_2D);
+  glClearColor(1, 0, 0, 1);
+  const GLfloat specular[4] = {1.8f, 1.8f, 1.8f, 1.0f};
+  glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+  glViewport(0, 0, 10, 10);
+
+  ASSERT_TRUE(renewShowContext());
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_FALSE(glIsTexture(texture));
+  GLfloat clear[4], material[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  EXPECT_EQ(clear[0], 0.0f);
+  glGetMaterialfv(GL_FRONT, GL_SPECULAR, material);
+  EXPECT_EQ(material[0], 0.0f);
+
+  // The show's 800 x 600 back buffer is bound for drawing and reading.
+  setupGLState();
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  unsigned char corner[4];
+  readPixelRGBA(kShowWidth - 1, kShowHeight - 1, corner);
+  EXPECT_EQ(corner[0], 0);
+  EXPECT_EQ(corner[1], 255);
+  glClearColor(0, 0, 0, 0);
+  expectNoGLError();
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 //
 // Start-up.
 //   prepareStartupHeap()      first thing in the program: big blocks come from one heap that
-//                             keeps freed memory, and its first 64 MB ask for huge pages, so
-//                             filling it at start-up costs few page faults. Changes no result.
+//                             keeps freed memory, and (Linux) its first 64 MB ask for huge
+//                             pages, so filling it at start-up costs few page faults. Windows
+//                             has no such settings: there it does nothing. Changes no result.
 //
 // Display. The show draws into an 800 x 600 offscreen framebuffer (RGBA8, 24-bit depth) that
 // stands for its fullscreen back buffer; every read of "the back buffer" reads it.

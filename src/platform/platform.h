@@ -28,6 +28,9 @@
 //                             Offline or hidden: does nothing.
 //   readShowFramebuffer(out)  800 * 600 RGBA pixels, bottom row first.
 //   closeShowDisplay()        destroys the window, shows the pointer again.
+//   offlineVideoDriver()      the SDL video driver offline runs ask for: "offscreen" on Linux
+//                             (EGL, no display needed); "windows" on Windows, where that
+//                             driver has no OpenGL, so offline runs draw into a hidden window.
 //
 // Messages. Only key-downs, window events and quit are queued; the mouse, key-ups and text
 // input never are.
@@ -89,6 +92,7 @@ bool renewShowContext();
 void presentShowFrame();
 void readShowFramebuffer(unsigned char* rgbaOut);
 void closeShowDisplay();
+const char* offlineVideoDriver();
 
 void handleOneMessage();
 bool escapeWaiting();

@@ -99,7 +99,8 @@ check "--soundtrack is byte for byte the Linux build's" \
 
 # A shot: the same bytes as Linux, or else no pixel off by more than one level and at most
 # 0.1 % of them off at all: mingw's sin and cos may round the last bit differently from
-# glibc's, which can move a vertex by a hair.
+# glibc's, which can move a vertex by a hair (at 5 s the shots are identical; at 120 s two
+# pixels differ by one level).
 same_picture() {  # same_picture A B
   cmp -s "$1" "$2" && return 0
   local peak count
@@ -109,7 +110,7 @@ same_picture() {  # same_picture A B
   awk -v peak="$peak" -v count="$count" \
     'BEGIN { exit !(peak <= 1.0 / 255 + 1e-6 && count <= 800 * 600 / 1000) }'
 }
-for ms in 5000 88000; do
+for ms in 5000 120000; do
   linux --shot "$ms" "$work/linux/shot-$ms.png"
   win 900 --shot "$ms" "$work/windows/shot-$ms.png" 2>"$work/err"
   check "--shot $ms exits 0" test $? -eq 0

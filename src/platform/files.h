@@ -12,7 +12,9 @@
 //   resolvePath(path, resolved, reason)  the path the chain of links at path ends at: each
 //                                        link's target, taken from the link's folder when
 //                                        relative. Never made absolute, so a deep current
-//                                        folder (past PATH_MAX) is no obstacle.
+//                                        folder (past PATH_MAX) is no obstacle. On Windows
+//                                        the full name the links end at, in the long form
+//                                        ("//?/C:/...") when it is past the length limit.
 //   canWriteFile(path, reason)           whether this program may write the file at path.
 //   folderIsEmpty(path, empty, reason)   whether the folder holds no entries.
 //   makeFolder(path, made, reason)       makes a folder; an existing one is no failure and

@@ -14,8 +14,12 @@
 
 namespace {
 
+// Full names this long or longer need the "\\?\" prefix: the system's length limit.
+constexpr size_t kShortPathLength = MAX_PATH;
+
 // The characters of unique names: letters and digits.
-constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr char kNameCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 struct FileNames {
   unsigned uniqueCount;  // names tried by createUniqueFile, mixed into the next name
@@ -36,20 +40,20 @@ bool isMissing(DWORD code) {
 // Opens what is at path to look at it, following links or not; INVALID_HANDLE_VALUE on
 // failure, with the reason in GetLastError().
 HANDLE openForLooking(const std::string& path, bool followLinks) {
-  const DWORD flags =
-      FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  return CreateFileW(toWide(path).c_str(), FILE_READ_ATTRIBUTES,
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS |
+                      (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  return CreateFileW(systemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                      OPEN_EXISTING, flags, nullptr);
 }
 
 // A path from the system in the program's form: '\' made '/', and without the "\\?\" that
-// the system's full names begin with.
+// the system's full names begin with, unless the name is too long to be read without it.
 std::string fromSystemPath(std::wstring path) {
-  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0)
-    path = L"\\\\" + path.substr(8);
-  else if (path.rfind(L"\\\\?\\", 0) == 0)
-    path = path.substr(4);
+  if (path.size() < kShortPathLength) {
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) path = L"\\\\" + path.substr(8);
+    else if (path.rfind(L"\\\\?\\", 0) == 0) path = path.substr(4);
+  }
   std::string out = toUtf8(path);
   for (char& c : out)
     if (c == '\\') c = '/';
@@ -124,7 +128,7 @@ bool resolvePath(const std::string& path, std::string& resolved, std::string& re
 }
 
 bool canWriteFile(const std::string& path, std::string& reason) {
-  const HANDLE handle = CreateFileW(toWide(path).c_str(), GENERIC_WRITE,
+  const HANDLE handle = CreateFileW(systemPath(path).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return fail(reason);
@@ -134,7 +138,7 @@ bool canWriteFile(const std::string& path, std::string& reason) {
 
 bool folderIsEmpty(const std::string& path, bool& empty, std::string& reason) {
   WIN32_FIND_DATAW entry;
-  const HANDLE search = FindFirstFileW(toWide(path + "/*").c_str(), &entry);
+  const HANDLE search = FindFirstFileW(systemPath(path + "/*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return fail(reason);
   empty = true;
   do {
@@ -146,13 +150,13 @@ bool folderIsEmpty(const std::string& path, bool& empty, std::string& reason) {
 }
 
 bool makeFolder(const std::string& path, bool& made, std::string& reason) {
-  made = CreateDirectoryW(toWide(path).c_str(), nullptr) != 0;
+  made = CreateDirectoryW(systemPath(path).c_str(), nullptr) != 0;
   return made || GetLastError() == ERROR_ALREADY_EXISTS || fail(reason);
 }
 
-void removeFile(const std::string& path) { DeleteFileW(toWide(path).c_str()); }
+void removeFile(const std::string& path) { DeleteFileW(systemPath(path).c_str()); }
 
-void removeFolder(const std::string& path) { RemoveDirectoryW(toWide(path).c_str()); }
+void removeFolder(const std::string& path) { RemoveDirectoryW(systemPath(path).c_str()); }
 
 std::string temporaryFolder() {
   wchar_t buffer[MAX_PATH + 1];
@@ -162,10 +166,9 @@ std::string temporaryFolder() {
   return folder.empty() ? "." : folder;
 }
 
-bool createFile(const std::string& path, FileHandle& file, bool& nameTaken,
-                std::string& reason) {
+bool createFile(const std::string& path, FileHandle& file, bool& nameTaken, std::string& reason) {
   // No security attributes: the handle is not inherited by programs this one starts.
-  const HANDLE handle = CreateFileW(toWide(path).c_str(), GENERIC_WRITE,
+  const HANDLE handle = CreateFileW(systemPath(path).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   const DWORD code = GetLastError();
@@ -197,6 +200,18 @@ bool writeToFile(FileHandle file, const unsigned char* bytes, size_t size, size_
   return wrote || fail(reason);
 }
 
+// Windows files carry no owner that a program may set short of an administrator's
+// privileges: the new file keeps its creator, as a file written in place by that user would.
+void copyFileOwner(const std::string&, FileHandle) {}
+
+bool fileSize(const std::string& path, uint64_t& size, std::string& reason) {
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  if (!GetFileAttributesExW(systemPath(path).c_str(), GetFileExInfoStandard, &info))
+    return fail(reason);
+  size = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  return true;
+}
+
 // Windows files carry no permission bits: a new file gets the access rights of its folder,
 // as the file it replaces did.
 bool setFilePermissions(FileHandle, int, std::string&) { return true; }
@@ -212,7 +227,7 @@ bool closeFile(FileHandle& file, std::string& reason) {
 }
 
 bool replaceByRename(const std::string& from, const std::string& to, std::string& reason) {
-  return MoveFileExW(toWide(from).c_str(), toWide(to).c_str(),
+  return MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
          fail(reason);
 }
@@ -223,6 +238,10 @@ bool checkStandardOutput(std::string& reason) {
   reason = systemMessage(ERROR_INVALID_HANDLE);
   return false;
 }
+
+// Windows has no file-size limit that ends a program: a write past what the file system
+// holds fails with an error, as the caller wants.
+void treatFileSizeLimitAsWriteError() {}
 
 std::string programPath(const std::string& path) {
   std::string out = path;

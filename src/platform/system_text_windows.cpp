@@ -22,10 +22,18 @@ std::string toUtf8(const std::wstring& text) {
   return out;
 }
 
+std::wstring systemPath(const std::string& path) {
+  std::wstring out = toWide(path);
+  if (out.rfind(L"//?/", 0) == 0)
+    for (wchar_t& c : out)
+      if (c == L'/') c = L'\\';
+  return out;
+}
+
 std::string systemMessage(DWORD code) {
   wchar_t* buffer = nullptr;
-  const DWORD flags =
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                      FORMAT_MESSAGE_IGNORE_INSERTS;
   const DWORD length =
       FormatMessageW(flags, nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::string message = length > 0 ? toUtf8(std::wstring(buffer, length))

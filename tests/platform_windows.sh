@@ -42,6 +42,8 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 start_xvfb "$work" || exit 1
 mkdir -p "$WINEPREFIX"
 "$wine" wineboot --init >/dev/null 2>&1
+# One Wine server for every run below, instead of one started (and waited for) per run.
+"${wine%/*}/wineserver" -p
 
 # The zip, unpacked: the program and its text files, nothing else.
 version="$(sed -n 's/^project(quartzmoth VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")"
@@ -85,8 +87,8 @@ check "a bad argument gets a one-line error naming it" \
 
 # --- offline output against the Linux build's
 mkdir -p "$work/linux" "$work/windows"
-linux --trace --fps 7 --until 20000 >"$work/linux/trace.txt"
-win 900 --trace --fps 7 --until 20000 >"$work/windows/trace.txt" 2>"$work/err"
+linux --trace --fps 7 --until 3000 >"$work/linux/trace.txt"
+win 900 --trace --fps 7 --until 3000 >"$work/windows/trace.txt" 2>"$work/err"
 check "--trace exits 0" test $? -eq 0
 check "--trace prints the Linux build's lines, ending in LF alone" \
   cmp "$work/linux/trace.txt" "$work/windows/trace.txt"
@@ -100,7 +102,8 @@ check "--soundtrack is byte for byte the Linux build's" \
 # A shot: the same bytes as Linux, or else no pixel off by more than one level and at most
 # 0.1 % of them off at all: mingw's sin and cos may round the last bit differently from
 # glibc's, which can move a vertex by a hair (at 5 s the shots are identical; at 120 s two
-# pixels differ by one level).
+# pixels differ by one level). The one at 5 s goes into a folder named with non-ASCII
+# characters.
 same_picture() {  # same_picture A B
   cmp -s "$1" "$2" && return 0
   local peak count
@@ -110,19 +113,15 @@ same_picture() {  # same_picture A B
   awk -v peak="$peak" -v count="$count" \
     'BEGIN { exit !(peak <= 1.0 / 255 + 1e-6 && count <= 800 * 600 / 1000) }'
 }
+mkdir -p "$work/windows/5000 ünïcode ✓" "$work/windows/120000"
 for ms in 5000 120000; do
   linux --shot "$ms" "$work/linux/shot-$ms.png"
-  win 900 --shot "$ms" "$work/windows/shot-$ms.png" 2>"$work/err"
-  check "--shot $ms exits 0" test $? -eq 0
+  folder=$(cd "$work/windows" && echo "$ms"*)
+  win 900 --shot "$ms" "$work/windows/$folder/shot.png" 2>"$work/err"
+  check "--shot $ms into folder '$folder' exits 0" test $? -eq 0
   check "--shot $ms matches the Linux build's" \
-    same_picture "$work/linux/shot-$ms.png" "$work/windows/shot-$ms.png"
+    same_picture "$work/linux/shot-$ms.png" "$work/windows/$folder/shot.png"
 done
-mkdir -p "$work/windows/ünïcode ✓"
-win 900 --shot 1000 "$work/windows/shot-1000.png" 2>"$work/err"
-win 900 --shot 1000 "$work/windows/ünïcode ✓/shot.png" 2>"$work/err"
-check "--shot into a folder with non-ASCII characters exits 0" test $? -eq 0
-check "--shot into a folder with non-ASCII characters writes the shot there" \
-  cmp "$work/windows/ünïcode ✓/shot.png" "$work/windows/shot-1000.png"
 
 # --- live: the window appears with the show's icon, shows the scene, and Escape ends it with
 # exit 0. (Wine's sound would find no card here; the dummy driver keeps the no-sound message

@@ -42,6 +42,9 @@ void keepStandardStreamsOpen() {
   }
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  // Standard error is never fully buffered, as on Linux: a progress line or a message shows
+  // when written, not at exit. Some runtimes buffer it when it is not a console.
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
 void muteErrorOutput() {

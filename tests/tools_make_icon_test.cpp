@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,51 @@ TEST_F(IconTest, EnlargedSizesKeepTheMarginAndACrispEdge) {
       EXPECT_LE(partial, 2);
     }
   }
+}
+
+std::vector<unsigned char> readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+unsigned littleEndian(const std::vector<unsigned char>& bytes, size_t at, int count) {
+  unsigned value = 0;
+  for (int n = count - 1; n >= 0; --n) value = value << 8 | bytes.at(at + n);
+  return value;
+}
+
+// The Windows icon holds every size, in order, each entry the very PNG of the hicolor set,
+// the images one after another right after the directory.
+TEST_F(IconTest, WindowsIconHoldsThePngOfEverySize) {
+  const fs::path ico = outDir / "quartzmoth.ico";
+  const fs::path tool = fs::path(QUARTZMOTH_BINARY_DIR) / "make_icon";
+  const std::string command = "'" + tool.string() + "' --ico '" + ico.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::vector<unsigned char> file = readBytes(ico);
+  const size_t count = std::size(kSizes);
+  ASSERT_GE(file.size(), 6 + 16 * count);
+  EXPECT_EQ(littleEndian(file, 0, 2), 0u);
+  EXPECT_EQ(littleEndian(file, 2, 2), 1u);  // an icon, not a cursor
+  ASSERT_EQ(littleEndian(file, 4, 2), count);
+  size_t next = 6 + 16 * count;
+  for (size_t n = 0; n < count; ++n) {
+    const int size = kSizes[n];
+    SCOPED_TRACE("size " + std::to_string(size));
+    const size_t entry = 6 + 16 * n;
+    EXPECT_EQ(littleEndian(file, entry, 1), unsigned(size % 256));      // width, 0 for 256
+    EXPECT_EQ(littleEndian(file, entry + 1, 1), unsigned(size % 256));  // height
+    EXPECT_EQ(littleEndian(file, entry + 4, 2), 1u);                    // planes
+    EXPECT_EQ(littleEndian(file, entry + 6, 2), 32u);                   // bits per pixel
+    const size_t bytes = littleEndian(file, entry + 8, 4);
+    ASSERT_EQ(littleEndian(file, entry + 12, 4), next);
+    ASSERT_LE(next + bytes, file.size());
+    const std::vector<unsigned char> png(file.begin() + long(next),
+                                         file.begin() + long(next + bytes));
+    EXPECT_EQ(png, readBytes(outDir / (std::to_string(size) + "x" + std::to_string(size)) /
+                             "apps" / "quartzmoth.png"));
+    next += bytes;
+  }
+  EXPECT_EQ(next, file.size());
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // make_icon: draws the program's desktop icon from the show's own artwork, the red star on
 // yellow-orange that the ball column room wraps around its balls, cut out by the rounded
-// square the captions use, and writes it at every size of the hicolor icon theme.
+// square the captions use, and writes it at every size of the hicolor icon theme, or as one
+// Windows icon file.
 //
 //   usage: make_icon OUTDIR
+//          make_icon --ico FILE
 //
 //   OUTDIR  receives <n>x<n>/apps/quartzmoth.png for every n in kIconSizes (pixels): 8-bit
 //           RGBA PNGs, upright, the star picture's first row at the top; alpha is the rounded
 //           square's grey level, so the corners and a thin margin are transparent.
+//   FILE    becomes a Windows .ico holding the same PNGs, one entry per size, in the order of
+//           kIconSizes (little-endian header and directory, each image stored as a PNG).
 //
 // Shrinking is a box filter (each icon pixel the mean of the picture over its area), so every
 // size is anti-aliased and the 256 icon is the star picture itself. The 64 x 64 mask is
@@ -22,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "embedded_assets.h"
@@ -131,27 +136,81 @@ std::vector<uint8_t> drawIcon(const Picture& star, const Picture& mask, int size
   return rgba;
 }
 
-bool writeRgbaPng(const std::string& path, int size, const std::vector<uint8_t>& rgba) {
+// The bytes of a PNG file of the icon `size` pixels across; empty on failure.
+std::vector<uint8_t> encodeRgbaPng(int size, const std::vector<uint8_t>& rgba) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = png_uint_32(size);
   image.height = png_uint_32(size);
   image.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+  png_alloc_size_t bytes = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &bytes, 0, rgba.data(), 0, nullptr)) return {};
+  std::vector<uint8_t> png(bytes);
+  if (!png_image_write_to_memory(&image, png.data(), &bytes, 0, rgba.data(), 0, nullptr)) return {};
+  png.resize(bytes);
+  return png;
+}
+
+bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written && !bytes.empty();
+}
+
+void appendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+  for (int n = 0; n < bytes; ++n) out.push_back(uint8_t(value >> (8 * n)));
+}
+
+// A Windows icon file of the given PNGs, one per size: a 6-byte header (0, type 1 = icon,
+// count), a 16-byte directory entry per image (width and height with 0 for 256, no palette,
+// 1 plane, 32 bits per pixel, byte count, offset), then the PNGs one after another.
+std::vector<uint8_t> iconFile(const std::vector<std::pair<int, std::vector<uint8_t>>>& images) {
+  std::vector<uint8_t> out;
+  appendLittleEndian(out, 0, 2);
+  appendLittleEndian(out, 1, 2);
+  appendLittleEndian(out, uint32_t(images.size()), 2);
+  uint32_t offset = uint32_t(6 + 16 * images.size());
+  for (const auto& [size, png] : images) {
+    appendLittleEndian(out, uint32_t(size % 256), 1);
+    appendLittleEndian(out, uint32_t(size % 256), 1);
+    appendLittleEndian(out, 0, 2);
+    appendLittleEndian(out, 1, 2);
+    appendLittleEndian(out, 32, 2);
+    appendLittleEndian(out, uint32_t(png.size()), 4);
+    appendLittleEndian(out, offset, 4);
+    offset += uint32_t(png.size());
+  }
+  for (const auto& image : images) out.insert(out.end(), image.second.begin(), image.second.end());
+  return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_icon OUTDIR\n");
+  const bool ico = argc == 3 && std::strcmp(argv[1], "--ico") == 0;
+  if (argc != 2 && !ico) {
+    std::fprintf(stderr, "usage: make_icon OUTDIR\n       make_icon --ico FILE\n");
     return 2;
   }
   Picture star, mask;
   if (!loadPicture("star.bin", kStarSize, true, star) ||
       !loadPicture("rounded_square.bin", kMaskSize, false, mask))
     return 1;
+  if (ico) {
+    std::vector<std::pair<int, std::vector<uint8_t>>> images;
+    bool encoded = true;
+    for (int size : kIconSizes) {
+      images.emplace_back(size, encodeRgbaPng(size, drawIcon(star, mask, size)));
+      encoded = encoded && !images.back().second.empty();
+    }
+    if (!encoded || !writeBytes(argv[2], iconFile(images))) {
+      std::fprintf(stderr, "make_icon: cannot write %s\n", argv[2]);
+      return 1;
+    }
+    return 0;
+  }
   for (int size : kIconSizes) {
     const std::filesystem::path folder = std::filesystem::path(argv[1]) /
                                          (std::to_string(size) + "x" + std::to_string(size)) /
@@ -159,7 +218,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = (folder / "quartzmoth.png").string();
-    if (error || !writeRgbaPng(path, size, drawIcon(star, mask, size))) {
+    if (error || !writeBytes(path, encodeRgbaPng(size, drawIcon(star, mask, size)))) {
       std::fprintf(stderr, "make_icon: cannot write %s\n", path.c_str());
       return 1;
     }

@@ -39,7 +39,7 @@ bool checkTarget(const Options& options, std::string& error) {
 }
 
 bool openOfflineShow() {
-  setEnvironment("SDL_VIDEODRIVER", "offscreen");
+  setEnvironment("SDL_VIDEODRIVER", offlineVideoDriver());
   // SDL leaves Ctrl-C and SIGTERM to this program's own handlers.
   setEnvironment("SDL_NO_SIGNAL_HANDLERS", "1");
   DisplayOptions display;

@@ -157,3 +157,5 @@ bool checkStandardOutput(std::string& reason) {
 }
 
 void treatFileSizeLimitAsWriteError() { std::signal(SIGXFSZ, SIG_IGN); }
+
+std::string programPath(const std::string& path) { return path; }

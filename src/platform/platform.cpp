@@ -4,8 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <malloc.h>
-#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -198,10 +196,6 @@ void toggleFullscreen() {
   SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
-// The heap the start-up fills: about 40 MB of textures, meshes and driver state.
-constexpr size_t kStartupHeapBytes = size_t(64) << 20;
-constexpr uintptr_t kHugePageBytes = uintptr_t(2) << 20;
-
 // How long a live display has to open the window and its GL context.
 constexpr uint32_t kDisplayAnswerMs = 5000;
 
@@ -257,24 +251,6 @@ bool openWindow(const DisplayOptions& options) {
 }
 
 }  // namespace
-
-void prepareStartupHeap() {
-  // Blocks of any size up to the whole heap come from one heap that keeps what is freed, so
-  // the driver's texture storage and the toolkit's buffers reuse pages instead of mapping
-  // fresh ones.
-  mallopt(M_MMAP_THRESHOLD, int(kStartupHeapBytes));
-  mallopt(M_TRIM_THRESHOLD, int(kStartupHeapBytes * 4));
-  // Grow the heap once and ask for huge pages on it: one fault per 2 MB instead of 512. Where
-  // the system offers no huge pages the advice is ignored.
-  char* block = static_cast<char*>(std::malloc(kStartupHeapBytes - 4096));
-  if (block == nullptr) return;
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kHugePageBytes - 1) &
-                          ~(kHugePageBytes - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + kStartupHeapBytes - 4096) &
-                        ~(kHugePageBytes - 1);
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-  std::free(block);
-}
 
 bool openShowDisplay(const DisplayOptions& options) {
   display.offline = options.offline;

@@ -2,8 +2,9 @@
 //
 // Start-up.
 //   prepareStartupHeap()      first thing in the program: big blocks come from one heap that
-//                             keeps freed memory, and its first 64 MB ask for huge pages, so
-//                             filling it at start-up costs few page faults. Changes no result.
+//                             keeps freed memory, and (Linux) its first 64 MB ask for huge
+//                             pages, so filling it at start-up costs few page faults. Windows
+//                             has no such settings: there it does nothing. Changes no result.
 //
 // Display. The show draws into an 800 x 600 offscreen framebuffer (RGBA8, 24-bit depth) that
 // stands for its fullscreen back buffer; every read of "the back buffer" reads it.
@@ -27,6 +28,9 @@
 //                             Offline or hidden: does nothing.
 //   readShowFramebuffer(out)  800 * 600 RGBA pixels, bottom row first.
 //   closeShowDisplay()        destroys the window, shows the pointer again.
+//   offlineVideoDriver()      the SDL video driver offline runs ask for: "offscreen" on Linux
+//                             (EGL, no display needed); "windows" on Windows, where that
+//                             driver has no OpenGL, so offline runs draw into a hidden window.
 //
 // Messages. Only key-downs, window events and quit are queued; the mouse, key-ups and text
 // input never are.
@@ -88,6 +92,7 @@ bool renewShowContext();
 void presentShowFrame();
 void readShowFramebuffer(unsigned char* rgbaOut);
 void closeShowDisplay();
+const char* offlineVideoDriver();
 
 void handleOneMessage();
 bool escapeWaiting();

@@ -4,7 +4,11 @@
 //                              error that is closed is held by a stand-in that reads nothing
 //                              and refuses every write (EBADF, as a closed one would), so no
 //                              file, pipe or display connection the program opens later can
-//                              take its place and receive the program's messages.
+//                              take its place and receive the program's messages. On
+//                              Windows the program has no console of its own (a double-click
+//                              opens no console window): started from a console, it attaches
+//                              to it, and a stream not redirected elsewhere writes there. Both
+//                              output streams write "\n" alone, byte for byte as printed.
 //   muteErrorOutput()          sends standard error nowhere until restoreErrorOutput(), for
 //                              calls into libraries that print their own chatter (a display
 //                              library telling why it found no display) where the program

@@ -8,6 +8,7 @@
 
 #include "director/timeline.h"
 #include "offline/frame_clock.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         error = std::string(arg) + " needs an output path";
         return false;
       }
-      options.path = next;
+      options.path = programPath(next);
       if (record && !recordFormatOf(options.path, options.recordFormat)) {
         error = "--record writes .mp4, .mkv or a folder ending in /, not " + options.path;
         return false;
@@ -121,7 +122,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         error = "--shot needs an output FILE.png after the time";
         return false;
       }
-      options.path = file;
+      options.path = programPath(file);
       i += 2;
     } else {
       error = std::string("unknown argument: ") + arg;

@@ -14,10 +14,10 @@
 bool openBenchDisplay();
 
 struct ProgramRun {
-  bool ok;         // started and exited with 0
-  double wallMs;   // from the spawn to the end of the wait
-  double cpuMs;    // user + system time of the child
-  long pageFaults; // minor page faults of the child
+  bool ok;          // started and exited with 0
+  double wallMs;    // from the spawn to the end of the wait
+  double cpuMs;     // user + system time of the child
+  long pageFaults;  // minor page faults of the child
 };
 
 ProgramRun runProgram(std::vector<std::string> args);

@@ -38,4 +38,3 @@ void BM_ComputeMeshNormals_Sphere64(benchmark::State& state) {
 BENCHMARK(BM_ComputeMeshNormals_Sphere64);
 
 }  // namespace
-

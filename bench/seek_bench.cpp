@@ -89,13 +89,13 @@ void BM_SeekAt(benchmark::State& state) {
 }
 BENCHMARK(BM_SeekAt)
     ->ArgNames({"ms", "fps"})
-    ->Args({148199, 60})   // the ball column room just before its first cut
-    ->Args({150000, 60})   // its last cut
-    ->Args({150199, 60})   // its last frame
-    ->Args({158016, 60})   // the show's last frame
-    ->Args({150142, 7})    // the ghost's last frame at 7 frames a second
-    ->Args({150199, 1000}) // and at 1000
-    ->Args({158001, 1000}) // the show's last frame at 1000
+    ->Args({148199, 60})    // the ball column room just before its first cut
+    ->Args({150000, 60})    // its last cut
+    ->Args({150199, 60})    // its last frame
+    ->Args({158016, 60})    // the show's last frame
+    ->Args({150142, 7})     // the ghost's last frame at 7 frames a second
+    ->Args({150199, 1000})  // and at 1000
+    ->Args({158001, 1000})  // the show's last frame at 1000
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
@@ -137,9 +137,6 @@ void BM_ShotProcess150000(benchmark::State& state) {
   unlink(shot.c_str());
   if (!startups.empty()) state.counters["startup_process_ms"] = median(startups);
 }
-BENCHMARK(BM_ShotProcess150000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_ShotProcess150000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

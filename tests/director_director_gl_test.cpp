@@ -32,7 +32,9 @@ void fakeRender(uint32_t localMs) {
   calls.push_back({"render", Id, localMs});
 }
 template <int Id>
-void fakeRelease() { calls.push_back({"release", Id, 0}); }
+void fakeRelease() {
+  calls.push_back({"release", Id, 0});
+}
 void fakeSetup() {}
 
 template <int... Ids>
@@ -46,7 +48,9 @@ const SceneSteps* findFakeScene(int id) {
 }
 
 template <int Id>
-void fakeOverlay(uint32_t demoMs) { calls.push_back({"overlay", Id, demoMs}); }
+void fakeOverlay(uint32_t demoMs) {
+  calls.push_back({"overlay", Id, demoMs});
+}
 
 OverlayRoutine findFakeOverlay(int id) {
   static const OverlayRoutine routines[] = {fakeOverlay<1>, fakeOverlay<2>, fakeOverlay<3>,
@@ -105,23 +109,23 @@ const SceneCue kSceneRows[] = {
 };
 
 const OverlayCue kOverlayRows[] = {
-    {0, 1},      {6000, 2},   {14000, 3},   {30290, 4},   {45000, 5},   {59890, 6},
-    {82080, 7},  {96700, 8},  {113000, 9},  {129000, 10}, {189000, 11},
+    {0, 1},     {6000, 2},  {14000, 3},  {30290, 4},   {45000, 5},   {59890, 6},
+    {82080, 7}, {96700, 8}, {113000, 9}, {129000, 10}, {189000, 11},
 };
 
 const TintCue kTintRows[] = {
-    {21350, 0.6f, 0.6f, 0.9f, 0.07f},   {21700, 0.6f, 0.9f, 0.6f, 0.07f},
-    {22050, 0.9f, 0.6f, 0.6f, 0.07f},   {28400, 0.6f, 0.6f, 0.9f, 0.07f},
-    {28700, 0.6f, 0.9f, 0.6f, 0.07f},   {29000, 0.9f, 0.6f, 0.6f, 0.07f},
-    {29450, 1.0f, 1.0f, 1.0f, 0.06f},   {37300, 1.0f, 1.0f, 1.0f, 0.3f},
-    {37400, 1.0f, 1.0f, 1.0f, 0.3f},    {37500, 1.0f, 1.0f, 1.0f, 0.3f},
-    {37600, 1.0f, 1.0f, 1.0f, 0.1f},    {95000, 1.0f, 1.0f, 1.0f, 0.2f},
-    {95500, 1.0f, 1.0f, 1.0f, 0.2f},    {95950, 1.0f, 1.0f, 1.0f, 0.2f},
-    {96700, 1.0f, 1.0f, 1.0f, 0.2f},    {112020, 0.0f, 0.0f, 0.0f, -0.1f},
-    {113000, 1.0f, 1.0f, 1.0f, 1.0f},   {148200, 0.9f, 0.6f, 1.6f, 0.2f},
-    {148600, 0.6f, 0.6f, 1.9f, 0.2f},   {149000, 0.6f, 0.9f, 1.6f, 0.2f},
-    {149400, 0.9f, 0.6f, 1.3f, 0.2f},   {149800, 0.6f, 0.3f, 1.9f, 0.2f},
-    {150200, 1.0f, 1.0f, 1.0f, 0.01f},  {153000, 0.0f, 0.0f, 0.0f, -0.01f},
+    {21350, 0.6f, 0.6f, 0.9f, 0.07f},  {21700, 0.6f, 0.9f, 0.6f, 0.07f},
+    {22050, 0.9f, 0.6f, 0.6f, 0.07f},  {28400, 0.6f, 0.6f, 0.9f, 0.07f},
+    {28700, 0.6f, 0.9f, 0.6f, 0.07f},  {29000, 0.9f, 0.6f, 0.6f, 0.07f},
+    {29450, 1.0f, 1.0f, 1.0f, 0.06f},  {37300, 1.0f, 1.0f, 1.0f, 0.3f},
+    {37400, 1.0f, 1.0f, 1.0f, 0.3f},   {37500, 1.0f, 1.0f, 1.0f, 0.3f},
+    {37600, 1.0f, 1.0f, 1.0f, 0.1f},   {95000, 1.0f, 1.0f, 1.0f, 0.2f},
+    {95500, 1.0f, 1.0f, 1.0f, 0.2f},   {95950, 1.0f, 1.0f, 1.0f, 0.2f},
+    {96700, 1.0f, 1.0f, 1.0f, 0.2f},   {112020, 0.0f, 0.0f, 0.0f, -0.1f},
+    {113000, 1.0f, 1.0f, 1.0f, 1.0f},  {148200, 0.9f, 0.6f, 1.6f, 0.2f},
+    {148600, 0.6f, 0.6f, 1.9f, 0.2f},  {149000, 0.6f, 0.9f, 1.6f, 0.2f},
+    {149400, 0.9f, 0.6f, 1.3f, 0.2f},  {149800, 0.6f, 0.3f, 1.9f, 0.2f},
+    {150200, 1.0f, 1.0f, 1.0f, 0.01f}, {153000, 0.0f, 0.0f, 0.0f, -0.01f},
 };
 
 const SceneRelease kReleaseRows[] = {
@@ -157,10 +161,10 @@ TEST_F(DirectorTest, RowStartsAreInclusiveAndEndsExclusive) {
 TEST_F(DirectorTest, RandomEntryDrawsFromTheGeneratorOnceWhenTheRowFires) {
   frameAt(0);
   frameAt(14000);
-  EXPECT_EQ(frameAt(21000).localMs, 3959u);  // first draw 41: (21000 - 21000) + 4000 - 41
-  EXPECT_EQ(frameAt(21100).localMs, 4059u);  // counts on without a new draw
-  EXPECT_EQ(frameAt(21350).localMs, 32350u); // row 3: back to t + 11000
-  EXPECT_EQ(platformRand(), 18467);          // exactly one draw so far
+  EXPECT_EQ(frameAt(21000).localMs, 3959u);   // first draw 41: (21000 - 21000) + 4000 - 41
+  EXPECT_EQ(frameAt(21100).localMs, 4059u);   // counts on without a new draw
+  EXPECT_EQ(frameAt(21350).localMs, 32350u);  // row 3: back to t + 11000
+  EXPECT_EQ(platformRand(), 18467);           // exactly one draw so far
 }
 
 TEST_F(DirectorTest, SceneSixRunsTwentyTwoSecondsAhead) {
@@ -230,9 +234,9 @@ std::string stateAfterFrame() {
 TEST_F(DirectorTest, ASkippedFrameRunsEveryStateStepOfADrawnOneAndDrawsNothing) {
   // Random entries, flashes and their fading, the break, releases, a row passed over, the
   // end caption, the fade to black, the end.
-  const uint32_t times[] = {0,      7,      14000,  21000,  21010,  21400,  29300,
-                            29500,  29506,  30300,  45000,  93200,  95020,  95400,
-                            95960,  113020, 148250, 150300, 152100, 153000, 158001};
+  const uint32_t times[] = {0,     7,      14000,  21000,  21010,  21400,  29300,
+                            29500, 29506,  30300,  45000,  93200,  95020,  95400,
+                            95960, 113020, 148250, 150300, 152100, 153000, 158001};
   struct Pass {
     std::vector<std::string> states;  // after each frame
     std::vector<Call> calls;
@@ -249,10 +253,8 @@ TEST_F(DirectorTest, ASkippedFrameRunsEveryStateStepOfADrawnOneAndDrawsNothing) 
       glClear(GL_COLOR_BUFFER_BIT);
       glClearColor(0, 0, 0, 0);
       setVirtualClock(clockStart + t);
-      if (drawn)
-        directorFrame();
-      else
-        skipDirectorFrame();
+      if (drawn) directorFrame();
+      else skipDirectorFrame();
       pass.states.push_back(stateAfterFrame());
       unsigned char middle[4];
       readPixelRGBA(400, 300, middle);
@@ -277,8 +279,11 @@ TEST_F(DirectorTest, RemainingReleasesRunOnceInScheduleOrder) {
   for (uint32_t t : {0u, 93100u, 95020u}) frameAt(t);
   calls.clear();
   performRemainingReleases();
-  std::vector<Call> expected = {{"release", 1, 0}, {"release", 5, 0}, {"release", 4, 0},
-                                {"release", 3, 0}, {"release", 8, 0}};
+  std::vector<Call> expected = {{"release", 1, 0},
+                                {"release", 5, 0},
+                                {"release", 4, 0},
+                                {"release", 3, 0},
+                                {"release", 8, 0}};
   EXPECT_EQ(releasesSeen(), expected);
   EXPECT_EQ(directorState().releaseCount, 7);
   calls.clear();
@@ -370,7 +375,7 @@ TEST_F(DirectorTest, EverySceneRowFiresAtItsStartWithItsEntryAndHoldsToItsEnd) {
       EXPECT_EQ(state.sceneCueIndex, row + 1) << "t " << t;
       // A random entry starts its scene 4000 - draw ms into its own timeline; any other row
       // runs on the show's clock, 11000 ms ahead (the chequer sheet 22000).
-      const uint32_t local = expected.randomEntry ? t - expected.startMs + 4000 - draw
+      const uint32_t local = expected.randomEntry    ? t - expected.startMs + 4000 - draw
                              : expected.sceneId == 6 ? t + 22000
                                                      : t + 11000;
       std::vector<Call> renders;

@@ -36,8 +36,8 @@ TEST(Timeline, FixedTimesAreTheShows) {
 }
 
 TEST(Timeline, LocalTimeRunsElevenSecondsAheadAndTheChequerSheetTwentyTwo) {
-  const uint32_t expected[] = {11000, 11000, 11000, 11000, 11000, 11000, 22000, 11000, 11000,
-                               11000};
+  const uint32_t expected[] = {11000, 11000, 11000, 11000, 11000,
+                               11000, 22000, 11000, 11000, 11000};
   for (int sceneId = 0; sceneId <= 9; ++sceneId)
     EXPECT_EQ(sceneLocalBaseMs(sceneId), expected[sceneId]) << "scene " << sceneId;
 }

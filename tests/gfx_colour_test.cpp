@@ -20,14 +20,14 @@ struct RgbCase {
 TEST(RgbToHsv, PrimariesGreysAndTies) {
   const HsvCase cases[] = {
       // r    g    b      h              s    v
-      {0, 0, 0, kUndefinedHue, 0, 0},        // black
+      {0, 0, 0, kUndefinedHue, 0, 0},          // black
       {128, 128, 128, kUndefinedHue, 0, 128},  // grey
       {255, 0, 0, 0, 1, 255},
       {0, 255, 0, 120, 1, 255},
       {0, 0, 255, 240, 1, 255},
-      {255, 0, 255, 300, 1, 255},          // r and b tie: r wins, negative hue wrapped
-      {255, 255, 0, 60, 1, 255},           // r and g tie: r wins
-      {0, 255, 255, 180, 1, 255},          // g and b tie: g wins
+      {255, 0, 255, 300, 1, 255},  // r and b tie: r wins, negative hue wrapped
+      {255, 255, 0, 60, 1, 255},   // r and g tie: r wins
+      {0, 255, 255, 180, 1, 255},  // g and b tie: g wins
       {200, 100, 50, 20, 0.75, 200},
   };
   for (const HsvCase& c : cases) {
@@ -44,15 +44,15 @@ TEST(HsvToRgb, EverySectorAndHue360) {
   const RgbCase cases[] = {
       // h    s    v      r     g     b
       {0, 1, 1, 1, 0, 0},
-      {360, 1, 1, 1, 0, 0},          // 360 counts as 0
-      {30, 1, 1, 1, 0.5, 0},         // sector 0
-      {90, 1, 1, 0.5, 1, 0},         // sector 1
-      {150, 1, 1, 0, 1, 0.5},        // sector 2
-      {210, 1, 1, 0, 0.5, 1},        // sector 3
-      {270, 1, 1, 0.5, 0, 1},        // sector 4
-      {330, 1, 1, 1, 0, 0.5},        // sector 5
+      {360, 1, 1, 1, 0, 0},    // 360 counts as 0
+      {30, 1, 1, 1, 0.5, 0},   // sector 0
+      {90, 1, 1, 0.5, 1, 0},   // sector 1
+      {150, 1, 1, 0, 1, 0.5},  // sector 2
+      {210, 1, 1, 0, 0.5, 1},  // sector 3
+      {270, 1, 1, 0.5, 0, 1},  // sector 4
+      {330, 1, 1, 1, 0, 0.5},  // sector 5
       {20, 0.75, 200, 200, 100, 50},
-      {123, 0, 77, 77, 77, 77},      // no saturation: grey, hue ignored
+      {123, 0, 77, 77, 77, 77},  // no saturation: grey, hue ignored
       {kUndefinedHue, 0, 9, 9, 9, 9},
   };
   for (const RgbCase& c : cases) {

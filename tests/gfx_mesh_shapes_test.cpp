@@ -108,14 +108,14 @@ TEST(BoxMesh, TwoByTwoFacesAndWindings) {
   ASSERT_EQ(mesh.triangleCount, 12);
   const VertexCase vertices[] = {
       // index  position        normal       s  t
-      {0, -1, -1, 1, 0, 0, 1, 0, 0},     // face 1, +z
-      {4, -1, -1, -1, 0, 0, -1, 0, 0},   // face 2, -z
-      {8, -1, -1, -1, -1, 0, 0, 0, 0},   // face 3, -x
-      {13, 1, -1, 1, 1, 0, 0, 2, 0},     // face 4, +x: (+h, b, a), s from the column a
-      {16, -1, 1, -1, 0, 1, 0, 0, 3},    // face 5, +y: t = repeatT (1 - U)
-      {17, -1, 1, 1, 0, 1, 0, 0, 0},     // face 5, last column: t = 0
-      {18, 1, 1, -1, 0, 1, 0, 2, 3},     // face 5, second row: s from the row
-      {21, -1, -1, 1, 0, -1, 0, 0, 3},   // face 6, -y: t = repeatT U
+      {0, -1, -1, 1, 0, 0, 1, 0, 0},    // face 1, +z
+      {4, -1, -1, -1, 0, 0, -1, 0, 0},  // face 2, -z
+      {8, -1, -1, -1, -1, 0, 0, 0, 0},  // face 3, -x
+      {13, 1, -1, 1, 1, 0, 0, 2, 0},    // face 4, +x: (+h, b, a), s from the column a
+      {16, -1, 1, -1, 0, 1, 0, 0, 3},   // face 5, +y: t = repeatT (1 - U)
+      {17, -1, 1, 1, 0, 1, 0, 0, 0},    // face 5, last column: t = 0
+      {18, 1, 1, -1, 0, 1, 0, 2, 3},    // face 5, second row: s from the row
+      {21, -1, -1, 1, 0, -1, 0, 0, 3},  // face 6, -y: t = repeatT U
   };
   for (const VertexCase& c : vertices) expectVertex(mesh, c, true, true);
   expectTriangle(mesh, 0, {0, 3, 2});  // face 1: grid winding
@@ -153,11 +153,8 @@ TEST(SquareFanMesh, OneStepPerSideIsTheFourCorners) {
   ASSERT_EQ(mesh.vertexCount, 5);
   const VertexCase vertices[] = {
       // index  position   normal
-      {0, 0, 0, 0, 0, 0, 1, 0, 0},
-      {1, -1, 1, 0, 0, 0, 1, 0, 0},
-      {2, 1, 1, 0, 0, 0, 1, 0, 0},
-      {3, 1, -1, 0, 0, 0, 1, 0, 0},
-      {4, -1, -1, 0, 0, 0, 1, 0, 0},
+      {0, 0, 0, 0, 0, 0, 1, 0, 0},  {1, -1, 1, 0, 0, 0, 1, 0, 0},  {2, 1, 1, 0, 0, 0, 1, 0, 0},
+      {3, 1, -1, 0, 0, 0, 1, 0, 0}, {4, -1, -1, 0, 0, 0, 1, 0, 0},
   };
   for (const VertexCase& c : vertices) expectVertex(mesh, c, true, false);
   ASSERT_EQ(mesh.triangleCount, 4);
@@ -197,15 +194,9 @@ TEST(SphereMesh, ThreeByThreePolesAndEquator) {
   ASSERT_EQ(mesh.triangleCount, 8);
   const VertexCase vertices[] = {
       // index  position (= normal)          s  t
-      {0, 0, 0, 1, 0, 0, 1, 0, 0},
-      {1, 0, 0, 1, 0, 0, 1, 1, 0},
-      {2, 0, 0, 1, 0, 0, 1, 2, 0},
-      {3, 0, 1, 0, 0, 1, 0, 0, 2},
-      {4, 0, -1, 0, 0, -1, 0, 1, 2},
-      {5, 0, 1, 0, 0, 1, 0, 2, 2},
-      {6, 0, 0, -1, 0, 0, -1, 0, 4},
-      {7, 0, 0, -1, 0, 0, -1, 1, 4},
-      {8, 0, 0, -1, 0, 0, -1, 2, 4},
+      {0, 0, 0, 1, 0, 0, 1, 0, 0},   {1, 0, 0, 1, 0, 0, 1, 1, 0},   {2, 0, 0, 1, 0, 0, 1, 2, 0},
+      {3, 0, 1, 0, 0, 1, 0, 0, 2},   {4, 0, -1, 0, 0, -1, 0, 1, 2}, {5, 0, 1, 0, 0, 1, 0, 2, 2},
+      {6, 0, 0, -1, 0, 0, -1, 0, 4}, {7, 0, 0, -1, 0, 0, -1, 1, 4}, {8, 0, 0, -1, 0, 0, -1, 2, 4},
   };
   for (const VertexCase& c : vertices) expectVertex(mesh, c, true, true);
   expectTriangle(mesh, 0, {0, 4, 3});
@@ -219,13 +210,10 @@ TEST(CylinderMesh, FiveColumnsGoAroundFromPlusZ) {
   ASSERT_EQ(mesh.triangleCount, 16);
   const VertexCase vertices[] = {
       // index  position      s  t   (bottom row, y = -2, t = repeatT)
-      {0, 0, -2, 2, 0, 0, 0, 0, 3},
-      {1, 2, -2, 0, 0, 0, 0, 2, 3},
-      {2, 0, -2, -2, 0, 0, 0, 4, 3},
-      {3, -2, -2, 0, 0, 0, 0, 6, 3},
-      {4, 0, -2, 2, 0, 0, 0, 8, 3},
-      {5, 0, 0, 2, 0, 0, 0, 0, 1.5f},  // middle row
-      {14, 0, 2, 2, 0, 0, 0, 8, 0},    // top row, seam column
+      {0, 0, -2, 2, 0, 0, 0, 0, 3},  {1, 2, -2, 0, 0, 0, 0, 2, 3},
+      {2, 0, -2, -2, 0, 0, 0, 4, 3}, {3, -2, -2, 0, 0, 0, 0, 6, 3},
+      {4, 0, -2, 2, 0, 0, 0, 8, 3},  {5, 0, 0, 2, 0, 0, 0, 0, 1.5f},  // middle row
+      {14, 0, 2, 2, 0, 0, 0, 8, 0},                                   // top row, seam column
   };
   for (const VertexCase& c : vertices) expectVertex(mesh, c, false, true);
   // Once normals are computed they point away from the axis.

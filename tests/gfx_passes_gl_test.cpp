@@ -61,7 +61,8 @@ TEST_F(ToolkitGL, FillAndReadTextureCoverLevelZeroAndLeaveItBound) {
     int size;
     unsigned char value;
   };
-  const Case cases[] = {{feedbackTexture(std::vector<unsigned char>(kSize * kSize, 9)), kSize, 200},
+  const Case cases[] = {{feedbackTexture(std::vector<unsigned char>(kSize * kSize, 9)), kSize,
+                         200},
                         {createCornerTexture(256), 256, 255}};
   textures.push_back(cases[1].name);
   for (const Case& c : cases) {
@@ -95,8 +96,7 @@ TEST_F(ToolkitGL, CopyBackBufferToTextureKeepsTheOffset) {
     for (int x = 0; x < kSize; ++x) {
       const bool copied = x >= 2 && x < 6 && y >= 3 && y < 5;
       const Rgba expected = copied ? Rgba{0, 255, 0, 255} : Rgba{9, 0, 0, 255};
-      EXPECT_EQ(texels[y * kSize + x], expected)
-          << x << ", " << y;
+      EXPECT_EQ(texels[y * kSize + x], expected) << x << ", " << y;
     }
   }
 }
@@ -147,8 +147,8 @@ TEST_F(ToolkitGL, FeedbackBlurWithoutShiftScalesByFourGreys) {
   glEnable(GL_TEXTURE_2D);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "grey " << c.grey << " from " << c.from);
-    const GLuint name =
-        feedbackTexture(std::vector<unsigned char>(kSize * kSize, static_cast<unsigned char>(c.from)));
+    const GLuint name = feedbackTexture(
+        std::vector<unsigned char>(kSize * kSize, static_cast<unsigned char>(c.from)));
     feedbackBlurTexture(kSize, name, c.grey, 1, 0);
     const std::vector<Rgba> texels = boundTexture(kSize, kSize);
     for (const Rgba& texel : texels) ASSERT_NEAR(texel[0], c.to, 1);

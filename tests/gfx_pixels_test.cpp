@@ -31,7 +31,9 @@ unsigned char red(std::uint32_t word) { return bytesOf(word)[0]; }
 TEST(DecodeIndexedImage, GreyFormGivesOpaqueGreys) {
   const unsigned char data[] = {0, 128, 255, 7};
   PixelBuffer pixels = decodeIndexedImage(data, 2, 2, false);
-  const Rgba expected[] = {{0, 0, 0, 255}, {128, 128, 128, 255}, {255, 255, 255, 255},
+  const Rgba expected[] = {{0, 0, 0, 255},
+                           {128, 128, 128, 255},
+                           {255, 255, 255, 255},
                            {7, 7, 7, 255}};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(bytesOf(pixels[i]), expected[i]) << "pixel " << i;
   delete[] pixels;

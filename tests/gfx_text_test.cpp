@@ -61,7 +61,7 @@ TEST(GlyphTable, IndicesAndAdvances) {
     int index, first, last;
   };
   const Case cases[] = {
-      {'a', 0, 3, 20}, {'l', 11, 235, 242}, {'z', 25, 537, 552},
+      {'a', 0, 3, 20},     {'l', 11, 235, 242}, {'z', 25, 537, 552},
       {'.', 26, 557, 565}, {'!', 27, 571, 579}, {'?', 28, 584, 600},
   };
   for (const Case& c : cases) {

@@ -160,7 +160,8 @@ TEST_F(OutputFileTest, TemporaryFilesGoToTmpdir) {
   {
     TemporaryFile file;
     const bool written = createTemporaryFile(".wav", bytes, file, error);
-    if (previous != nullptr) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+    if (previous != nullptr) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
     ASSERT_TRUE(written) << error;
     made = file.path;
     EXPECT_EQ(fs::path(made).parent_path(), fs::path(folder));

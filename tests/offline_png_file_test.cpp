@@ -12,7 +12,7 @@ namespace {
 
 TEST(PngFile, EncodesAPictureThatReadsBackUpright) {
   std::vector<unsigned char> rgba(4 * 3 * 4, 0);
-  rgba[0] = 200;                   // bottom-left pixel red
+  rgba[0] = 200;                    // bottom-left pixel red
   rgba[(2 * 4 + 3) * 4 + 2] = 100;  // top-right pixel blue
   std::vector<unsigned char> png;
   ASSERT_TRUE(encodePng(4, 3, rgba.data(), png));

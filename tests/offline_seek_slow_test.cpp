@@ -41,8 +41,8 @@ constexpr int kRandomTargets = 24;
 // (which lies within the ball column room's last cut); demo ms.
 const uint32_t kCaptionEdgesMs[] = {29449, 29450, 30289, 30290, 150150, 150151};
 // Late in the ball column room, where the ghost has had the longest history; demo ms.
-const uint32_t kLateGhostMs[] = {138000, 145500, 148199, 148200, 148650, 149399,
-                                 149805, 150000, 150149, 150199};
+const uint32_t kLateGhostMs[] = {138000, 145500, 148199, 148200, 148650,
+                                 149399, 149805, 150000, 150149, 150199};
 
 uint64_t fingerprint() {
   std::vector<unsigned char> pixels(kShowWidth * kShowHeight * 4);
@@ -82,8 +82,9 @@ struct Watched {
 Watched watchedState(float lastLevel) {
   const DirectorState state = directorState();
   const TintState tint = tintState();
-  return {state.sceneCueIndex, state.overlayId, state.releaseCount, tint.red, tint.green,
-          tint.blue, tint.rate, tint.level > lastLevel, musicStatus(), showFinished()};
+  return {state.sceneCueIndex, state.overlayId, state.releaseCount, tint.red,
+          tint.green,          tint.blue,       tint.rate,          tint.level > lastLevel,
+          musicStatus(),       showFinished()};
 }
 
 // Every target frame at this rate.

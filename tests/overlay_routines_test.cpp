@@ -68,7 +68,7 @@ constexpr float kTolerance = 1e-4f;
 // slides would already be moving: nothing has moved yet.
 struct FirstFrameCase {
   int id;
-  uint32_t t;         // demo ms of the first call
+  uint32_t t;  // demo ms of the first call
   CaptionDraw draws[3];
   int drawCount;
 };
@@ -80,7 +80,8 @@ const FirstFrameCase firstFrameCases[] = {
     {3, 26000, {{6, 1, 1.1f, 0.55f, 0.01f, -0.385f}}, 1},
     {4, 41000, {{7, 1, 1.1f, 0.55f, 1.34f, 0.802f}}, 1},
     {5, 46000, {{8, 1, 1.1f, 0.55f, 2.041f, 0.81f}}, 1},
-    {6, 80000,
+    {6,
+     80000,
      {{9, 1, 1.1f, 0.55f, 0.18f, -0.385f},
       {10, 1, 1.1f, 0.55f, -0.4864f, 0.75f},
       {11, 1, 1.1f, 0.55f, 1.28f, 0.75f}},
@@ -143,8 +144,8 @@ const SlideCase slideCases[] = {
     {"slot 3 drops in after 100 ticks", 1, 1000, 100, 3, 0.014f, 0.085f, 1},
     {"slot 4 rises with both offsets", 1, 1000, 100, 4, 0.644f, 1.82f, 1},
     // The float sums stay a hair above their limits: each offset takes one more step.
-    {"slot 4 in after 300 ticks, past by the drop's extra step", 1, 1000, 300, 4, 0.644f,
-     0.815f, 1},
+    {"slot 4 in after 300 ticks, past by the drop's extra step", 1, 1000, 300, 4, 0.644f, 0.815f,
+     1},
     {"nothing drops before 1 s", 1, 0, 166, 3, 0.014f, -0.415f, 1},
     {"the pair parts from 5.1 s", 1, 5100, 10, 3, 0.164f, -0.365f, 1},
     {"the pair parts, slot 4 left", 1, 5100, 10, 4, 0.494f, 2.72f, 1},

@@ -157,7 +157,8 @@ TEST(PlatformMessages, AltEnterAndF11SwitchFullscreenWithoutTouchingTheKeyCode) 
     SDL_Keycode key;
     Uint16 mod;
   };
-  const Toggle toggles[] = {{SDLK_F11, KMOD_NONE}, {SDLK_RETURN, KMOD_LALT},
+  const Toggle toggles[] = {{SDLK_F11, KMOD_NONE},
+                            {SDLK_RETURN, KMOD_LALT},
                             {SDLK_KP_ENTER, KMOD_RALT}};
   for (const Toggle& toggle : toggles) {
     SCOPED_TRACE(toggle.key);

@@ -48,7 +48,8 @@ double shareOfPixelsDiffering(const std::vector<unsigned char>& a,
 
 double meanColour(const std::vector<unsigned char>& pixels) {
   double sum = 0.0;
-  for (std::size_t i = 0; i < pixels.size(); i += 4) sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
+  for (std::size_t i = 0; i < pixels.size(); i += 4)
+    sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
   return sum / static_cast<double>(pixels.size() / 4 * 3);
 }
 

@@ -52,7 +52,7 @@ TEST(DentMesh, InsidePushedToTheSurfaceOnTheRadiusKeptOutsideCopied) {
 
 TEST(DentMesh, EachCoordinateLimitedByTheReference) {
   ThreeVertices v;
-  place(v.source, 0.3f, 0.4f, 0.0f);     // pushed out to (0.6, 0.8, 0) on the unit sphere
+  place(v.source, 0.3f, 0.4f, 0.0f);      // pushed out to (0.6, 0.8, 0) on the unit sphere
   place(v.reference, 0.5f, 0.9f, -0.2f);  // smaller in x and z only
   dentMesh(0.0f, 0.0f, 0.0f, 1.0f, v.referenceMesh, v.sourceMesh, v.targetMesh);
   EXPECT_FLOAT_EQ(v.target.x, 0.5f);
@@ -91,9 +91,9 @@ TEST(ShiftPixelColour, BlueTilesTurnGreenAndTheirJointsOverflowToWhite) {
     int out[4];  // R, G, B, A after the shift
   };
   const Case cases[] = {
-      {{129, 192, 212}, {87, 172, 93, 0}},   // light tile
-      {{48, 124, 162}, {23, 122, 40, 0}},    // dark tile
-      {{1, 2, 2}, {237, 255, 255, 255}},     // joint: its value falls below zero
+      {{129, 192, 212}, {87, 172, 93, 0}},  // light tile
+      {{48, 124, 162}, {23, 122, 40, 0}},   // dark tile
+      {{1, 2, 2}, {237, 255, 255, 255}},    // joint: its value falls below zero
   };
   for (const Case& c : cases) {
     CarriedColour carried{0.0, 0.0, 0.0};

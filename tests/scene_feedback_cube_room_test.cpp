@@ -18,7 +18,7 @@ void expectPixelNear(std::uint32_t pixel, int r, int g, int b) {
 
 TEST(FeedbackCubeRoomWall, BlueTilesColoursTurnBrownTanAndPaleGrey) {
   struct Case {
-    int r, g, b;           // blue tiles colour
+    int r, g, b;              // blue tiles colour
     int wantR, wantG, wantB;  // wall colour
   };
   const Case cases[] = {

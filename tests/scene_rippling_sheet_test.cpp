@@ -19,9 +19,9 @@ std::uint32_t pixelWord(int r, int g, int b) {
 // with g = (18 |sin(0.0005 t)| + 15) * 0.011111111; a vertex's height is its row's wave plus
 // its column's wave, 24 units down. Angles in radians, rounded to 6 places, waves to 5.
 struct RippleCase {
-  double t;              // local time, ms
-  float columnWave[3];   // columns 0, 17 and 89, units
-  float height[3][3];    // rows 0, 44 and 89 by columns 0, 17 and 89, units
+  double t;             // local time, ms
+  float columnWave[3];  // columns 0, 17 and 89, units
+  float height[3][3];   // rows 0, 44 and 89 by columns 0, 17 and 89, units
 };
 constexpr int kRippleColumns[3] = {0, 17, 89};
 constexpr int kRippleRows[3] = {0, 44, 89};

@@ -50,9 +50,9 @@ TEST(TunnelHelixPlacement, AtLocalTimeZeroBallsSitUnturnedAndFlattened) {
   const Case cases[] = {
       {-32, -1.39319285f, -25.6f, -0.55588999f},  // lowest ball
       {-1, -0.90777961f, -0.8f, 1.19412570f},
-      {0, 0.0f, 0.0f, 1.5f},                      // on +z at the middle
+      {0, 0.0f, 0.0f, 1.5f},  // on +z at the middle
       {1, 0.90777961f, 0.8f, 1.19412570f},
-      {31, 1.44551532f, 24.8f, 0.40060636f},      // highest ball
+      {31, 1.44551532f, 24.8f, 0.40060636f},  // highest ball
   };
   const std::vector<Matrix> matrices = helixBallMatrices(0.0);
   ASSERT_EQ(matrices.size(), 64u);

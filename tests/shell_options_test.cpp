@@ -22,11 +22,11 @@ TEST(Options, RecordChoosesTheFormatByExtensionInAnyCase) {
     bool accepted;
     RecordFormat format;
   } cases[] = {
-      {"show.mp4", true, RecordFormat::Mp4},    {"SHOW.MP4", true, RecordFormat::Mp4},
-      {"a:b.mkv", true, RecordFormat::Mkv},     {"x.MKV", true, RecordFormat::Mkv},
-      {"x.Mkv", true, RecordFormat::Mkv},       {"frames/", true, RecordFormat::Frames},
-      {"x.webm", false, RecordFormat::Frames},  {"x.avi", false, RecordFormat::Frames},
-      {"show", false, RecordFormat::Frames},    {"dir.mkv/show", false, RecordFormat::Frames},
+      {"show.mp4", true, RecordFormat::Mp4},      {"SHOW.MP4", true, RecordFormat::Mp4},
+      {"a:b.mkv", true, RecordFormat::Mkv},       {"x.MKV", true, RecordFormat::Mkv},
+      {"x.Mkv", true, RecordFormat::Mkv},         {"frames/", true, RecordFormat::Frames},
+      {"x.webm", false, RecordFormat::Frames},    {"x.avi", false, RecordFormat::Frames},
+      {"show", false, RecordFormat::Frames},      {"dir.mkv/show", false, RecordFormat::Frames},
       {"x.mkv.txt", false, RecordFormat::Frames},
   };
   for (const auto& c : cases) {
@@ -48,17 +48,19 @@ TEST(Options, ShotTimeMustBeWithinTheShowAtItsFrameRate) {
     const char* fps;  // nullptr: the default 60
     bool accepted;
   } cases[] = {
-      {"0", nullptr, true},       {"158016", nullptr, true}, {"158017", nullptr, false},
-      {"158050", "20", true},     {"158051", "20", false},   {"159000", "1", true},
-      {"159001", "1", false},     {"4294967295", nullptr, false},
+      {"0", nullptr, true},   {"158016", nullptr, true},      {"158017", nullptr, false},
+      {"158050", "20", true}, {"158051", "20", false},        {"159000", "1", true},
+      {"159001", "1", false}, {"4294967295", nullptr, false},
   };
   for (const auto& c : cases) {
     std::vector<std::string> words = {"--shot", c.ms, "x.png"};
     if (c.fps != nullptr) words.insert(words.end(), {"--fps", c.fps});
     Options options;
     std::string error;
-    EXPECT_EQ(parse(words, options, error), c.accepted) << c.ms << " at " << (c.fps ? c.fps : "60");
-    if (!c.accepted) EXPECT_NE(error.find("past the show's last frame"), std::string::npos) << error;
+    EXPECT_EQ(parse(words, options, error), c.accepted)
+        << c.ms << " at " << (c.fps ? c.fps : "60");
+    if (!c.accepted)
+      EXPECT_NE(error.find("past the show's last frame"), std::string::npos) << error;
   }
 }
 
@@ -79,8 +81,7 @@ TEST(Options, WindowAndNoVsyncGoWithLivePlayOnly) {
     Options options;
     std::string error;
     EXPECT_EQ(parse(c.args, options, error), c.named == nullptr);
-    if (c.named != nullptr)
-      EXPECT_EQ(error, std::string(c.named) + " goes with live play only");
+    if (c.named != nullptr) EXPECT_EQ(error, std::string(c.named) + " goes with live play only");
   }
 }
 
@@ -149,8 +150,8 @@ TEST(FromAndLoopOptions, HelpListsBoth) {
 
 TEST(Options, HelpListsTheKeysWhileTheShowPlays) {
   const std::string help = usageText();
-  for (const char* key : {"Escape", "F11", "Left", "Right", "Page Down", "Page Up", "Home",
-                          "Space"})
+  for (const char* key :
+       {"Escape", "F11", "Left", "Right", "Page Down", "Page Up", "Home", "Space"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 

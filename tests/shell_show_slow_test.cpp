@@ -75,8 +75,8 @@ std::vector<unsigned char> shotFromTheProgram(uint32_t ms, int fps) {
   std::string program = QUARTZMOTH_PROGRAM, msText = std::to_string(ms),
               fpsText = std::to_string(fps), shot = "--shot", rate = "--fps";
   std::string pathText = path;
-  char* argv[] = {program.data(), shot.data(), msText.data(), pathText.data(), rate.data(),
-                  fpsText.data(), nullptr};
+  char* argv[] = {program.data(), shot.data(),    msText.data(), pathText.data(),
+                  rate.data(),    fpsText.data(), nullptr};
   // The program's leak check is not this test's business (in a sanitizer build Mesa leaves
   // a few allocations at exit); the rest of the environment passes on.
   std::vector<std::string> settings = {"ASAN_OPTIONS=detect_leaks=0"};

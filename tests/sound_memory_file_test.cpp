@@ -18,11 +18,11 @@ struct ReadCase {
 
 TEST(MemoryFile, ReadsAreClampedToTheEnd) {
   const ReadCase cases[] = {
-      {0, 4, 4, 4},     // inside
-      {6, 4, 4, 10},    // exactly to the end
-      {8, 4, 2, 10},    // across the end: what is left
-      {10, 4, 0, 10},   // at the end: nothing
-      {3, 0, 0, 3},     // nothing asked
+      {0, 4, 4, 4},    // inside
+      {6, 4, 4, 10},   // exactly to the end
+      {8, 4, 2, 10},   // across the end: what is left
+      {10, 4, 0, 10},  // at the end: nothing
+      {3, 0, 0, 3},    // nothing asked
   };
   for (const ReadCase& c : cases) {
     MemoryFile file{10, c.position, kBytes};
@@ -43,16 +43,12 @@ struct SeekCase {
 
 TEST(MemoryFile, SeeksFromEachOriginAndClamp) {
   const SeekCase cases[] = {
-      {5, 3, 0, 3},     // from the start
-      {5, 25, 0, 10},   // past the end: the size
-      {5, -1, 0, 0},    // before the start: 0
-      {5, 2, 1, 7},     // from the position
-      {5, -7, 1, 0},
-      {5, 9, 1, 10},
-      {5, 0, 2, 10},    // from the end
-      {5, -3, 2, 7},
-      {5, 4, 2, 10},
-      {5, 3, 3, 5},     // unknown origins leave the position
+      {5, 3, 0, 3},                                  // from the start
+      {5, 25, 0, 10},                                // past the end: the size
+      {5, -1, 0, 0},                                 // before the start: 0
+      {5, 2, 1, 7},                                  // from the position
+      {5, -7, 1, 0},  {5, 9, 1, 10}, {5, 0, 2, 10},  // from the end
+      {5, -3, 2, 7},  {5, 4, 2, 10}, {5, 3, 3, 5},   // unknown origins leave the position
       {5, 3, -1, 5},
   };
   for (const SeekCase& c : cases) {

@@ -135,7 +135,8 @@ TEST_F(SoundtrackTest, InitialiseRefusesWithoutAllCallbacks) {
 
 TEST_F(SoundtrackTest, StopHaltsTheAudioThreadThenFreeReleases) {
   AudioDriver driver("dummy");
-  setPlayerFileCallbacks(openMemoryFile, closeMemoryFile, readMemoryFile, seekMemoryFile, tellMemoryFile);
+  setPlayerFileCallbacks(openMemoryFile, closeMemoryFile, readMemoryFile, seekMemoryFile,
+                         tellMemoryFile);
   ASSERT_TRUE(initPlayer(44100));
   PlayerSong* song = loadPlayerSong("x");
   ASSERT_NE(song, nullptr);
@@ -180,7 +181,8 @@ TEST_F(SoundtrackTest, OfflineRenderIsTheSongThenSilence) {
   bool soundBeforeStop = false, silentAfterStop = true;
   for (size_t i = 0; i < 2 * 88200; i++) soundBeforeStop = soundBeforeStop || out[i] != 0;
   EXPECT_TRUE(soundBeforeStop);
-  for (size_t i = 2 * 88200; i < out.size(); i++) silentAfterStop = silentAfterStop && out[i] == 0;
+  for (size_t i = 2 * 88200; i < out.size(); i++)
+    silentAfterStop = silentAfterStop && out[i] == 0;
   EXPECT_TRUE(silentAfterStop);
   std::vector<int16_t> again;
   ASSERT_TRUE(renderSoundtrack(2000, 3000, again));
@@ -282,9 +284,9 @@ TEST_F(StartPartWay, PlayerLandsOnTheSampleAndSoundsAsTheSongDoesThere) {
 
 TEST_F(StartPartWay, CuedSongPlaysFromTheTimeGivenUnlessStoppedFirst) {
   struct Case {
-    bool stopFirst;         // the show stopped the music before it went live
-    MusicStatus status;     // after playCuedMusicFrom
-    uint32_t positionMs;    // where the song is then
+    bool stopFirst;       // the show stopped the music before it went live
+    MusicStatus status;   // after playCuedMusicFrom
+    uint32_t positionMs;  // where the song is then
   };
   const Case cases[] = {{false, MusicPlaying, 98765}, {true, MusicStopped, 0}};
   for (const Case& c : cases) {

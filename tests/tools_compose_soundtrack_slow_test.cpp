@@ -47,7 +47,8 @@ const Render& render(const std::string& name) {
     r.stereo = toFloat(samples);
   } else {
     r.stereo = renderModule(findEmbeddedAsset("soundtrack.xm"), kStems.at(name), kRenderSeconds);
-    for (size_t i = at(kStopMs) * 2; i < r.stereo.size(); i++) r.stereo[i] = 0;  // stopped as the show stops
+    for (size_t i = at(kStopMs) * 2; i < r.stereo.size(); i++)
+      r.stereo[i] = 0;  // stopped as the show stops
   }
   r.mono = monoOf(r.stereo);
   return renders[name] = r;
@@ -78,8 +79,10 @@ std::vector<Groove> grooves() {
   std::vector<Groove> out;
   for (size_t i = 0; i + 1 < std::size(kSections); i++)
     if (kSections[i].kick[0])
-      out.push_back({&kSections[i], static_cast<double>(kSections[i].startMs), static_cast<double>(kSections[i + 1].startMs),
-                     rowNear(rows, kSections[i].startMs, any), rowNear(rows, kSections[i + 1].startMs, any)});
+      out.push_back({&kSections[i], static_cast<double>(kSections[i].startMs),
+                     static_cast<double>(kSections[i + 1].startMs),
+                     rowNear(rows, kSections[i].startMs, any),
+                     rowNear(rows, kSections[i + 1].startMs, any)});
   return out;
 }
 
@@ -108,8 +111,8 @@ std::vector<double> grooveSnares(const Groove& g) {
   bool rolls = std::strstr(g.score->ending, "roll") != nullptr;
   std::vector<double> out;
   for (size_t r = g.firstRow; r < g.endRow; r++)
-    if (strikes(rows[r], "snare") && stepOf(g.score->snare, r - g.firstRow) == 'x' && !nearACue(rows[r].ms, 150) &&
-        !(rolls && r + 32 >= g.endRow))
+    if (strikes(rows[r], "snare") && stepOf(g.score->snare, r - g.firstRow) == 'x' &&
+        !nearACue(rows[r].ms, 150) && !(rolls && r + 32 >= g.endRow))
       out.push_back(rows[r].ms);
   return out;
 }
@@ -119,7 +122,8 @@ std::vector<double> grooveKicks(const Groove& g) {
   const std::vector<PlayedRow>& rows = playedRows();
   std::vector<double> out;
   for (size_t r = g.firstRow; r < g.endRow; r++)
-    if (rows[r].kick && (r - g.firstRow) % 8 == 0 && !nearACue(rows[r].ms, 300)) out.push_back(rows[r].ms);
+    if (rows[r].kick && (r - g.firstRow) % 8 == 0 && !nearACue(rows[r].ms, 300))
+      out.push_back(rows[r].ms);
   return out;
 }
 
@@ -139,8 +143,8 @@ TEST(ModuleSlowTest, SnareCutsThroughTheMix) {
       rest += windowBandPower(restOf("snare").mono, at(ms), at(80), 1000, 8000);
     }
     ASSERT_FALSE(hits.empty()) << g.score->name;
-    std::printf("%-8s snare over the rest, 1-8 kHz, first 80 ms: %+.1f dB (%zu hits)\n", g.score->name,
-                dB(snare / rest), hits.size());
+    std::printf("%-8s snare over the rest, 1-8 kHz, first 80 ms: %+.1f dB (%zu hits)\n",
+                g.score->name, dB(snare / rest), hits.size());
     EXPECT_GE(dB(snare / rest), 0.0) << g.score->name;
   }
 }
@@ -148,12 +152,15 @@ TEST(ModuleSlowTest, SnareCutsThroughTheMix) {
 // The kick holds 40 to 120 Hz: at least 3 dB over everything else there, in every section with
 // a groove; the drums are no longer far under the tonal parts.
 TEST(ModuleSlowTest, KickOwnsTheLowEnd) {
-  const LoudnessMeter drums = loudnessMeter(render("drums").stereo), tonal = loudnessMeter(restOf("drums").stereo);
+  const LoudnessMeter drums = loudnessMeter(render("drums").stereo),
+                      tonal = loudnessMeter(restOf("drums").stereo);
   for (const Groove& g : grooves()) {
     double kick = spanBandPower(render("kick"), g.fromMs, g.toMs, 40, 120);
     double rest = spanBandPower(restOf("kick"), g.fromMs, g.toMs, 40, 120);
-    std::printf("%-8s kick over the rest, 40-120 Hz: %+.1f dB; drums against tonal parts %+.1f LU\n", g.score->name,
-                dB(kick / rest), loudness(drums, g.fromMs, g.toMs) - loudness(tonal, g.fromMs, g.toMs));
+    std::printf(
+        "%-8s kick over the rest, 40-120 Hz: %+.1f dB; drums against tonal parts %+.1f LU\n",
+        g.score->name, dB(kick / rest),
+        loudness(drums, g.fromMs, g.toMs) - loudness(tonal, g.fromMs, g.toMs));
     EXPECT_GE(dB(kick / rest), 3.0) << g.score->name;
   }
 }
@@ -161,20 +168,25 @@ TEST(ModuleSlowTest, KickOwnsTheLowEnd) {
 // The kick's body is a tone of A minor (within 30 cents), so it does not rub against the bass.
 TEST(ModuleSlowTest, KickIsTunedToTheKey) {
   const int kScale[] = {9, 11, 0, 2, 4, 5, 7};  // pitch classes of A minor
-  std::vector<float> kick = monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), "kick", 49, 0.5));
+  std::vector<float> kick =
+      monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), "kick", 49, 0.5));
   const size_t size = 16384;
   std::vector<double> s = cleanSpectrum(kick, 0, size);
   size_t peak = 0;
   for (size_t k = 1; k + 1 < s.size(); k++)
-    if (k * kAnalysisRate / size >= 30 && k * kAnalysisRate / size <= 150 && (peak == 0 || s[k] > s[peak])) peak = k;
+    if (k * kAnalysisRate / size >= 30 && k * kAnalysisRate / size <= 150 &&
+        (peak == 0 || s[k] > s[peak]))
+      peak = k;
   ASSERT_GT(peak, 0u);
   double a = std::log(s[peak - 1]), b = std::log(s[peak]), c = std::log(s[peak + 1]);
   double hz = (peak + 0.5 * (a - c) / (a - 2 * b + c)) * kAnalysisRate / size;
   double semitones = 12 * std::log2(hz / 55.0);
   int nearest = static_cast<int>(std::lround(semitones));
-  std::printf("kick body %.1f Hz, %+.0f cents from the nearest semitone\n", hz, 100 * (semitones - nearest));
+  std::printf("kick body %.1f Hz, %+.0f cents from the nearest semitone\n", hz,
+              100 * (semitones - nearest));
   EXPECT_LE(std::fabs(semitones - nearest), 0.3);
-  EXPECT_NE(std::find(std::begin(kScale), std::end(kScale), ((9 + nearest) % 12 + 12) % 12), std::end(kScale))
+  EXPECT_NE(std::find(std::begin(kScale), std::end(kScale), ((9 + nearest) % 12 + 12) % 12),
+            std::end(kScale))
       << hz << " Hz is not a tone of A minor";
 }
 
@@ -199,12 +211,15 @@ TEST(ModuleSlowTest, BassDucksUnderTheKick) {
 TEST(ModuleSlowTest, LowOctavesCarryTheMix) {
   const size_t size = 16384;
   std::vector<double> s = averageSpectrum(render("mix").mono, 0, at(kStopMs), size);
-  auto octave = [&](double centre) { return bandPower(s, size, centre / std::sqrt(2.0), centre * std::sqrt(2.0)); };
+  auto octave = [&](double centre) {
+    return bandPower(s, size, centre / std::sqrt(2.0), centre * std::sqrt(2.0));
+  };
   double reference = octave(1000);
-  std::printf("octave bands against 1 kHz: 31.5 Hz %+.1f, 63 Hz %+.1f, 125 Hz %+.1f, 250 Hz %+.1f, 4 kHz %+.1f, 8 kHz %+.1f, 16 kHz %+.1f dB\n",
-              dB(octave(31.5) / reference), dB(octave(63) / reference), dB(octave(125) / reference),
-              dB(octave(250) / reference), dB(octave(4000) / reference), dB(octave(8000) / reference),
-              dB(octave(16000) / reference));
+  std::printf(
+      "octave bands against 1 kHz: 31.5 Hz %+.1f, 63 Hz %+.1f, 125 Hz %+.1f, 250 Hz %+.1f, 4 kHz %+.1f, 8 kHz %+.1f, 16 kHz %+.1f dB\n",
+      dB(octave(31.5) / reference), dB(octave(63) / reference), dB(octave(125) / reference),
+      dB(octave(250) / reference), dB(octave(4000) / reference), dB(octave(8000) / reference),
+      dB(octave(16000) / reference));
   EXPECT_GE(dB(octave(63) / reference), 5.0);
   EXPECT_GE(dB(octave(125) / reference), 5.0);
 }
@@ -212,7 +227,8 @@ TEST(ModuleSlowTest, LowOctavesCarryTheMix) {
 // Hats and crash are full-band: at least a tenth of their power (-10 dB) lies over 14 kHz.
 TEST(ModuleSlowTest, CymbalsReachPast14kHz) {
   for (const char* name : {"closed hat", "open hat", "crash"}) {
-    std::vector<float> note = monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), name, 49, 0.4));
+    std::vector<float> note =
+        monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), name, 49, 0.4));
     std::vector<double> s = averageSpectrum(note, 0, note.size(), 4096);
     double share = dB(bandPower(s, 4096, 14000, 22050) / bandPower(s, 4096, 20, 22050));
     std::printf("%-10s power over 14 kHz: %+.1f dB of the whole\n", name, share);
@@ -227,7 +243,8 @@ TEST(ModuleSlowTest, TonalNotesDoNotAlias) {
   std::set<std::pair<std::string, int>> notes;
   for (const PlayedRow& row : playedRows())
     for (const Struck& s : row.struck)
-      if (s.instrument == "bass" || s.instrument == "pad" || s.instrument == "arp" || s.instrument == "lead")
+      if (s.instrument == "bass" || s.instrument == "pad" || s.instrument == "arp" ||
+          s.instrument == "lead")
         notes.insert({s.instrument, s.note});
   ASSERT_GT(notes.size(), 20u);
   std::map<std::string, std::pair<double, int>> worst;  // per instrument: dB and note
@@ -235,7 +252,8 @@ TEST(ModuleSlowTest, TonalNotesDoNotAlias) {
     double f0 = 261.6256 * std::pow(2.0, (note - 49) / 12.0), between = 0, total = 0;
     size_t size = 1;
     while (size < 32 * kAnalysisRate / f0) size <<= 1;
-    std::vector<float> mono = monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), instrument, note, 0.05 + size / 44100.0));
+    std::vector<float> mono = monoOf(
+        renderNote(findEmbeddedAsset("soundtrack.xm"), instrument, note, 0.05 + size / 44100.0));
     std::vector<double> s = cleanSpectrum(mono, at(50), size);
     for (size_t k = 1; k < s.size(); k++) {
       double hz = static_cast<double>(k) * kAnalysisRate / size;
@@ -245,11 +263,13 @@ TEST(ModuleSlowTest, TonalNotesDoNotAlias) {
       if (std::fabs(hz - harmonic * f0) > f0 / 4) between += s[k];
     }
     double level = dB(between / total);
-    if (!worst.count(instrument) || level > worst[instrument].first) worst[instrument] = {level, note};
+    if (!worst.count(instrument) || level > worst[instrument].first)
+      worst[instrument] = {level, note};
     EXPECT_LE(level, -50.0) << instrument << " note " << note;
   }
   for (const auto& [instrument, w] : worst)
-    std::printf("%-5s worst energy between harmonics %.1f dB (XM note %d)\n", instrument.c_str(), w.first, w.second);
+    std::printf("%-5s worst energy between harmonics %.1f dB (XM note %d)\n", instrument.c_str(),
+                w.first, w.second);
 }
 
 // At every cut and flash the hit is the strongest onset within 60 ms either side, and it starts
@@ -259,15 +279,17 @@ TEST(ModuleSlowTest, HitsLandOnTheCues) {
   double early = 0, late = 0;
   for (uint32_t cue : kCues) {
     std::vector<FluxPoint> flux = spectralFlux(mix.mono, cue - 60.0, cue + 60.0);
-    auto strongest = std::max_element(flux.begin(), flux.end(),
-                                      [](const FluxPoint& a, const FluxPoint& b) { return a.flux < b.flux; });
+    auto strongest =
+        std::max_element(flux.begin(), flux.end(),
+                         [](const FluxPoint& a, const FluxPoint& b) { return a.flux < b.flux; });
     ASSERT_NE(strongest, flux.end());
     double offset = strongest->ms - cue;
     early = std::min(early, offset), late = std::max(late, offset);
     EXPECT_GE(offset, 0.0) << "the strongest onset near " << cue << " ms comes before it";
     EXPECT_LE(offset, 15.0) << "the strongest onset near " << cue << " ms comes late";
   }
-  std::printf("strongest onsets within 60 ms of the cues: %+.0f to %+.0f ms from them\n", early, late);
+  std::printf("strongest onsets within 60 ms of the cues: %+.0f to %+.0f ms from them\n", early,
+              late);
 }
 
 // Every hit inside a groove stands at least 3 dB over an ordinary beat of its section: the
@@ -280,7 +302,8 @@ TEST(ModuleSlowTest, HitsStandOverTheBeat) {
   for (const Groove& g : grooves()) {
     std::vector<double> beats;
     for (size_t r = g.firstRow; r + 32 < g.endRow; r++)
-      if ((r - g.firstRow) % 8 == 0 && (rows[r].kick || strikes(rows[r], "snare")) && !nearACue(rows[r].ms, 300))
+      if ((r - g.firstRow) % 8 == 0 && (rows[r].kick || strikes(rows[r], "snare")) &&
+          !nearACue(rows[r].ms, 300))
         beats.push_back(loudness(meter, rows[r].ms, rows[r].ms + 100));
     if (beats.empty()) continue;
     std::sort(beats.begin(), beats.end());

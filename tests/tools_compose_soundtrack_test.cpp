@@ -38,19 +38,19 @@ TEST_F(ModuleTest, HeaderFacts) {
   ASSERT_GT(module.size, 336u);
   EXPECT_EQ(std::memcmp(module.bytes, "Extended Module: ", 17), 0);
   EXPECT_EQ(module.bytes[37], 0x1A);
-  EXPECT_EQ(u16(58), 0x0104);                 // format version
-  EXPECT_EQ(u32(60), 276u);                   // header size
+  EXPECT_EQ(u16(58), 0x0104);  // format version
+  EXPECT_EQ(u32(60), 276u);    // header size
   int orders = u16(64), channels = u16(68), patterns = u16(70), instruments = u16(72);
   EXPECT_GE(orders, 1);
   EXPECT_LE(orders, 256);
-  EXPECT_EQ(u16(66), 0);                      // restart position
+  EXPECT_EQ(u16(66), 0);  // restart position
   EXPECT_GE(channels, 4);
   EXPECT_LE(channels, 32);
   EXPECT_GE(instruments, 9);
   EXPECT_LE(instruments, 13);
-  EXPECT_EQ(u16(74) & 1, 1);                  // linear frequency table
-  EXPECT_EQ(u16(76), 3);                      // ticks per row
-  EXPECT_EQ(u16(78), 130);                    // BPM
+  EXPECT_EQ(u16(74) & 1, 1);  // linear frequency table
+  EXPECT_EQ(u16(76), 3);      // ticks per row
+  EXPECT_EQ(u16(78), 130);    // BPM
   for (int i = 0; i < orders; i++) EXPECT_LT(module.bytes[80 + i], patterns) << "order " << i;
   EXPECT_LE(module.size, 256u * 1024);
 }
@@ -67,18 +67,21 @@ TEST_F(ModuleTest, SamplesAreClickFree) {
     int samples = u16(at + 27);
     ASSERT_GE(samples, 1) << "instrument " << i + 1;
     ASSERT_LE(samples, 16) << "instrument " << i + 1;
-    for (int note = 0; note < 96; note++) EXPECT_LT(module.bytes[at + 33 + note], samples) << "instrument " << i + 1;
+    for (int note = 0; note < 96; note++)
+      EXPECT_LT(module.bytes[at + 33 + note], samples) << "instrument " << i + 1;
     size_t data = at + headerSize + 40 * samples;
     for (int k = 0; k < samples; k++) {
       size_t sampleHeader = at + headerSize + 40 * k;
-      uint32_t length = u32(sampleHeader), loopStart = u32(sampleHeader + 4), loopLength = u32(sampleHeader + 8);
+      uint32_t length = u32(sampleHeader), loopStart = u32(sampleHeader + 4),
+               loopLength = u32(sampleHeader + 8);
       int type = module.bytes[sampleHeader + 14];
       bool sixteen = type & 0x10, looped = (type & 3) != 0;
       int width = sixteen ? 2 : 1;
       std::vector<double> wave(length / width);
       int value = 0;
       for (size_t n = 0; n < wave.size(); n++) {
-        if (sixteen) value = static_cast<int16_t>(value + static_cast<int16_t>(u16(data + 2 * n)));
+        if (sixteen)
+          value = static_cast<int16_t>(value + static_cast<int16_t>(u16(data + 2 * n)));
         else value = static_cast<int8_t>(value + static_cast<int8_t>(module.bytes[data + n]));
         wave[n] = value / (sixteen ? 32768.0 : 128.0);
       }
@@ -91,8 +94,10 @@ TEST_F(ModuleTest, SamplesAreClickFree) {
       EXPECT_LT(std::fabs(mean), 0.01) << "instrument " << i + 1 << " sample " << k << " DC";
       if (looped) {
         size_t first = loopStart / width, last = (loopStart + loopLength) / width - 1;
-        EXPECT_LT(std::fabs(wave[first]), 0.05) << "instrument " << i + 1 << " sample " << k << " loop start";
-        EXPECT_LE(std::fabs(wave[first] - wave[last]), biggestStep) << "instrument " << i + 1 << " sample " << k << " loop seam";
+        EXPECT_LT(std::fabs(wave[first]), 0.05)
+            << "instrument " << i + 1 << " sample " << k << " loop start";
+        EXPECT_LE(std::fabs(wave[first] - wave[last]), biggestStep)
+            << "instrument " << i + 1 << " sample " << k << " loop seam";
       } else {
         EXPECT_LT(std::fabs(wave.front()), 0.02) << "instrument " << i + 1 << " sample " << k;
         EXPECT_LT(std::fabs(wave.back()), 0.02) << "instrument " << i + 1 << " sample " << k;
@@ -105,8 +110,8 @@ TEST_F(ModuleTest, SamplesAreClickFree) {
 }
 
 TEST_F(ModuleTest, LengthInLibopenmptAndLibxmp) {
-  openmpt_module* m = openmpt_module_create_from_memory2(module.bytes, module.size, nullptr, nullptr,
-                                                         nullptr, nullptr, nullptr, nullptr, nullptr);
+  openmpt_module* m = openmpt_module_create_from_memory2(
+      module.bytes, module.size, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(m, nullptr);
   double seconds = openmpt_module_get_duration_seconds(m);
   EXPECT_GE(seconds, kStopSeconds + 0.5);
@@ -149,17 +154,20 @@ TEST_F(ModuleTest, SectionsAreWholeBars) {
   std::vector<size_t> starts;
   for (size_t i = 0; i + 1 < sections; i++) {
     size_t at = rowNear(rows, kSections[i].startMs, [](const PlayedRow&) { return true; });
-    EXPECT_LE(std::fabs(rows[at].ms - kSections[i].startMs), 12.0) << kSections[i].name << " starts off its time";
+    EXPECT_LE(std::fabs(rows[at].ms - kSections[i].startMs), 12.0)
+        << kSections[i].name << " starts off its time";
     starts.push_back(at);
   }
   starts.push_back(rows.size());
   for (size_t i = 0; i + 1 < sections; i++) {
     if (!kSections[i].kick[0]) continue;
     size_t length = starts[i + 1] - starts[i];
-    EXPECT_EQ(length % 32, 0u) << kSections[i].name << " is " << length / 32 << " bars and " << length % 32 << " rows";
+    EXPECT_EQ(length % 32, 0u) << kSections[i].name << " is " << length / 32 << " bars and "
+                               << length % 32 << " rows";
     for (size_t r = starts[i] + 1; r < starts[i + 1]; r++)
       if (rows[r].bpm != rows[r - 1].bpm)
-        EXPECT_EQ((r - starts[i]) % 32, 0u) << kSections[i].name << " changes tempo inside a bar, row " << r - starts[i];
+        EXPECT_EQ((r - starts[i]) % 32, 0u)
+            << kSections[i].name << " changes tempo inside a bar, row " << r - starts[i];
   }
 }
 
@@ -196,7 +204,8 @@ TEST_F(ModuleTest, NothingStartsBesideAHit) {
       size_t r = h + d;
       if (r >= rows.size() || pinned[r]) continue;
       for (const Struck& s : rows[r].struck)
-        ADD_FAILURE() << s.instrument << " starts " << d << " rows from the hit at " << cue << " ms";
+        ADD_FAILURE() << s.instrument << " starts " << d << " rows from the hit at " << cue
+                      << " ms";
     }
   }
 }
@@ -234,11 +243,13 @@ TEST_F(ModuleTest, TheFinaleNeverRepeatsTwoBars) {
     std::multiset<std::string> chunk;
     for (size_t i = r; i < r + 64; i++)
       for (const Struck& s : rows[i].struck)
-        if (s.instrument == "bass" || s.instrument == "pad" || s.instrument == "arp" || s.instrument == "lead")
+        if (s.instrument == "bass" || s.instrument == "pad" || s.instrument == "arp" ||
+            s.instrument == "lead")
           chunk.insert(std::to_string(i - r) + " " + s.instrument + " " + std::to_string(s.note));
     for (size_t c = 0; c < chunks.size(); c++)
-      EXPECT_NE(chunk, chunks[c]) << "bars " << 2 * chunks.size() + 1 << "-" << 2 * chunks.size() + 2
-                                  << " of the finale repeat bars " << 2 * c + 1 << "-" << 2 * c + 2;
+      EXPECT_NE(chunk, chunks[c])
+          << "bars " << 2 * chunks.size() + 1 << "-" << 2 * chunks.size() + 2
+          << " of the finale repeat bars " << 2 * c + 1 << "-" << 2 * c + 2;
     chunks.push_back(chunk);
   }
   EXPECT_GE(chunks.size(), 6u);
@@ -253,7 +264,8 @@ TEST_F(ModuleTest, StabsAreFullChords) {
     size_t at = rowNear(rows, ms, [](const PlayedRow& r) { return r.accent; });
     std::multiset<std::string> struck;
     for (const Struck& s : rows[at].struck) struck.insert(s.instrument);
-    for (const char* part : {"lead", "arp", "crash", "kick"}) EXPECT_TRUE(struck.count(part)) << part << " at " << ms;
+    for (const char* part : {"lead", "arp", "crash", "kick"})
+      EXPECT_TRUE(struck.count(part)) << part << " at " << ms;
     EXPECT_GE(struck.count("bass"), 2u) << "no octave bass at " << ms;
   }
 }
@@ -293,7 +305,8 @@ TEST_F(ModuleTest, EndsOnADominantToTonicCadence) {
     std::vector<int> classes;
     for (int note : row.padNotes) classes.push_back((note - 1) % 12);
     std::sort(classes.begin(), classes.end());
-    EXPECT_EQ(classes, std::vector<int>(stab.pitchClasses, stab.pitchClasses + 3)) << "the chord at " << stab.ms;
+    EXPECT_EQ(classes, std::vector<int>(stab.pitchClasses, stab.pitchClasses + 3))
+        << "the chord at " << stab.ms;
   }
 }
 
@@ -309,7 +322,8 @@ struct Level {
   double peak, rms;
 };
 Level level(const std::vector<int16_t>& s, double fromMs, double toMs) {
-  size_t a = 2 * static_cast<size_t>(fromMs * kRate / 1000), b = 2 * static_cast<size_t>(toMs * kRate / 1000);
+  size_t a = 2 * static_cast<size_t>(fromMs * kRate / 1000),
+         b = 2 * static_cast<size_t>(toMs * kRate / 1000);
   double peak = 0, sum = 0;
   for (size_t i = a; i < b; i++) {
     peak = std::max(peak, std::fabs(s[i] / 32768.0));
@@ -335,8 +349,10 @@ TEST_F(ModuleTest, RenderFollowsThePicture) {
   ASSERT_FALSE(s.empty());
   double opening = level(s, 1000, 13000).rms, drop = level(s, 14500, 21000).rms;
   EXPECT_LT(opening, drop - 6) << "the opening is not quieter than the drop";
-  EXPECT_LT(level(s, 29700, 30200).rms, level(s, 28000, 29400).rms - 10) << "the break does not hold its breath";
-  EXPECT_LT(level(s, 112400, 112950).rms, level(s, 110000, 111900).rms - 6) << "no hush in the dark";
+  EXPECT_LT(level(s, 29700, 30200).rms, level(s, 28000, 29400).rms - 10)
+      << "the break does not hold its breath";
+  EXPECT_LT(level(s, 112400, 112950).rms, level(s, 110000, 111900).rms - 6)
+      << "no hush in the dark";
   EXPECT_GT(level(s, 150200, 150600).peak, -20.0) << "no last chord";
   EXPECT_LT(level(s, 151950, 152050).peak, -50.0) << "the last chord has not died away";
 }
@@ -347,7 +363,9 @@ const LoudnessMeter& showMeter() {
   return meter;
 }
 double loudness(double fromMs, double toMs) { return loudness(showMeter(), fromMs, toMs); }
-double integratedLoudness(double fromMs, double toMs) { return integratedLoudness(showMeter(), fromMs, toMs); }
+double integratedLoudness(double fromMs, double toMs) {
+  return integratedLoudness(showMeter(), fromMs, toMs);
+}
 
 // The dynamic arc: a hushed opening and break, the knot above the main section with a build
 // into the fade at 112 s, the tunnel or the finale at least as loud as the knot, and the whole
@@ -355,20 +373,25 @@ double integratedLoudness(double fromMs, double toMs) { return integratedLoudnes
 TEST_F(ModuleTest, LoudnessFollowsTheShow) {
   const std::vector<int16_t>& s = showRender();
   ASSERT_FALSE(s.empty());
-  double opening = loudness(1000, 13000), drop = loudness(14000, 29450), hush = loudness(29450, 30290);
+  double opening = loudness(1000, 13000), drop = loudness(14000, 29450),
+         hush = loudness(29450, 30290);
   double main = loudness(59800, 82080), knot = loudness(96700, 112020);
   double tunnel = loudness(113000, 128100), finale = loudness(128100, 148200);
   EXPECT_LE(opening, drop - 6) << "the opening is not well under the drop";
   EXPECT_LE(hush, drop - 8) << "the break is not hushed";
   EXPECT_GE(knot, main + 1.5) << "the knot does not rise above the main section";
-  EXPECT_GE(std::max(tunnel, finale), knot) << "neither the tunnel nor the finale reaches the knot";
-  EXPECT_GE(loudness(109020, 112020), loudness(96700, 99700) + 1.5) << "nothing builds into the fade";
+  EXPECT_GE(std::max(tunnel, finale), knot)
+      << "neither the tunnel nor the finale reaches the knot";
+  EXPECT_GE(loudness(109020, 112020), loudness(96700, 99700) + 1.5)
+      << "nothing builds into the fade";
   double whole = integratedLoudness(0, 152050);
   EXPECT_NEAR(whole, -14.0, 1.0) << "the whole mix";
   double peak = truePeakDb(toFloat(s));
   EXPECT_LE(peak, -1.0);
-  std::printf("opening %.1f drop %.1f break %.1f main %.1f knot %.1f tunnel %.1f finale %.1f build %.1f -> %.1f whole %.1f LUFS, true peak %.1f dBFS\n",
-              opening, drop, hush, main, knot, tunnel, finale, loudness(96700, 99700), loudness(109020, 112020), whole, peak);
+  std::printf(
+      "opening %.1f drop %.1f break %.1f main %.1f knot %.1f tunnel %.1f finale %.1f build %.1f -> %.1f whole %.1f LUFS, true peak %.1f dBFS\n",
+      opening, drop, hush, main, knot, tunnel, finale, loudness(96700, 99700),
+      loudness(109020, 112020), whole, peak);
 }
 
 }  // namespace

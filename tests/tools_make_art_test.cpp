@@ -53,9 +53,9 @@ Image decode(const std::vector<uint8_t>& bytes, int width, int height, bool pale
   for (size_t n = 0; n < size_t(width) * height; ++n) {
     const int index = bytes[start + n];
     image.indices.push_back(index);
-    image.pixels.push_back(paletteForm ? Rgb{bytes[3 * index], bytes[3 * index + 1],
-                                             bytes[3 * index + 2]}
-                                       : Rgb{index, index, index});
+    image.pixels.push_back(paletteForm
+                               ? Rgb{bytes[3 * index], bytes[3 * index + 1], bytes[3 * index + 2]}
+                               : Rgb{index, index, index});
   }
   return image;
 }
@@ -89,7 +89,8 @@ constexpr const char* kAssetNames[] = {
 TEST(ArtAssets, ToolRewritesTheCommittedAssetsByteForByte) {
   const fs::path tool = fs::path(QUARTZMOTH_BINARY_DIR) / "make_art";
   ASSERT_TRUE(fs::exists(tool)) << "build the make_art tool first";
-  const fs::path outDir = fs::temp_directory_path() / ("make_art_test_" + std::to_string(::getpid()));
+  const fs::path outDir =
+      fs::temp_directory_path() / ("make_art_test_" + std::to_string(::getpid()));
   fs::create_directories(outDir);
   const std::string command = "'" + tool.string() + "' '" + outDir.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -121,9 +122,11 @@ const ImageFacts kImageFacts[] = {
     {"blue_tiles.bin", 256, 256, true, {{129, 192, 212}, {48, 124, 162}, {1, 2, 2}}},
     {"pink_frame.bin", 256, 256, true, {{162, 48, 107}, {212, 129, 179}, {255, 255, 255}}},
     {"star.bin", 256, 256, true, {{241, 0, 0}, {0, 0, 0}, {255, 198, 43}}},
-    {"disc.bin", 256, 256, true,
-     {{87, 108, 154}, {148, 175, 221}, {41, 41, 41}, {255, 255, 255}}},
-    {"octagon_tiles.bin", 256, 256, true,
+    {"disc.bin", 256, 256, true, {{87, 108, 154}, {148, 175, 221}, {41, 41, 41}, {255, 255, 255}}},
+    {"octagon_tiles.bin",
+     256,
+     256,
+     true,
      {{109, 66, 52}, {182, 130, 104}, {189, 123, 90}, {0, 0, 0}}},
     {"rounded_square.bin", 64, 64, false, {{255, 255, 255}, {0, 0, 0}}},
     {"star_outline.bin", 120, 88, true, {{0, 0, 0}, {255, 255, 255}}},
@@ -166,34 +169,34 @@ struct PixelFact {
 };
 
 const PixelFact kPixelFacts[] = {
-    {"blue_tiles.bin", 0, 0, {1, 2, 2}},            // border line
-    {"blue_tiles.bin", 64, 64, {129, 192, 212}},    // light tile, top left
-    {"blue_tiles.bin", 192, 64, {48, 124, 162}},    // dark tile, top right
-    {"blue_tiles.bin", 64, 192, {48, 124, 162}},    // dark tile, bottom left
-    {"blue_tiles.bin", 192, 192, {129, 192, 212}},  // light tile, bottom right
-    {"blue_tiles.bin", 128, 128, {1, 2, 2}},        // crossing of the middle lines
-    {"pink_frame.bin", 4, 4, {162, 48, 107}},       // field
-    {"pink_frame.bin", 128, 128, {255, 255, 255}},  // inner square
-    {"pink_frame.bin", 128, 45, {212, 129, 179}},   // pink frame above the inner square
-    {"pink_frame.bin", 128, 20, {162, 48, 107}},    // field above the frame
-    {"star.bin", 3, 3, {255, 198, 43}},             // field
-    {"star.bin", 124, 120, {241, 0, 0}},            // centre of the star
-    {"disc.bin", 3, 3, {87, 108, 154}},             // field
-    {"disc.bin", 128, 128, {255, 255, 255}},        // centre
-    {"disc.bin", 128, 128 + 70, {148, 175, 221}},   // band
-    {"disc.bin", 128 - 83, 128, {41, 41, 41}},      // rim
-    {"octagon_tiles.bin", 64, 64, {109, 66, 52}},    // dark octagon, top left
-    {"octagon_tiles.bin", 192, 64, {182, 130, 104}}, // light octagon, top right
-    {"octagon_tiles.bin", 64, 192, {182, 130, 104}}, // light octagon, bottom left
-    {"octagon_tiles.bin", 192, 192, {109, 66, 52}},  // dark octagon, bottom right
-    {"octagon_tiles.bin", 128, 128, {189, 123, 90}}, // ground where four octagons meet
-    {"octagon_tiles.bin", 0, 0, {189, 123, 90}},     // ground at the corner
-    {"octagon_tiles.bin", 64, 4, {0, 0, 0}},         // outline of the top left octagon
-    {"rounded_square.bin", 1, 32, {0, 0, 0}},        // margin
-    {"rounded_square.bin", 2, 32, {255, 255, 255}},  // edge of the square
-    {"rounded_square.bin", 32, 61, {255, 255, 255}}, // bottom edge of the square
-    {"rounded_square.bin", 32, 62, {0, 0, 0}},       // bottom margin
-    {"rounded_square.bin", 2, 2, {0, 0, 0}},         // outside the rounded corner
+    {"blue_tiles.bin", 0, 0, {1, 2, 2}},              // border line
+    {"blue_tiles.bin", 64, 64, {129, 192, 212}},      // light tile, top left
+    {"blue_tiles.bin", 192, 64, {48, 124, 162}},      // dark tile, top right
+    {"blue_tiles.bin", 64, 192, {48, 124, 162}},      // dark tile, bottom left
+    {"blue_tiles.bin", 192, 192, {129, 192, 212}},    // light tile, bottom right
+    {"blue_tiles.bin", 128, 128, {1, 2, 2}},          // crossing of the middle lines
+    {"pink_frame.bin", 4, 4, {162, 48, 107}},         // field
+    {"pink_frame.bin", 128, 128, {255, 255, 255}},    // inner square
+    {"pink_frame.bin", 128, 45, {212, 129, 179}},     // pink frame above the inner square
+    {"pink_frame.bin", 128, 20, {162, 48, 107}},      // field above the frame
+    {"star.bin", 3, 3, {255, 198, 43}},               // field
+    {"star.bin", 124, 120, {241, 0, 0}},              // centre of the star
+    {"disc.bin", 3, 3, {87, 108, 154}},               // field
+    {"disc.bin", 128, 128, {255, 255, 255}},          // centre
+    {"disc.bin", 128, 128 + 70, {148, 175, 221}},     // band
+    {"disc.bin", 128 - 83, 128, {41, 41, 41}},        // rim
+    {"octagon_tiles.bin", 64, 64, {109, 66, 52}},     // dark octagon, top left
+    {"octagon_tiles.bin", 192, 64, {182, 130, 104}},  // light octagon, top right
+    {"octagon_tiles.bin", 64, 192, {182, 130, 104}},  // light octagon, bottom left
+    {"octagon_tiles.bin", 192, 192, {109, 66, 52}},   // dark octagon, bottom right
+    {"octagon_tiles.bin", 128, 128, {189, 123, 90}},  // ground where four octagons meet
+    {"octagon_tiles.bin", 0, 0, {189, 123, 90}},      // ground at the corner
+    {"octagon_tiles.bin", 64, 4, {0, 0, 0}},          // outline of the top left octagon
+    {"rounded_square.bin", 1, 32, {0, 0, 0}},         // margin
+    {"rounded_square.bin", 2, 32, {255, 255, 255}},   // edge of the square
+    {"rounded_square.bin", 32, 61, {255, 255, 255}},  // bottom edge of the square
+    {"rounded_square.bin", 32, 62, {0, 0, 0}},        // bottom margin
+    {"rounded_square.bin", 2, 2, {0, 0, 0}},          // outside the rounded corner
 };
 
 TEST(ArtAssets, PixelsAtKnownPlaces) {
@@ -203,7 +206,8 @@ TEST(ArtAssets, PixelsAtKnownPlaces) {
       if (missing.find(fact.name) == std::string::npos) missing += std::string(" ") + fact.name;
       continue;
     }
-    SCOPED_TRACE(std::string(fact.name) + " at " + std::to_string(fact.x) + "," + std::to_string(fact.y));
+    SCOPED_TRACE(std::string(fact.name) + " at " + std::to_string(fact.x) + "," +
+                 std::to_string(fact.y));
     const ImageFacts* facts = nullptr;
     for (const ImageFacts& f : kImageFacts) {
       if (std::string(f.name) == fact.name) facts = &f;
@@ -243,7 +247,8 @@ TEST(ArtAssets, RoundedSquareHasATwoPixelMarginAndSoftCorners) {
       if (margin) {
         ASSERT_EQ(v, 0) << x << "," << y;
       } else if (v != 0 && v != 255) {
-        EXPECT_TRUE((x < 12 || x > 51) && (y < 12 || y > 51)) << "grey away from a corner " << x << "," << y;
+        EXPECT_TRUE((x < 12 || x > 51) && (y < 12 || y > 51))
+            << "grey away from a corner " << x << "," << y;
         ++softCornerPixels;
       }
     }
@@ -265,7 +270,8 @@ std::vector<int> columnsOf(const Image& image, int row, Rgb colour) {
 // Number of separate runs in a sorted list of columns.
 int runCount(const std::vector<int>& columns) {
   int runs = 0;
-  for (size_t k = 0; k < columns.size(); ++k) runs += (k == 0 || columns[k] != columns[k - 1] + 1);
+  for (size_t k = 0; k < columns.size(); ++k)
+    runs += (k == 0 || columns[k] != columns[k - 1] + 1);
   return runs;
 }
 
@@ -299,7 +305,9 @@ TEST(ArtAssets, StarOutlineSpansItsBoxWithTheSinglePointDown) {
 TEST(ArtAssets, StarOutlineIsFourToSixPixelsThick) {
   if (!haveAsset("star_outline.bin")) FAIL() << "missing asset star_outline.bin";
   const Image image = loadImage("star_outline.bin", 120, 88, true);
-  auto white = [&](int x, int y) { return x >= 0 && y >= 0 && x < 120 && y < 88 && image.at(x, y).r == 255; };
+  auto white = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < 120 && y < 88 && image.at(x, y).r == 255;
+  };
   // The share of white pixels whose whole disc of the given radius is white (a square for
   // radius 1): a stroke at least 4 thick keeps about half of its pixels under radius 1, a
   // stroke under 7 thick loses all but its joins under radius 3.
@@ -435,13 +443,15 @@ TEST(ArtAssets, FontGlyphsAreWhiteWithADarkOutlineOneToTwoPixelsWide) {
         if (grey > 0) {
           // Lit pixels are ringed by the outline: none touches the outside of the mask.
           for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-            EXPECT_TRUE(byteAt(x + dx, y + dy) & 0x80) << "lit pixel at the edge " << x << "," << y;
+            EXPECT_TRUE(byteAt(x + dx, y + dy) & 0x80)
+                << "lit pixel at the edge " << x << "," << y;
           }
         } else {
           // The outline is at most two pixels wide: a lit pixel lies within two.
           bool litNearby = false;
           for (int dy = -2; dy <= 2; ++dy) {
-            for (int dx = -2; dx <= 2; ++dx) litNearby = litNearby || (byteAt(x + dx, y + dy) & 0x7F) > 0;
+            for (int dx = -2; dx <= 2; ++dx)
+              litNearby = litNearby || (byteAt(x + dx, y + dy) & 0x7F) > 0;
           }
           EXPECT_TRUE(litNearby) << "outline wider than two pixels at " << x << "," << y;
         }
@@ -574,7 +584,8 @@ TEST(ArtAssets, FontGlyphsKeepANearlyOpaqueCoreUnderTheBlurredMask) {
     int core = 0;
     for (int y = 0; y < kStripHeight; ++y) {
       for (int x = glyph.first; x <= glyph.last; ++x) {
-        core += mask[size_t(y) * kStripWidth + x] >= 240 && strip[size_t(y) * kStripWidth + x] == 0xFF;
+        core += mask[size_t(y) * kStripWidth + x] >= 240 &&
+                strip[size_t(y) * kStripWidth + x] == 0xFF;
       }
     }
     EXPECT_GE(core, 4);

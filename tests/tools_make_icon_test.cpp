@@ -51,8 +51,8 @@ class IconTest : public ::testing::Test {
 
   Icon read(int size) const {
     Icon icon;
-    const fs::path path = outDir / (std::to_string(size) + "x" + std::to_string(size)) /
-                          "apps" / "quartzmoth.png";
+    const fs::path path =
+        outDir / (std::to_string(size) + "x" + std::to_string(size)) / "apps" / "quartzmoth.png";
     int width = 0, height = 0;
     EXPECT_TRUE(readPngFile(path.string(), width, height, icon.bottomUp)) << path;
     EXPECT_EQ(width, size) << path;
@@ -146,8 +146,10 @@ TEST_F(IconTest, EnlargedSizesKeepTheMarginAndACrispEdge) {
       // Alpha along the middle of the icon from one side inward.
       auto alphaAt = [&](int inward) {
         const int m = size / 2, far = size - 1 - inward;
-        const Rgba p = side == 0 ? icon.at(inward, m) : side == 1 ? icon.at(far, m)
-                     : side == 2 ? icon.at(m, inward) : icon.at(m, far);
+        const Rgba p = side == 0   ? icon.at(inward, m)
+                       : side == 1 ? icon.at(far, m)
+                       : side == 2 ? icon.at(m, inward)
+                                   : icon.at(m, far);
         return p.a;
       };
       int partial = 0;

@@ -38,8 +38,8 @@ constexpr int kColumns = 4;
 constexpr int kTileWidth = kShowWidth / 2, kTileHeight = kShowHeight / 2;
 
 // Halves the frame (2 x 2 box filter) into its tile of the sheet. Both are bottom row first.
-void placeTile(const std::vector<unsigned char>& frame, int tile, int sheetWidth,
-               int sheetHeight, std::vector<unsigned char>& sheet) {
+void placeTile(const std::vector<unsigned char>& frame, int tile, int sheetWidth, int sheetHeight,
+               std::vector<unsigned char>& sheet) {
   const int column = tile % kColumns, row = tile / kColumns;
   const int left = column * kTileWidth;
   const int bottom = sheetHeight - (row + 1) * kTileHeight;

@@ -35,9 +35,9 @@
 namespace {
 
 const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};  // pixels, the hicolor sizes
-constexpr int kStarSize = 256;   // star.bin: 256 x 256, palette form
-constexpr int kMaskSize = 64;    // rounded_square.bin: 64 x 64, grey form
-constexpr int kSamples = 8;      // samples per icon pixel along each axis
+constexpr int kStarSize = 256;                                // star.bin: 256 x 256, palette form
+constexpr int kMaskSize = 64;  // rounded_square.bin: 64 x 64, grey form
+constexpr int kSamples = 8;    // samples per icon pixel along each axis
 
 // A picture as floating-point channels, first row first, 4 channels per pixel (0..255).
 struct Picture {
@@ -57,7 +57,8 @@ bool loadPicture(const char* name, int size, bool hasPalette, Picture& picture) 
   picture.size = size;
   picture.channels.resize(size_t(size) * size * 4);
   for (size_t n = 0; n < size_t(size) * size; ++n)
-    for (int c = 0; c < 4; ++c) picture.channels[n * 4 + c] = float((pixels[n] >> (8 * c)) & 0xFF);
+    for (int c = 0; c < 4; ++c)
+      picture.channels[n * 4 + c] = float((pixels[n] >> (8 * c)) & 0xFF);
   delete[] pixels;
   return true;
 }
@@ -93,8 +94,7 @@ float sampleBilinear(const Picture& picture, float x, float y, int c) {
   const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
   const float wx = fx - float(x0), wy = fy - float(y0);
   const float top = at(picture, x0, y0, c) * (1 - wx) + at(picture, x0 + 1, y0, c) * wx;
-  const float bottom =
-      at(picture, x0, y0 + 1, c) * (1 - wx) + at(picture, x0 + 1, y0 + 1, c) * wx;
+  const float bottom = at(picture, x0, y0 + 1, c) * (1 - wx) + at(picture, x0 + 1, y0 + 1, c) * wx;
   return top * (1 - wy) + bottom * wy;
 }
 
@@ -147,7 +147,8 @@ std::vector<uint8_t> encodeRgbaPng(int size, const std::vector<uint8_t>& rgba) {
   png_alloc_size_t bytes = 0;
   if (!png_image_write_to_memory(&image, nullptr, &bytes, 0, rgba.data(), 0, nullptr)) return {};
   std::vector<uint8_t> png(bytes);
-  if (!png_image_write_to_memory(&image, png.data(), &bytes, 0, rgba.data(), 0, nullptr)) return {};
+  if (!png_image_write_to_memory(&image, png.data(), &bytes, 0, rgba.data(), 0, nullptr))
+    return {};
   png.resize(bytes);
   return png;
 }
@@ -182,7 +183,8 @@ std::vector<uint8_t> iconFile(const std::vector<std::pair<int, std::vector<uint8
     appendLittleEndian(out, offset, 4);
     offset += uint32_t(png.size());
   }
-  for (const auto& image : images) out.insert(out.end(), image.second.begin(), image.second.end());
+  for (const auto& image : images)
+    out.insert(out.end(), image.second.begin(), image.second.end());
   return out;
 }
 

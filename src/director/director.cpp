@@ -13,13 +13,13 @@
 namespace {
 
 struct Director {
-  uint32_t clockStartMs;   // clock reading at the first frame
+  uint32_t clockStartMs;  // clock reading at the first frame
   bool clockStarted;
-  uint32_t demoMs;         // demo time of the last frame
-  size_t sceneCueIndex;    // next scene cue row to test; sceneCues().size() = exhausted
+  uint32_t demoMs;       // demo time of the last frame
+  size_t sceneCueIndex;  // next scene cue row to test; sceneCues().size() = exhausted
   int currentSceneId;
-  uint32_t localShiftMs;   // added to demo time (wrapping) to form local time
-  uint32_t localMs;        // local time given to the scene in the last frame
+  uint32_t localShiftMs;  // added to demo time (wrapping) to form local time
+  uint32_t localMs;       // local time given to the scene in the last frame
   size_t tintCueIndex;
   size_t overlayCueIndex;
   int currentOverlayId;
@@ -69,10 +69,8 @@ void renderScene(uint32_t t, bool drawn) {
   director.localMs = t + director.localShiftMs;
   if (!drawn) return;
   const SceneSteps* scene = sceneLookup(director.currentSceneId);
-  if (scene != nullptr)
-    scene->render(director.localMs);
-  else
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (scene != nullptr) scene->render(director.localMs);
+  else glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void fireTintCue(uint32_t t) {
@@ -139,7 +137,7 @@ void performRemainingReleases() { performDueReleases(UINT32_MAX); }
 bool showFinished() { return director.showFinished; }
 
 DirectorState directorState() {
-  return {director.demoMs,           director.currentSceneId,        director.localMs,
+  return {director.demoMs,           director.currentSceneId,    director.localMs,
           director.currentOverlayId, int(director.releaseCount), int(director.sceneCueIndex)};
 }
 

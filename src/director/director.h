@@ -25,12 +25,12 @@
 #include "scenes/scenes.h"
 
 struct DirectorState {
-  uint32_t demoMs;       // demo time of the last frame
-  int sceneId;           // currentSceneId, 0 = none
-  uint32_t localMs;      // local time given to the scene (meaningless when sceneId is 0)
-  int overlayId;         // currentOverlayId, 0 = none
-  int releaseCount;      // releases() performed, 0..releases().size()
-  int sceneCueIndex;     // next sceneCues() row, sceneCues().size() = exhausted
+  uint32_t demoMs;    // demo time of the last frame
+  int sceneId;        // currentSceneId, 0 = none
+  uint32_t localMs;   // local time given to the scene (meaningless when sceneId is 0)
+  int overlayId;      // currentOverlayId, 0 = none
+  int releaseCount;   // releases() performed, 0..releases().size()
+  int sceneCueIndex;  // next sceneCues() row, sceneCues().size() = exhausted
 };
 
 void directorFrame();

@@ -32,21 +32,21 @@
 #include <span>
 
 struct SceneCue {
-  uint32_t startMs;   // first demo ms of the row (inclusive)
-  uint32_t endMs;     // end of the row (exclusive)
-  int sceneId;        // a SceneId; kNoScene: no scene, the screen is cleared
-  bool randomEntry;   // the scene starts afresh 1..4000 ms into its own timeline
+  uint32_t startMs;  // first demo ms of the row (inclusive)
+  uint32_t endMs;    // end of the row (exclusive)
+  int sceneId;       // a SceneId; kNoScene: no scene, the screen is cleared
+  bool randomEntry;  // the scene starts afresh 1..4000 ms into its own timeline
 };
 
 struct OverlayCue {
-  uint32_t timeMs;    // first demo ms at which the overlay is current
-  int overlayId;      // 1..10 overlay routines; anything else draws nothing
+  uint32_t timeMs;  // first demo ms at which the overlay is current
+  int overlayId;    // 1..10 overlay routines; anything else draws nothing
 };
 
 struct TintCue {
-  uint32_t timeMs;            // demo ms at which the tint starts
-  float red, green, blue;     // colour, 0..1; blue above 1 clamps to full blue when drawn
-  float rate;                 // level per tick: > 0 flash that fades out, < 0 fade-in
+  uint32_t timeMs;         // demo ms at which the tint starts
+  float red, green, blue;  // colour, 0..1; blue above 1 clamps to full blue when drawn
+  float rate;              // level per tick: > 0 flash that fades out, < 0 fade-in
 };
 
 struct SceneRelease {

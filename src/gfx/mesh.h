@@ -66,8 +66,8 @@ static_assert(sizeof(MeshTriangle) == 12, "MeshTriangle must be three GL_UNSIGNE
 struct Mesh {
   std::int32_t vertexCount;
   std::int32_t triangleCount;
-  MeshVertex* vertices;      // vertexCount entries, owned
-  MeshTriangle* triangles;   // triangleCount entries, owned
+  MeshVertex* vertices;     // vertexCount entries, owned
+  MeshTriangle* triangles;  // triangleCount entries, owned
 };
 
 void computeMeshNormals(Mesh& mesh);

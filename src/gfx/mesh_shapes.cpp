@@ -18,12 +18,12 @@ struct BoxFace {
 // Faces in array order: +z, -z, -x, +x, +y, -y.
 const BoxFace boxFaces[6] = {
     // positions (x, y, z)   fixed  normal        texture                          reversed
-    {0, 1, 2, +1.0f, 0, 0, 1, FaceTex::sFromU_tFromV, false},           // (a, b, +h)
-    {0, 1, 2, -1.0f, 0, 0, -1, FaceTex::sFromU_tFromV, true},           // (a, b, -h)
-    {2, 1, 0, -1.0f, -1, 0, 0, FaceTex::sFromU_tFromV, false},          // (-h, b, a)
-    {2, 1, 0, +1.0f, 1, 0, 0, FaceTex::sFromU_tFromV, true},            // (+h, b, a)
-    {1, 2, 0, +1.0f, 0, 1, 0, FaceTex::sFromV_tFromOneMinusU, false},   // (b, +h, a)
-    {1, 2, 0, -1.0f, 0, -1, 0, FaceTex::sFromV_tFromU, true},           // (b, -h, a)
+    {0, 1, 2, +1.0f, 0, 0, 1, FaceTex::sFromU_tFromV, false},          // (a, b, +h)
+    {0, 1, 2, -1.0f, 0, 0, -1, FaceTex::sFromU_tFromV, true},          // (a, b, -h)
+    {2, 1, 0, -1.0f, -1, 0, 0, FaceTex::sFromU_tFromV, false},         // (-h, b, a)
+    {2, 1, 0, +1.0f, 1, 0, 0, FaceTex::sFromU_tFromV, true},           // (+h, b, a)
+    {1, 2, 0, +1.0f, 0, 1, 0, FaceTex::sFromV_tFromOneMinusU, false},  // (b, +h, a)
+    {1, 2, 0, -1.0f, 0, -1, 0, FaceTex::sFromV_tFromU, true},          // (b, -h, a)
 };
 
 }  // namespace
@@ -65,9 +65,9 @@ void buildBoxMesh(Mesh& mesh, int columns, int rows, float size, float repeatS, 
       for (int c = 0; c < columns; ++c) {
         const float u = static_cast<float>(c) / (columns - 1);
         const float v = static_cast<float>(r) / (rows - 1);
-        const float coordinate[3] = {-h + c * size / (columns - 1),   // a
-                                     -h + r * size / (rows - 1),      // b
-                                     face.fixedSign * h};             // the face's plane
+        const float coordinate[3] = {-h + c * size / (columns - 1),  // a
+                                     -h + r * size / (rows - 1),     // b
+                                     face.fixedSign * h};            // the face's plane
         MeshVertex& vertex = *vertexOut++;
         vertex.x = coordinate[face.xAxis];
         vertex.y = coordinate[face.yAxis];
@@ -110,10 +110,10 @@ void buildSquareFanMesh(Mesh& mesh, int n) {
   for (int k = 0; k < n; ++k) {
     const float d = -1.0f + 2.0f * k / n;
     MeshVertex* border = mesh.vertices + 1 + k;
-    border[0].x = d, border[0].y = 1.0f;           // top edge, from (-1, 1) towards +x
-    border[n].x = 1.0f, border[n].y = -d;          // right edge, from (1, 1) towards -y
-    border[2 * n].x = -d, border[2 * n].y = -1.0f; // bottom edge, from (1, -1) towards -x
-    border[3 * n].x = -1.0f, border[3 * n].y = d;  // left edge, from (-1, -1) towards +y
+    border[0].x = d, border[0].y = 1.0f;            // top edge, from (-1, 1) towards +x
+    border[n].x = 1.0f, border[n].y = -d;           // right edge, from (1, 1) towards -y
+    border[2 * n].x = -d, border[2 * n].y = -1.0f;  // bottom edge, from (1, -1) towards -x
+    border[3 * n].x = -1.0f, border[3 * n].y = d;   // left edge, from (-1, -1) towards +y
   }
   const std::uint32_t last = 4 * n;
   for (std::uint32_t k = 0; k + 1 < last; ++k) {

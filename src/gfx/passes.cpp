@@ -11,8 +11,7 @@ unsigned int createCornerTexture(int size) {
   unsigned int texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               zeros.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   return texture;
@@ -39,8 +38,7 @@ void fillTexture(unsigned int texture, unsigned char value) {
   int width = 0, height = 0;
   bindTextureOfSize(texture, width, height);
   const std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * height * 4, value);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                  bytes.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
 }
 
 void readTexture(unsigned int texture, std::vector<unsigned char>& out) {

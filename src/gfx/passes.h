@@ -42,6 +42,5 @@ void fillTexture(unsigned int texture, unsigned char value);
 void readTexture(unsigned int texture, std::vector<unsigned char>& out);
 void copyBackBufferToTexture(int x, int y, int width, int height);
 void drawUnitQuad();
-void drawShiftedQuad(int left, int right, int bottom, int top, float grey, float sMax,
-                     float tMax);
+void drawShiftedQuad(int left, int right, int bottom, int top, float grey, float sMax, float tMax);
 void feedbackBlurTexture(int size, unsigned int texture, float grey, int passes, int shift);

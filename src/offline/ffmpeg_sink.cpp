@@ -17,27 +17,41 @@ constexpr int kStopCheckMs = 50;  // how often waits for ffmpeg look for a stop 
 constexpr int kEndWaitMs = 1000;  // how long ffmpeg that stopped reading has to end
 
 struct FfmpegSink : FrameSink {
-  bool lossless = false;    // .mkv: FFV1 + FLAC in Matroska; else H.264 + AAC in MP4
-  int fps = 60;             // frames a second of the video
-  std::string path;         // the video file as given, for messages
-  TemporaryFile soundtrack; // the WAV ffmpeg reads
-  OutputFile video;         // the temporary file ffmpeg writes
-  ChildProgram ffmpeg;      // ffmpeg while it runs, and the pipes to and from it
-  std::string messages;     // what ffmpeg wrote to its standard error, not yet reported
+  bool lossless = false;     // .mkv: FFV1 + FLAC in Matroska; else H.264 + AAC in MP4
+  int fps = 60;              // frames a second of the video
+  std::string path;          // the video file as given, for messages
+  TemporaryFile soundtrack;  // the WAV ffmpeg reads
+  OutputFile video;          // the temporary file ffmpeg writes
+  ChildProgram ffmpeg;       // ffmpeg while it runs, and the pipes to and from it
+  std::string messages;      // what ffmpeg wrote to its standard error, not yet reported
 
   ~FfmpegSink() override { killProgram(ffmpeg); }
 
   // ffmpeg's command line. Paths go to ffmpeg with the "file:" protocol, so none reads as an
   // option or a URL, and the container is named, not guessed from a name.
   std::vector<std::string> arguments() const {
-    std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-nostdin", "-y",
-                                     "-f", "rawvideo", "-pix_fmt", "rgba",
-                                     "-s", "800x600", "-r", std::to_string(fps),
-                                     "-i", "pipe:0",
-                                     "-f", "wav", "-i", "file:" + soundtrack.path,
-                                     "-vf", "vflip"};
-    if (lossless)
-      args.insert(args.end(), {"-c:v", "ffv1", "-c:a", "flac"});
+    std::vector<std::string> args = {"ffmpeg",
+                                     "-loglevel",
+                                     "error",
+                                     "-nostdin",
+                                     "-y",
+                                     "-f",
+                                     "rawvideo",
+                                     "-pix_fmt",
+                                     "rgba",
+                                     "-s",
+                                     "800x600",
+                                     "-r",
+                                     std::to_string(fps),
+                                     "-i",
+                                     "pipe:0",
+                                     "-f",
+                                     "wav",
+                                     "-i",
+                                     "file:" + soundtrack.path,
+                                     "-vf",
+                                     "vflip"};
+    if (lossless) args.insert(args.end(), {"-c:v", "ffv1", "-c:a", "flac"});
     else
       args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18",
                                "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k"});
@@ -85,8 +99,7 @@ struct FfmpegSink : FrameSink {
     std::string reason = "interrupted";
     while (size > 0 && stopSignal() == 0) {
       size_t written = 0;
-      const PipeWrite result = writeToProgram(ffmpeg, bytes, size, kStopCheckMs, written,
-                                              reason);
+      const PipeWrite result = writeToProgram(ffmpeg, bytes, size, kStopCheckMs, written, reason);
       if (result != PipeWrite::Written) {
         if (result == PipeWrite::Closed) reason = howFfmpegStopped();
         else reason = "cannot send frames to ffmpeg: " + reason;

@@ -33,8 +33,7 @@ bool checkTarget(const Options& options, std::string& error) {
     case RunMode::Record:
       return recordsVideo(options) ? checkVideoTarget(options.path, error)
                                    : checkFrameFolder(options.path, error);
-    default:
-      return checkOutputTarget(options.path, error);
+    default: return checkOutputTarget(options.path, error);
   }
 }
 

@@ -72,8 +72,8 @@ bool resolveTarget(const std::string& path, std::string& target, int& existing,
 
 // Writes every byte to file, in chunks, stopping early once a stop signal has come; false
 // with error naming path otherwise.
-bool writeAll(FileHandle file, const std::string& path, const unsigned char* bytes,
-              size_t size, std::string& error) {
+bool writeAll(FileHandle file, const std::string& path, const unsigned char* bytes, size_t size,
+              std::string& error) {
   std::string reason;
   while (size > 0) {
     size_t written = 0;

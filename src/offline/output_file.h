@@ -38,9 +38,9 @@
 #include "platform/files.h"
 
 struct OutputFile {
-  std::string target;        // the file to replace or create, links resolved
-  std::string temporary;     // the temporary file in the target's folder; "" when none
-  FileHandle fd = kNoFile;   // open for writing while the file is in progress
+  std::string target;       // the file to replace or create, links resolved
+  std::string temporary;    // the temporary file in the target's folder; "" when none
+  FileHandle fd = kNoFile;  // open for writing while the file is in progress
 
   OutputFile() = default;
   OutputFile(const OutputFile&) = delete;

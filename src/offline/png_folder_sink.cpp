@@ -87,8 +87,7 @@ bool checkFrameFolder(const std::string& path, std::string& error) {
     return false;
   }
   if (!empty)
-    error = "cannot record into " + path +
-            ": the folder is not empty; give a new or empty folder";
+    error = "cannot record into " + path + ": the folder is not empty; give a new or empty folder";
   return empty;
 }
 

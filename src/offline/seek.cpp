@@ -35,7 +35,7 @@ constexpr size_t kHistoryCheckSteps = 4;
 constexpr auto kQuietTime = std::chrono::milliseconds(500);
 
 struct SeekRun {
-  uint32_t ms;                                     // the moment asked
+  uint32_t ms;  // the moment asked
   const SeekWatch* watch;
   std::chrono::steady_clock::time_point started;
   uint64_t stepsDone;     // frames drawn and history steps taken

@@ -16,8 +16,9 @@ namespace {
 bool printTraceLine(uint64_t frame) {
   const DirectorState state = directorState();
   const MusicStatus music = musicStatus();
-  const char* musicText =
-      music == MusicPlaying ? "playing" : music == MusicStopped ? "stopped" : "none";
+  const char* musicText = music == MusicPlaying   ? "playing"
+                          : music == MusicStopped ? "stopped"
+                                                  : "none";
   const std::string local = state.sceneId == 0 ? "-" : std::to_string(state.localMs);
   return std::printf("frame=%llu t=%u scene=%d local=%s tint=%.3f overlay=%d released=%d "
                      "music=%s\n",
@@ -39,8 +40,7 @@ int runTrace(const Options& options) {
   if (written) written = std::fflush(stdout) == 0;
   if (stopSignal() != 0) return stoppedExitCode();
   if (!written) {
-    reportError(std::string("cannot write the trace to standard output: ") +
-                std::strerror(errno));
+    reportError(std::string("cannot write the trace to standard output: ") + std::strerror(errno));
     return 1;
   }
   return 0;

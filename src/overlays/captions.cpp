@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kWideWidth = 512, kWideHeight = 256;      // most captions
-constexpr int kLongWidth = 1024, kLongHeight = 128;     // the two greetings lines
+constexpr int kWideWidth = 512, kWideHeight = 256;   // most captions
+constexpr int kLongWidth = 1024, kLongHeight = 128;  // the two greetings lines
 
 // Slot by slot: buffer size, the first line (drawn over a cleared buffer), the optional
 // second line, and the blur passes. Every text uses only a..z, ".", "!", "?" and space.
@@ -41,10 +41,16 @@ const CaptionLayout captionLayouts[kCaptionSlotCount] = {
     // 12
     {kWideWidth, kWideHeight, {"would you?", 0, 0}, {nullptr, 0, 0}, 0},
     // 13, 14: the greetings, 11 tags 720 pixels wide and 10 tags 724 pixels wide
-    {kLongWidth, kLongHeight,
-     {"zaxx quib yolp fuzo kuzz sork fisk vorb qux zib ulk", 0, 20}, {nullptr, 0, 0}, 0},
-    {kLongWidth, kLongHeight,
-     {"glub nimbo pezz kaff yonk trib bonq fenk sirl dweb", 0, 0}, {nullptr, 0, 0}, 0},
+    {kLongWidth,
+     kLongHeight,
+     {"zaxx quib yolp fuzo kuzz sork fisk vorb qux zib ulk", 0, 20},
+     {nullptr, 0, 0},
+     0},
+    {kLongWidth,
+     kLongHeight,
+     {"glub nimbo pezz kaff yonk trib bonq fenk sirl dweb", 0, 0},
+     {nullptr, 0, 0},
+     0},
     // 15
     {kWideWidth, kWideHeight, {"the sugar tunnel", 0, 0}, {nullptr, 0, 0}, 0},
     // 16: the last one, deleted at shutdown
@@ -85,8 +91,8 @@ const CaptionLayout& captionLayout(int slot) { return captionLayouts[slot]; }
 
 void drawCaptionPixels(int slot, PixelBuffer buffer) {
   const CaptionLayout& layout = captionLayouts[slot];
-  drawText(layout.first.text, buffer, layout.width, layout.height, layout.first.x,
-           layout.first.y, true);
+  drawText(layout.first.text, buffer, layout.width, layout.height, layout.first.x, layout.first.y,
+           true);
   if (layout.second.text != nullptr) {
     drawText(layout.second.text, buffer, layout.width, layout.height, layout.second.x,
              layout.second.y, false);

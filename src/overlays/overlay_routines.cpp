@@ -21,17 +21,17 @@ struct TickClock {
 struct OverlayState {
   TickClock clocks[11];  // index = routine id 1..10; 0 unused
   // 1: the opening pair
-  float zorbDrop;    // 0.5 -> 0: slot 3 lowered from above the top edge
-  float mixRise;     // 1.5 -> 0: slot 4 raised from below, on top of zorbDrop
-  float pairPart;    // 0 -> 3: the two part sideways
+  float zorbDrop;  // 0.5 -> 0: slot 3 lowered from above the top edge
+  float mixRise;   // 1.5 -> 0: slot 4 raised from below, on top of zorbDrop
+  float pairPart;  // 0 -> 3: the two part sideways
   // 2: the title
-  float titleFade;   // 1 -> 0: one minus the title's alpha
+  float titleFade;  // 1 -> 0: one minus the title's alpha
   // 3
-  float twinkleDrop; // 0.5 -> 0: slot 6 lowered into the top
-  float twinkleExit; // 0 -> 5: slot 6 leaves to the right
+  float twinkleDrop;  // 0.5 -> 0: slot 6 lowered into the top
+  float twinkleExit;  // 0 -> 5: slot 6 leaves to the right
   // 4
-  float nutsEnter;   // 0.6 -> -0.175: slot 7 comes in from the right
-  float nutsSink;    // 0.027 -> 3: slot 7 sinks out of the bottom
+  float nutsEnter;  // 0.6 -> -0.175: slot 7 comes in from the right
+  float nutsSink;   // 0.027 -> 3: slot 7 sinks out of the bottom
   // 5
   float massageSlide;  // 2 -> 0, then on to -2: slot 8 in from the right, out to the left
   // 6: the credits
@@ -50,17 +50,16 @@ struct OverlayState {
 };
 
 constexpr OverlayState kStartState = {
-    {},
-    0.5f, 1.5f, 0.0f,  // 1
-    1.0f,              // 2
-    0.5f, 0.0f,        // 3
-    0.6f, 0.027f,      // 4
-    2.0f,              // 5
-    0.5f, 0.5f, 0.0f,  // 6
-    0.5f,              // 7
-    2.7f,              // 8
-    1.0f, 0.0f,        // 9
-    1.0f,              // 10
+    {},   0.5f,   1.5f, 0.0f,  // 1
+    1.0f,                      // 2
+    0.5f, 0.0f,                // 3
+    0.6f, 0.027f,              // 4
+    2.0f,                      // 5
+    0.5f, 0.5f,   0.0f,        // 6
+    0.5f,                      // 7
+    2.7f,                      // 8
+    1.0f, 0.0f,                // 9
+    1.0f,                      // 10
 };
 
 OverlayState state = kStartState;

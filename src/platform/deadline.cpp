@@ -35,9 +35,8 @@ void startDeadline(uint32_t ms, int exitCode, const char* message) {
   stopDeadline();
   std::lock_guard<std::mutex> hold(deadline.lock);
   deadline.running = true;
-  deadline.watchdog = std::thread(watch, std::chrono::steady_clock::now() +
-                                             std::chrono::milliseconds(ms),
-                                  exitCode, message);
+  deadline.watchdog = std::thread(
+      watch, std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), exitCode, message);
 }
 
 void stopDeadline() {

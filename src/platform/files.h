@@ -69,8 +69,7 @@ bool makeFolder(const std::string& path, bool& made, std::string& reason);
 void removeFile(const std::string& path);
 void removeFolder(const std::string& path);
 std::string temporaryFolder();
-bool createFile(const std::string& path, FileHandle& file, bool& nameTaken,
-                std::string& reason);
+bool createFile(const std::string& path, FileHandle& file, bool& nameTaken, std::string& reason);
 bool createUniqueFile(const std::string& stem, const std::string& suffix, FileHandle& file,
                       std::string& path, std::string& reason);
 bool writeToFile(FileHandle file, const unsigned char* bytes, size_t size, size_t& written,

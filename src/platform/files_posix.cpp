@@ -89,8 +89,7 @@ std::string temporaryFolder() {
   return folder == nullptr || folder[0] == '\0' ? "/tmp" : folder;
 }
 
-bool createFile(const std::string& path, FileHandle& file, bool& nameTaken,
-                std::string& reason) {
+bool createFile(const std::string& path, FileHandle& file, bool& nameTaken, std::string& reason) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   nameTaken = fd < 0 && errno == EEXIST;
   if (fd < 0) return fail(reason);

@@ -28,15 +28,15 @@ static_assert(kKeySpace == SDLK_SPACE && kKeyHome == SDLK_HOME && kKeyPageUp == 
 struct Display {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  GLuint framebuffer = 0;     // the show's 800 x 600 back buffer
-  GLuint colourBuffer = 0;    // RGBA8 renderbuffer
-  GLuint depthBuffer = 0;     // 24-bit depth renderbuffer
+  GLuint framebuffer = 0;   // the show's 800 x 600 back buffer
+  GLuint colourBuffer = 0;  // RGBA8 renderbuffer
+  GLuint depthBuffer = 0;   // 24-bit depth renderbuffer
   bool offline = false;
-  bool hidden = false;        // live window not shown yet
+  bool hidden = false;  // live window not shown yet
   bool vsync = true;
   bool messageBoxes = false;
-  bool hadWindowLook = false; // the window has had its border and 800 x 600 size once
-  uint32_t lastKeyCode = 0;   // key code of the last key-down, kEscapeKey for Escape
+  bool hadWindowLook = false;  // the window has had its border and 800 x 600 size once
+  uint32_t lastKeyCode = 0;    // key code of the last key-down, kEscapeKey for Escape
 };
 
 struct Clock {
@@ -140,12 +140,33 @@ bool userChoseVideoDriver() {
 // which can post a thousand moves a second) is never queued, so it cannot stand between a
 // key-down and the frame that handles it.
 const SDL_EventType ignoredEvents[] = {
-    SDL_KEYUP, SDL_TEXTEDITING, SDL_TEXTINPUT, SDL_TEXTEDITING_EXT, SDL_KEYMAPCHANGED,
-    SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
-    SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION, SDL_DOLLARGESTURE, SDL_DOLLARRECORD,
-    SDL_MULTIGESTURE, SDL_CLIPBOARDUPDATE, SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN,
-    SDL_DROPCOMPLETE, SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED, SDL_SENSORUPDATE,
-    SDL_DISPLAYEVENT, SDL_LOCALECHANGED, SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET,
+    SDL_KEYUP,
+    SDL_TEXTEDITING,
+    SDL_TEXTINPUT,
+    SDL_TEXTEDITING_EXT,
+    SDL_KEYMAPCHANGED,
+    SDL_MOUSEMOTION,
+    SDL_MOUSEBUTTONDOWN,
+    SDL_MOUSEBUTTONUP,
+    SDL_MOUSEWHEEL,
+    SDL_FINGERDOWN,
+    SDL_FINGERUP,
+    SDL_FINGERMOTION,
+    SDL_DOLLARGESTURE,
+    SDL_DOLLARRECORD,
+    SDL_MULTIGESTURE,
+    SDL_CLIPBOARDUPDATE,
+    SDL_DROPFILE,
+    SDL_DROPTEXT,
+    SDL_DROPBEGIN,
+    SDL_DROPCOMPLETE,
+    SDL_AUDIODEVICEADDED,
+    SDL_AUDIODEVICEREMOVED,
+    SDL_SENSORUPDATE,
+    SDL_DISPLAYEVENT,
+    SDL_LOCALECHANGED,
+    SDL_RENDER_TARGETS_RESET,
+    SDL_RENDER_DEVICE_RESET,
 };
 
 void ignoreUnusedEvents() {
@@ -245,8 +266,8 @@ bool openWindow(const DisplayOptions& options) {
     }
   }
   if (display.hidden) flags |= SDL_WINDOW_HIDDEN;
-  display.window = SDL_CreateWindow(kShowTitle, SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
+  display.window = SDL_CreateWindow(kShowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, flags);
   return display.window != nullptr;
 }
 

@@ -44,9 +44,9 @@
 #include <vector>
 
 struct ChildProgram {
-  intptr_t process = -1;  // the running program: a process id, or a HANDLE's value; -1 none
-  intptr_t input = -1;    // write end of the pipe to its standard input; -1 when closed
-  intptr_t messages = -1; // read end of the pipe from its standard error; -1 when closed
+  intptr_t process = -1;   // the running program: a process id, or a HANDLE's value; -1 none
+  intptr_t input = -1;     // write end of the pipe to its standard input; -1 when closed
+  intptr_t messages = -1;  // read end of the pipe from its standard error; -1 when closed
 };
 
 struct ProgramExit {
@@ -61,8 +61,8 @@ bool findOnPath(const char* name);
 int currentProcessId();
 void setEnvironment(const char* name, const char* value);
 bool startProgram(std::vector<std::string> args, ChildProgram& child, std::string& reason);
-PipeWrite writeToProgram(ChildProgram& child, const unsigned char* bytes, size_t size,
-                         int waitMs, size_t& written, std::string& reason);
+PipeWrite writeToProgram(ChildProgram& child, const unsigned char* bytes, size_t size, int waitMs,
+                         size_t& written, std::string& reason);
 void closeProgramInput(ChildProgram& child);
 void readProgramMessages(ChildProgram& child, std::string& text);
 std::string describeExit(const ProgramExit& exit);

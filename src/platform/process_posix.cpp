@@ -76,8 +76,7 @@ bool startProgram(std::vector<std::string> args, ChildProgram& child, std::strin
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned =
-      posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(pipeEnds[0]);
@@ -97,8 +96,8 @@ bool startProgram(std::vector<std::string> args, ChildProgram& child, std::strin
   return true;
 }
 
-PipeWrite writeToProgram(ChildProgram& child, const unsigned char* bytes, size_t size,
-                         int waitMs, size_t& written, std::string& reason) {
+PipeWrite writeToProgram(ChildProgram& child, const unsigned char* bytes, size_t size, int waitMs,
+                         size_t& written, std::string& reason) {
   const int input = static_cast<int>(child.input);
   const ssize_t count = write(input, bytes, size);
   written = count > 0 ? static_cast<size_t>(count) : 0;

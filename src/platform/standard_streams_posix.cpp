@@ -50,8 +50,7 @@ void restoreErrorOutput() {
 bool errorOutputIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
 void writeErrorLineNow(const char* text) {
-  iovec parts[2] = {{const_cast<char*>(text), std::strlen(text)},
-                    {const_cast<char*>("\n"), 1}};
+  iovec parts[2] = {{const_cast<char*>(text), std::strlen(text)}, {const_cast<char*>("\n"), 1}};
   while (writev(STDERR_FILENO, parts, 2) < 0 && errno == EINTR) {
   }
 }

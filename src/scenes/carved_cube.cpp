@@ -32,12 +32,12 @@ struct CarvedCubeState {
 
 CarvedCubeState carvedCube;
 
-constexpr int kGlowSize = 128;  // side of the glow texture and its back-buffer square, pixels
+constexpr int kGlowSize = 128;   // side of the glow texture and its back-buffer square, pixels
 constexpr int kImageSide = 256;  // the blue tiles image, pixels
 constexpr double kDegrees = std::numbers::pi / 180.0;  // radians per degree
 
-constexpr float kDentRadius = 0.35f;    // radius of the two carving spheres
-constexpr double kDentDistance = 0.4;   // their centres' distance from the cube's centre
+constexpr float kDentRadius = 0.35f;   // radius of the two carving spheres
+constexpr double kDentDistance = 0.4;  // their centres' distance from the cube's centre
 
 void dentOnce(double cx, double cy, double cz, const Mesh& reference, const Mesh& source,
               Mesh& target) {
@@ -78,8 +78,8 @@ void placeCameraAndLight(double t) {
   const double beta = 360.0 * std::sin(0.000302 * t) * kDegrees;
   const double roll = 0.04 * t * kDegrees;
   gluLookAt(eyeDistance * std::sin(gamma) * std::cos(beta),
-            eyeDistance * std::sin(gamma) * std::sin(beta), eyeDistance * std::cos(gamma),
-            0.0, 0.0, 0.0, 0.9 * std::sin(roll), 1.0, 0.9 * std::cos(roll));
+            eyeDistance * std::sin(gamma) * std::sin(beta), eyeDistance * std::cos(gamma), 0.0,
+            0.0, 0.0, 0.9 * std::sin(roll), 1.0, 0.9 * std::cos(roll));
 }
 
 void drawCube() {
@@ -205,7 +205,8 @@ void carveCube(double t, const Mesh& reference, Mesh& onceDented, Mesh& twiceDen
 
 void setupCarvedCube() {
   carvedCube.glowTexture = createCornerTexture(kGlowSize);
-  carvedCube.tileTexture = createImageTexture("blue_tiles.bin", kImageSide, true, shiftTileColours);
+  carvedCube.tileTexture =
+      createImageTexture("blue_tiles.bin", kImageSide, true, shiftTileColours);
   carvedCube.stripeTexture = makeQuadrantTexture(32, 0x999999, 0x999999, 0xAAAAAA, 0xAAAAAA);
   buildSphereMesh(carvedCube.dome, 30, 30, 0.9f, 15.0f, 15.0f);
   buildBoxMesh(carvedCube.referenceCube, 20, 20, 0.4f, 2.0f, 2.0f);

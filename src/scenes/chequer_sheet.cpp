@@ -28,11 +28,11 @@ constexpr std::uint32_t kSheetGreen = 0x489F48;  // (72, 159, 72) as 0xBBGGRR
 constexpr std::uint32_t kSheetWhite = 0xFFFFFF;
 
 struct ChequerSheet {
-  Mesh wordMesh;       // 12 x 8.8 grid, words raised towards +z
-  Mesh starMesh;       // 10 x 7.33 grid, star sunk towards -z
-  GLuint wordList;     // the finished word relief
-  GLuint starList;     // the finished star relief
-  GLuint sheetTexture; // 2 x 2 chequer of green and white
+  Mesh wordMesh;        // 12 x 8.8 grid, words raised towards +z
+  Mesh starMesh;        // 10 x 7.33 grid, star sunk towards -z
+  GLuint wordList;      // the finished word relief
+  GLuint starList;      // the finished star relief
+  GLuint sheetTexture;  // 2 x 2 chequer of green and white
 };
 
 ChequerSheet sheet;

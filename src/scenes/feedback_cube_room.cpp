@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int kCornerSize = 128;               // side of the feedback corner, pixels
-constexpr int kImageSize = 256;                // side of the wall and star images, pixels
+constexpr int kCornerSize = 128;  // side of the feedback corner, pixels
+constexpr int kImageSize = 256;   // side of the wall and star images, pixels
 
 struct FeedbackCubeRoom {
   GLuint feedbackTexture;  // 128 x 128, rewritten from the corner three times a frame
@@ -78,13 +78,13 @@ void setRoomLight() {
 // The camera lives in the projection matrix, so lighting and fog work in room space turned
 // -90 degrees about x: the fog thickens above and below the ring of balls.
 void setRoomCamera(double t) {
-  const double c = 0.0005235987755982988 * t;  // 0.03 degrees per ms
+  const double c = 0.0005235987755982988 * t;   // 0.03 degrees per ms
   const double d = 0.00034906585039886593 * t;  // 0.02 degrees per ms
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   gluPerspective(80, kLetterboxAspect, 0.1, 1000);
-  gluLookAt(1.5 * std::sin(c), 1 + 2.5 * std::fabs(std::sin(0.0003 * t)), -1.5 * std::cos(c),
-            0, 0, 0, std::fabs(std::sin(d)), 0, std::fabs(std::cos(d)));
+  gluLookAt(1.5 * std::sin(c), 1 + 2.5 * std::fabs(std::sin(0.0003 * t)), -1.5 * std::cos(c), 0,
+            0, 0, std::fabs(std::sin(d)), 0, std::fabs(std::cos(d)));
   glRotatef(90, 1, 0, 0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kGlowSize = 256;                 // side of the glow corner, pixels
-constexpr int kTileSize = 64;                  // side of the rounded square image, pixels
+constexpr int kGlowSize = 256;  // side of the glow corner, pixels
+constexpr int kTileSize = 64;   // side of the rounded square image, pixels
 
 struct GlowingKnot {
   GLuint tileTexture;  // white rounded tile with black joints
@@ -52,9 +52,10 @@ void setLamp(double t) {
   const GLfloat ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
   const GLfloat diffuse[4] = {0.8f, 0.7f, 0.7f, 1.0f};
   const GLfloat specular[4] = {0.9f, 0.8f, 0.8f, 1.0f};
-  const GLfloat position[4] = {
-      static_cast<GLfloat>(std::sin(0.001 * t)), static_cast<GLfloat>(0.4 * std::cos(0.003 * t)),
-      static_cast<GLfloat>(-2 - 0.5 * std::fabs(std::sin(0.001 * t))), 1.0f};
+  const GLfloat position[4] = {static_cast<GLfloat>(std::sin(0.001 * t)),
+                               static_cast<GLfloat>(0.4 * std::cos(0.003 * t)),
+                               static_cast<GLfloat>(-2 - 0.5 * std::fabs(std::sin(0.001 * t))),
+                               1.0f};
   glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
   glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
   glLightfv(GL_LIGHT0, GL_SPECULAR, specular);

@@ -77,8 +77,8 @@ void turnPinwheel(double t) {
 
 }  // namespace
 
-void subdivideTriangle(MeshVertex a, MeshVertex b, MeshVertex c, float maxEdge,
-                       TriangleSink sink, void* context) {
+void subdivideTriangle(MeshVertex a, MeshVertex b, MeshVertex c, float maxEdge, TriangleSink sink,
+                       void* context) {
   auto squaredDistance = [](const MeshVertex& p, const MeshVertex& q) {
     const float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
     return dx * dx + dy * dy + dz * dz;

@@ -19,5 +19,5 @@ void releasePinwheel();
 using TriangleSink = void (*)(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c,
                               void* context);
 
-void subdivideTriangle(MeshVertex a, MeshVertex b, MeshVertex c, float maxEdge,
-                       TriangleSink sink, void* context);
+void subdivideTriangle(MeshVertex a, MeshVertex b, MeshVertex c, float maxEdge, TriangleSink sink,
+                       void* context);

@@ -18,14 +18,14 @@
 namespace {
 
 struct RipplingSheetState {
-  GLuint sheetTexture;            // the recoloured disc image
-  Mesh sheet;                     // 90 x 90 grid, 140 x 140 units; z and normals per frame
-  float columnWave[kSheetSide];   // height of each column's wave this frame, units
+  GLuint sheetTexture;           // the recoloured disc image
+  Mesh sheet;                    // 90 x 90 grid, 140 x 140 units; z and normals per frame
+  float columnWave[kSheetSide];  // height of each column's wave this frame, units
 };
 
 RipplingSheetState ripplingSheet;
 
-constexpr int kImageSide = 256;  // the disc image, pixels
+constexpr int kImageSide = 256;             // the disc image, pixels
 constexpr double kPerVertex = 0.011111111;  // wave phase step per grid index, per unit
 
 // The position is given under whatever modelview the last frame left: the placement of the

@@ -21,8 +21,7 @@ constexpr uint32_t kShutdownMs = 5000;
 // Writes text to standard output, all of it or a message saying why not.
 bool printToStdout(const char* text) {
   if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return true;
-  std::fprintf(stderr, "quartzmoth: cannot write to standard output: %s\n",
-               std::strerror(errno));
+  std::fprintf(stderr, "quartzmoth: cannot write to standard output: %s\n", std::strerror(errno));
   return false;
 }
 
@@ -69,10 +68,8 @@ int main(int argc, char** argv) {
       }
       resetShowState();
     }
-    if (firstPass && options.hasFrom)
-      initShowFrom(options.fromMs, options.fps);
-    else
-      initShow();
+    if (firstPass && options.hasFrom) initShowFrom(options.fromMs, options.fps);
+    else initShow();
     if (!runFrameLoop(options.fps)) {
       closeShowDisplay();
       return 1;

@@ -12,7 +12,8 @@ void useMemoryFileSource(const unsigned char* bytes, int32_t size) {
 }
 
 MusicFileHandle openMemoryFile(const char*) {
-  EmbeddedAsset module = sourceOverride.bytes ? sourceOverride : findEmbeddedAsset("soundtrack.xm");
+  EmbeddedAsset module = sourceOverride.bytes ? sourceOverride
+                                              : findEmbeddedAsset("soundtrack.xm");
   MemoryFile* file = new MemoryFile;
   file->size = static_cast<int32_t>(module.size);
   file->position = 0;
@@ -39,4 +40,6 @@ void seekMemoryFile(MusicFileHandle handle, int32_t offset, int8_t origin) {
   if (file->position < 0) file->position = 0;
 }
 
-int32_t tellMemoryFile(MusicFileHandle handle) { return static_cast<MemoryFile*>(handle)->position; }
+int32_t tellMemoryFile(MusicFileHandle handle) {
+  return static_cast<MemoryFile*>(handle)->position;
+}

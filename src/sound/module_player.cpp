@@ -20,11 +20,11 @@ static struct {
   PlayerReadFn read;
   PlayerSeekFn seek;
   PlayerTellFn tell;
-  bool offline;             // no device: songs are mixed only on demand
-  bool audioStarted;        // SDL's audio subsystem is up (needs a matching quit)
-  SDL_AudioDeviceID device; // 0 while no output is open
-  int mixRate = 44100;      // Hz
-  PlayerSong* current;      // the song the audio thread mixes; nullptr for silence
+  bool offline;              // no device: songs are mixed only on demand
+  bool audioStarted;         // SDL's audio subsystem is up (needs a matching quit)
+  SDL_AudioDeviceID device;  // 0 while no output is open
+  int mixRate = 44100;       // Hz
+  PlayerSong* current;       // the song the audio thread mixes; nullptr for silence
 } player;
 
 void mixPlayerSong(PlayerSong* song, int16_t* out, int frames) {

@@ -26,13 +26,13 @@ std::vector<unsigned char> encodeWav(const std::vector<int16_t>& stereo44100) {
   putU32(file, 4, 36 + dataBytes);
   putTag(file, 8, "WAVE");
   putTag(file, 12, "fmt ");
-  putU32(file, 16, 16);                                  // fmt chunk size
-  putU16(file, 20, 1);                                   // PCM
+  putU32(file, 16, 16);  // fmt chunk size
+  putU16(file, 20, 1);   // PCM
   putU16(file, 22, channels);
   putU32(file, 24, rate);
-  putU32(file, 28, rate * channels * bytesPerSample);    // bytes per second
-  putU16(file, 32, channels * bytesPerSample);           // bytes per frame
-  putU16(file, 34, 16);                                  // bits per sample
+  putU32(file, 28, rate * channels * bytesPerSample);  // bytes per second
+  putU16(file, 32, channels * bytesPerSample);         // bytes per frame
+  putU16(file, 34, 16);                                // bits per sample
   putTag(file, 36, "data");
   putU32(file, 40, dataBytes);
   for (size_t i = 0; i < stereo44100.size(); ++i)

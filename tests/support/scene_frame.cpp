@@ -70,7 +70,7 @@ void startFrame() {
 TEST_P(SceneReferenceFrame, DrawsItsLetterboxAndMatchesTheReference) {
   const SceneFrame& frame = GetParam();
   const bool ready = frame.previousId == 0 ? setUpScenes({frame.sceneId})
-                                            : setUpScenes({frame.previousId, frame.sceneId});
+                                           : setUpScenes({frame.previousId, frame.sceneId});
   if (!ready) {
     FAIL() << "scene " << frame.sceneId << " or the one before it not in the scene table";
   }

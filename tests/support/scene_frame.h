@@ -27,7 +27,7 @@
 
 struct SceneFrame {
   int sceneId;
-  const char* name;          // reference frames are scene_<name>_<localMs>.png
+  const char* name;  // reference frames are scene_<name>_<localMs>.png
   std::uint32_t localMs;
   int previousId;            // the scene shown before it, whose GL state it inherits; 0 for none
   std::uint32_t previousMs;  // that scene's last local time before the cut

@@ -21,8 +21,8 @@ struct Player {
 
 Player openPlayer(const EmbeddedAsset& asset) {
   Player p;
-  p.ext = openmpt_module_ext_create_from_memory(asset.bytes, asset.size, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr, nullptr, nullptr);
+  p.ext = openmpt_module_ext_create_from_memory(asset.bytes, asset.size, nullptr, nullptr,
+                                                nullptr, nullptr, nullptr, nullptr, nullptr);
   if (!p.ext) return p;
   p.module = openmpt_module_ext_get_module(p.ext);
   openmpt_module_ctl_set_integer(p.module, "dither", 0);
@@ -35,9 +35,8 @@ std::vector<float> mix(Player& p, double seconds) {
   std::vector<float> out(2 * static_cast<size_t>(seconds * kAnalysisRate), 0.0f);
   size_t done = 0, frames = out.size() / 2;
   while (done < frames) {
-    size_t got = openmpt_module_read_interleaved_float_stereo(p.module, kAnalysisRate,
-                                                              std::min<size_t>(4096, frames - done),
-                                                              out.data() + 2 * done);
+    size_t got = openmpt_module_read_interleaved_float_stereo(
+        p.module, kAnalysisRate, std::min<size_t>(4096, frames - done), out.data() + 2 * done);
     if (got == 0) break;
     done += got;
   }
@@ -86,10 +85,11 @@ double windowAt(Window window, size_t i, size_t count) {
 
 // Windowed magnitude or power spectrum of count frames from from, zero-padded to size (and
 // zero past the end of the render).
-std::vector<double> spectrum(const std::vector<float>& mono, size_t from, size_t size, size_t count, bool power,
-                             Window window = kHann) {
+std::vector<double> spectrum(const std::vector<float>& mono, size_t from, size_t size,
+                             size_t count, bool power, Window window = kHann) {
   std::vector<std::complex<double>> a(size, 0.0);
-  for (size_t i = 0; i < count && from + i < mono.size(); i++) a[i] = mono[from + i] * windowAt(window, i, count);
+  for (size_t i = 0; i < count && from + i < mono.size(); i++)
+    a[i] = mono[from + i] * windowAt(window, i, count);
   fft(a);
   std::vector<double> out(size / 2 + 1);
   for (size_t k = 0; k < out.size(); k++) out[k] = power ? std::norm(a[k]) : std::abs(a[k]);
@@ -108,21 +108,24 @@ struct Biquad {
 
 }  // namespace
 
-std::vector<float> renderModule(const EmbeddedAsset& module, const std::vector<std::string>& audible,
-                                double seconds) {
+std::vector<float> renderModule(const EmbeddedAsset& module,
+                                const std::vector<std::string>& audible, double seconds) {
   Player p = openPlayer(module);
   if (!p.ext) return {};
   if (!audible.empty())
-    for (int i = 0; i < openmpt_module_get_num_instruments(p.module); i++) p.interactive.set_instrument_mute_status(p.ext, i, 1);
-  for (const std::string& name : audible) p.interactive.set_instrument_mute_status(p.ext, instrumentIndex(p.module, name), 0);
+    for (int i = 0; i < openmpt_module_get_num_instruments(p.module); i++)
+      p.interactive.set_instrument_mute_status(p.ext, i, 1);
+  for (const std::string& name : audible)
+    p.interactive.set_instrument_mute_status(p.ext, instrumentIndex(p.module, name), 0);
   return mix(p, seconds);
 }
 
-std::vector<float> renderNote(const EmbeddedAsset& module, const std::string& instrument, int note,
-                              double seconds) {
+std::vector<float> renderNote(const EmbeddedAsset& module, const std::string& instrument,
+                              int note, double seconds) {
   Player p = openPlayer(module);
   if (!p.ext) return {};
-  for (int c = 0; c < openmpt_module_get_num_channels(p.module); c++) p.interactive.set_channel_mute_status(p.ext, c, 1);
+  for (int c = 0; c < openmpt_module_get_num_channels(p.module); c++)
+    p.interactive.set_channel_mute_status(p.ext, c, 1);
   // play_note counts notes from libopenmpt's own C-0, an octave under the XM's
   p.interactive.play_note(p.ext, instrumentIndex(p.module, instrument), note + 11, 1.0, 0.0);
   return mix(p, seconds);
@@ -159,7 +162,8 @@ double bandPower(const std::vector<double>& spectrum, size_t size, double loHz, 
   return sum;
 }
 
-std::vector<double> averageSpectrum(const std::vector<float>& mono, size_t from, size_t to, size_t size) {
+std::vector<double> averageSpectrum(const std::vector<float>& mono, size_t from, size_t to,
+                                    size_t size) {
   std::vector<double> sum(size / 2 + 1, 0.0);
   int count = 0;
   for (size_t start = from; start + size <= to; start += size / 2, count++) {
@@ -170,7 +174,8 @@ std::vector<double> averageSpectrum(const std::vector<float>& mono, size_t from,
   return sum;
 }
 
-double windowBandPower(const std::vector<float>& mono, size_t from, size_t count, double loHz, double hiHz) {
+double windowBandPower(const std::vector<float>& mono, size_t from, size_t count, double loHz,
+                       double hiHz) {
   size_t size = 1;
   while (size < count) size <<= 1;
   return bandPower(spectrum(mono, from, size, count, true), size, loHz, hiHz);
@@ -196,10 +201,12 @@ std::vector<FluxPoint> spectralFlux(const std::vector<float>& mono, double fromM
 
 LoudnessMeter loudnessMeter(const std::vector<float>& stereo) {
   double k = std::tan(kPi * 1681.974450955533 / kAnalysisRate), q = 0.7071752369554196;
-  double vh = std::pow(10, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416), a0 = 1 + k / q + k * k;
-  Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-               2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
-  k = std::tan(kPi * 38.13547087602444 / kAnalysisRate), q = 0.5003270373238773, a0 = 1 + k / q + k * k;
+  double vh = std::pow(10, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416),
+         a0 = 1 + k / q + k * k;
+  Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0,
+               (vh - vb * k / q + k * k) / a0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+  k = std::tan(kPi * 38.13547087602444 / kAnalysisRate), q = 0.5003270373238773,
+  a0 = 1 + k / q + k * k;
   Biquad highPass{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
   Biquad filters[2][2] = {{shelf, highPass}, {shelf, highPass}};
   LoudnessMeter meter;
@@ -216,13 +223,15 @@ LoudnessMeter loudnessMeter(const std::vector<float>& stereo) {
 }
 
 double loudness(const LoudnessMeter& meter, double fromMs, double toMs) {
-  size_t a = static_cast<size_t>(fromMs * kAnalysisRate / 1000), b = static_cast<size_t>(toMs * kAnalysisRate / 1000);
+  size_t a = static_cast<size_t>(fromMs * kAnalysisRate / 1000),
+         b = static_cast<size_t>(toMs * kAnalysisRate / 1000);
   return -0.691 + 10 * std::log10((meter.sums[b] - meter.sums[a]) / (b - a) + 1e-20);
 }
 
 double integratedLoudness(const LoudnessMeter& meter, double fromMs, double toMs) {
   std::vector<double> blocks;
-  for (double t = fromMs; t + 400 <= toMs; t += 100) blocks.push_back(loudness(meter, t, t + 400));
+  for (double t = fromMs; t + 400 <= toMs; t += 100)
+    blocks.push_back(loudness(meter, t, t + 400));
   double gate = -70;
   for (int pass = 0; pass < 2; pass++) {
     double power = 0;
@@ -250,7 +259,8 @@ double truePeakDb(const std::vector<float>& s) {
         double y = 0;
         for (int k = -taps + 1; k <= taps; k++) {
           double u = f - k;
-          double sinc = std::sin(kPi * u) / (kPi * u), window = 0.5 * (1 + std::cos(kPi * u / taps));
+          double sinc = std::sin(kPi * u) / (kPi * u),
+                 window = 0.5 * (1 + std::cos(kPi * u / taps));
           y += s[2 * (i + k) + c] * sinc * window;
         }
         peak = std::max(peak, std::fabs(y));

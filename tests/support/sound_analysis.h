@@ -42,10 +42,10 @@
 
 constexpr int kAnalysisRate = 44100;
 
-std::vector<float> renderModule(const EmbeddedAsset& module, const std::vector<std::string>& audible,
-                                double seconds);
-std::vector<float> renderNote(const EmbeddedAsset& module, const std::string& instrument, int note,
-                              double seconds);
+std::vector<float> renderModule(const EmbeddedAsset& module,
+                                const std::vector<std::string>& audible, double seconds);
+std::vector<float> renderNote(const EmbeddedAsset& module, const std::string& instrument,
+                              int note, double seconds);
 std::vector<float> toFloat(const std::vector<int16_t>& samples);
 std::vector<float> monoOf(const std::vector<float>& stereo);
 size_t at(double ms);
@@ -53,8 +53,10 @@ size_t at(double ms);
 std::vector<double> powerSpectrum(const std::vector<float>& mono, size_t from, size_t size);
 std::vector<double> cleanSpectrum(const std::vector<float>& mono, size_t from, size_t size);
 double bandPower(const std::vector<double>& spectrum, size_t size, double loHz, double hiHz);
-std::vector<double> averageSpectrum(const std::vector<float>& mono, size_t from, size_t to, size_t size);
-double windowBandPower(const std::vector<float>& mono, size_t from, size_t count, double loHz, double hiHz);
+std::vector<double> averageSpectrum(const std::vector<float>& mono, size_t from, size_t to,
+                                    size_t size);
+double windowBandPower(const std::vector<float>& mono, size_t from, size_t count, double loHz,
+                       double hiHz);
 
 struct FluxPoint {
   double ms;    // centre of the frame

@@ -18,7 +18,9 @@ std::vector<PlayedRow> readRows(openmpt_module* m) {
     names.push_back(name);
     openmpt_free_string(name);
   }
-  auto nameOf = [&](int ins) { return ins >= 1 && ins <= static_cast<int>(names.size()) ? names[ins - 1] : ""; };
+  auto nameOf = [&](int ins) {
+    return ins >= 1 && ins <= static_cast<int>(names.size()) ? names[ins - 1] : "";
+  };
   std::vector<PlayedRow> out;
   int speed = 3, bpm = 130, bassChannel = -1;
   int channels = openmpt_module_get_num_channels(m);
@@ -28,8 +30,10 @@ std::vector<PlayedRow> readRows(openmpt_module* m) {
       PlayedRow row{o, r, 0, 0, 0, false, false, 0, {0, 0, 0}, {}};
       int pads = 0;
       for (int c = 0; c < channels; c++) {
-        const char* fx = openmpt_module_format_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_EFFECT);
-        const char* param = openmpt_module_format_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_PARAMETER);
+        const char* fx = openmpt_module_format_pattern_row_channel_command(
+            m, p, r, c, OPENMPT_MODULE_COMMAND_EFFECT);
+        const char* param = openmpt_module_format_pattern_row_channel_command(
+            m, p, r, c, OPENMPT_MODULE_COMMAND_PARAMETER);
         if (std::string(fx) == "F") {
           int value = std::stoi(param, nullptr, 16);
           if (value >= 0x20) bpm = value;
@@ -37,12 +41,16 @@ std::vector<PlayedRow> readRows(openmpt_module* m) {
         }
         openmpt_free_string(fx);
         openmpt_free_string(param);
-        int note = openmpt_module_get_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_NOTE);
-        int ins = openmpt_module_get_pattern_row_channel_command(m, p, r, c, OPENMPT_MODULE_COMMAND_INSTRUMENT);
+        int note = openmpt_module_get_pattern_row_channel_command(m, p, r, c,
+                                                                  OPENMPT_MODULE_COMMAND_NOTE);
+        int ins = openmpt_module_get_pattern_row_channel_command(
+            m, p, r, c, OPENMPT_MODULE_COMMAND_INSTRUMENT);
         std::string name = nameOf(ins);
         bool struck = note >= 1 && note <= 120;
-        if (struck) row.struck.push_back({name, note - 12});  // libopenmpt counts an octave above the XM
-        if (struck && (name == "kick" || name == "snare" || name == "crash" || name == "tom" || name == "pad"))
+        if (struck)
+          row.struck.push_back({name, note - 12});  // libopenmpt counts an octave above the XM
+        if (struck && (name == "kick" || name == "snare" || name == "crash" || name == "tom" ||
+                       name == "pad"))
           row.accent = true;
         if (struck && name == "kick") row.kick = true;
         if (struck && name == "bass") bassChannel = c, row.bassEvent = 1;
@@ -62,16 +70,18 @@ const std::vector<PlayedRow>& playedRows() {
   static std::vector<PlayedRow> rows;
   if (!rows.empty()) return rows;
   EmbeddedAsset module = findEmbeddedAsset("soundtrack.xm");
-  openmpt_module* m = openmpt_module_create_from_memory2(module.bytes, module.size, nullptr, nullptr,
-                                                         nullptr, nullptr, nullptr, nullptr, nullptr);
+  openmpt_module* m = openmpt_module_create_from_memory2(
+      module.bytes, module.size, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (!m) return rows;
-  openmpt_module_set_render_param(m, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 1);  // only the clock matters
+  openmpt_module_set_render_param(m, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
+                                  1);  // only the clock matters
   rows = readRows(m);
   std::vector<int16_t> block(2 * 32);
   size_t mixed = 0, next = 0;
   while (next < rows.size()) {
     int order = openmpt_module_get_current_order(m), row = openmpt_module_get_current_row(m);
-    if (order == rows[next].order && row == rows[next].row) rows[next++].ms = (mixed > 16 ? mixed - 16 : 0) * 1000.0 / kRate;
+    if (order == rows[next].order && row == rows[next].row)
+      rows[next++].ms = (mixed > 16 ? mixed - 16 : 0) * 1000.0 / kRate;
     size_t got = openmpt_module_read_interleaved_stereo(m, kRate, 32, block.data());
     if (got == 0) break;
     mixed += got;

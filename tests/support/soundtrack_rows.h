@@ -22,19 +22,20 @@ struct Struck {
 
 struct PlayedRow {
   int order, row;
-  int speed, bpm;  // ticks in the row and its tempo, from the speed and tempo commands
-  double ms;       // where the row starts in the mix, measured by playing the song
-  bool accent;     // a drum hit or a chord (pad) note starts on it
-  bool kick;       // a kick starts on it
-  int bassEvent;   // on the bass's channel: 1 a note starts, -1 a key off, 0 nothing
-  int padNotes[3]; // the pad notes that start on it (XM note numbers), 0 where none
+  int speed, bpm;   // ticks in the row and its tempo, from the speed and tempo commands
+  double ms;        // where the row starts in the mix, measured by playing the song
+  bool accent;      // a drum hit or a chord (pad) note starts on it
+  bool kick;        // a kick starts on it
+  int bassEvent;    // on the bass's channel: 1 a note starts, -1 a key off, 0 nothing
+  int padNotes[3];  // the pad notes that start on it (XM note numbers), 0 where none
   std::vector<Struck> struck;  // every note that starts on it
 };
 
-inline constexpr uint32_t kCues[] = {
-    14000, 21000, 21350, 21700, 22050, 28400, 28700, 29000, 29450, 30290, 37300, 37400, 37500, 37600, 45000,
-    59800, 82080, 93100, 95000, 95500, 95950, 96700, 113000, 128100, 148200, 148600, 149000, 149400, 149800,
-    150200};
+inline constexpr uint32_t kCues[] = {14000,  21000,  21350,  21700,  22050,  28400,
+                                     28700,  29000,  29450,  30290,  37300,  37400,
+                                     37500,  37600,  45000,  59800,  82080,  93100,
+                                     95000,  95500,  95950,  96700,  113000, 128100,
+                                     148200, 148600, 149000, 149400, 149800, 150200};
 
 const std::vector<PlayedRow>& playedRows();
 
@@ -42,6 +43,8 @@ template <class Test>
 size_t rowNear(const std::vector<PlayedRow>& rows, double ms, Test test) {
   size_t best = rows.size();
   for (size_t i = 0; i < rows.size(); i++)
-    if (test(rows[i]) && (best == rows.size() || std::fabs(rows[i].ms - ms) < std::fabs(rows[best].ms - ms))) best = i;
+    if (test(rows[i]) &&
+        (best == rows.size() || std::fabs(rows[i].ms - ms) < std::fabs(rows[best].ms - ms)))
+      best = i;
   return best;
 }

@@ -25,9 +25,10 @@ std::vector<int> sectionTempi(const SectionScore& sc, double durationMs) {
     std::vector<int> tempi(bars);
     double samples = 0;
     for (int b = 0; b < bars; b++) {
-      tempi[b] = sc.fromBpm == 0 || bars == 1
-                     ? to
-                     : static_cast<int>(std::lround(sc.fromBpm + (to - sc.fromBpm) * b / (bars - 1.0)));
+      tempi[b] =
+          sc.fromBpm == 0 || bars == 1
+              ? to
+              : static_cast<int>(std::lround(sc.fromBpm + (to - sc.fromBpm) * b / (bars - 1.0)));
       int rowsInBar = std::min(kRowsPerBar, sc.beats * kRowsPerBeat - b * kRowsPerBar);
       samples += rowsInBar * kDefaultSpeed * samplesPerTick(tempi[b]);
     }
@@ -97,7 +98,8 @@ Placement nudgeInto(const Timing& timing, int previousRow, double previousStart,
     Timing trial = timing;
     nudge(trial, previousRow, pin.row, n);
     double start = previousStart + samplesBetween(trial, previousRow, pin.row);
-    double cost = kMissCost * missMs(pin, start) + offMiddleMs(pin, start) + kNudgeCost * std::abs(n);
+    double cost =
+        kMissCost * missMs(pin, start) + offMiddleMs(pin, start) + kNudgeCost * std::abs(n);
     if (cost < best.cost) best = {trial, start, cost};
   }
   return best;
@@ -157,8 +159,10 @@ int rowAt(const Grid& grid, uint32_t ms) {
 std::vector<Pin> scorePins(const Grid& grid) {
   std::vector<Pin> pins;
   for (const SectionSpan& s : grid.spans)
-    pins.push_back({s.first, s.score->startMs + kPinWindowMs[0], s.score->startMs + kPinWindowMs[1]});
-  for (const HitScore& hit : kHits) pins.push_back({rowAt(grid, hit.ms), hit.ms + kPinWindowMs[0], hit.ms + kPinWindowMs[1]});
+    pins.push_back(
+        {s.first, s.score->startMs + kPinWindowMs[0], s.score->startMs + kPinWindowMs[1]});
+  for (const HitScore& hit : kHits)
+    pins.push_back({rowAt(grid, hit.ms), hit.ms + kPinWindowMs[0], hit.ms + kPinWindowMs[1]});
   return pins;
 }
 
@@ -182,7 +186,9 @@ Timing pinTiming(const Grid& grid, std::vector<Pin> pins) {
     const Pin& pin = merged[i];
     // the pins after this one that no bar line separates from it
     size_t lockedEnd = i + 1;
-    while (lockedEnd < merged.size() && !barBetween(bars, merged[lockedEnd - 1].row, merged[lockedEnd].row)) lockedEnd++;
+    while (lockedEnd < merged.size() &&
+           !barBetween(bars, merged[lockedEnd - 1].row, merged[lockedEnd].row))
+      lockedEnd++;
     std::vector<Pin> locked(merged.begin() + i + 1, merged.begin() + lockedEnd);
     // the bars before the pin that start at or after the previous one: their tempo may change
     std::vector<int> levers;
@@ -224,6 +230,7 @@ void writeTiming(const Timing& timing, Rows& rows) {
 std::vector<int> patternLengths(const Grid& grid) {
   std::vector<int> lengths;
   for (const SectionSpan& s : grid.spans)
-    for (int left = s.end - s.first; left > 0; left -= kRowsPerBar) lengths.push_back(std::min(left, kRowsPerBar));
+    for (int left = s.end - s.first; left > 0; left -= kRowsPerBar)
+      lengths.push_back(std::min(left, kRowsPerBar));
   return lengths;
 }

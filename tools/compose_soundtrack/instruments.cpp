@@ -27,8 +27,8 @@ struct Noise {
 constexpr int kDrumRelativeNote = 28, kDrumFineTune = 101;
 const double kDrumRate = 8363.0 * std::pow(2.0, (kDrumRelativeNote + kDrumFineTune / 128.0) / 12);
 
-constexpr double kMiddleC = 261.6256;  // Hz, the XM note C-4
-constexpr double kBandTop = 19000;     // Hz: no harmonic of a band-limited wave goes higher
+constexpr double kMiddleC = 261.6256;   // Hz, the XM note C-4
+constexpr double kBandTop = 19000;      // Hz: no harmonic of a band-limited wave goes higher
 constexpr double kLoopRateTop = 50000;  // Hz: a band-limited wave's loop is never played faster
 
 // The frequency of an XM note (1 = C-0) on the instruments' tuning.
@@ -46,7 +46,8 @@ void normalise(std::vector<float>& w, float peak) {
 // The tail of a one-shot goes to silence over its last fadeSamples; the head starts at 0.
 void taper(std::vector<float>& w, int fadeSamples) {
   int n = static_cast<int>(w.size());
-  for (int i = 0; i < fadeSamples && i < n; i++) w[n - 1 - i] *= static_cast<float>(i) / fadeSamples;
+  for (int i = 0; i < fadeSamples && i < n; i++)
+    w[n - 1 - i] *= static_cast<float>(i) / fadeSamples;
   for (int i = 0; i < 16 && i < n; i++) w[i] *= static_cast<float>(i) / 16;
 }
 
@@ -56,7 +57,8 @@ void startAtZeroCrossing(std::vector<float>& w) {
   float bestValue = 2;
   for (size_t i = 0; i < n; i++) {
     float prev = w[(i + n - 1) % n];
-    if (prev < 0 && w[i] >= 0 && std::fabs(w[i]) < bestValue) best = i, bestValue = std::fabs(w[i]);
+    if (prev < 0 && w[i] >= 0 && std::fabs(w[i]) < bestValue)
+      best = i, bestValue = std::fabs(w[i]);
   }
   std::rotate(w.begin(), w.begin() + best, w.end());
 }
@@ -78,7 +80,8 @@ struct Filter {
   }
 };
 Filter pass(bool high, double hz, double q = 0.7071) {
-  double w = 2 * kPi * hz / kDrumRate, alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
+  double w = 2 * kPi * hz / kDrumRate, alpha = std::sin(w) / (2 * q), c = std::cos(w),
+         a0 = 1 + alpha;
   double b1 = high ? -(1 + c) : 1 - c, b0 = (high ? 1 + c : 1 - c) / 2;
   return {b0 / a0, b1 / a0, b0 / a0, -2 * c / a0, (1 - alpha) / a0};
 }
@@ -121,7 +124,8 @@ Sample hatSample(Noise& noise, double seconds, double decay) {
   std::vector<float> w(static_cast<int>(seconds * kDrumRate));
   Filter first = pass(true, 7000), second = pass(true, 7000);
   for (size_t i = 0; i < w.size(); i++)
-    w[i] = static_cast<float>(second.run(first.run(noise.next())) * std::exp(-(i / kDrumRate) / decay));
+    w[i] = static_cast<float>(second.run(first.run(noise.next())) *
+                              std::exp(-(i / kDrumRate) / decay));
   return oneShot(w, false);
 }
 
@@ -139,9 +143,11 @@ Sample tomSample(Noise& noise) {
 
 // Looped noise made of sine partials with random phases: periodic, so it loops cleanly. A drive
 // over 0 clips it softly (tanh), so it is denser: louder for the same peak.
-Sample noiseLoop(Noise& noise, int length, double lowHz, double highHz, double tilt, double drive = 0) {
+Sample noiseLoop(Noise& noise, int length, double lowHz, double highHz, double tilt,
+                 double drive = 0) {
   std::vector<float> w(length, 0.0f);
-  int k0 = static_cast<int>(lowHz * length / kDrumRate), k1 = static_cast<int>(highHz * length / kDrumRate);
+  int k0 = static_cast<int>(lowHz * length / kDrumRate),
+      k1 = static_cast<int>(highHz * length / kDrumRate);
   std::vector<double> acc(length, 0.0);
   for (int k = std::max(1, k0); k <= k1; k++) {
     double amp = std::pow(static_cast<double>(k) / k0, -tilt);
@@ -176,7 +182,8 @@ std::vector<float> additive(int length, int cycles, Amp amp, int harmonics = 1 <
   std::vector<float> w(length, 0.0f);
   for (int k = 1; k <= harmonics && k * cycles < length / 2; k++) {
     double a = amp(k);
-    for (int n = 0; n < length; n++) w[n] += static_cast<float>(a * std::sin(2 * kPi * k * cycles * n / length));
+    for (int n = 0; n < length; n++)
+      w[n] += static_cast<float>(a * std::sin(2 * kPi * k * cycles * n / length));
   }
   return w;
 }
@@ -200,7 +207,8 @@ std::vector<Sample> bandLimited(int lowestNote, Amp amp) {
       double share = k * topHz / kBandTop;  // 1 at the top of the band
       return amp(k) * (share < 0.5 ? 1.0 : std::cos(kPi * (share - 0.5)));
     };
-    samples.push_back(tonalLoop(additive(length, 1, limited, harmonics), length, std::min(top, 96)));
+    samples.push_back(
+        tonalLoop(additive(length, 1, limited, harmonics), length, std::min(top, 96)));
   }
   return samples;
 }
@@ -238,18 +246,37 @@ std::vector<Instrument> makeInstruments() {
   Noise noise;
   return {
       //  name        samples                                            envelope                     sustain fadeout vibrato d/r/sweep
-      {"kick",       {kickSample(noise)},                                {},                                   -1, 0,     0, 0, 0},
-      {"snare",      {snareSample(noise)},                               {},                                   -1, 0,     0, 0, 0},
-      {"closed hat", {hatSample(noise, 0.06, 0.014)},                    {},                                   -1, 0,     0, 0, 0},
-      {"open hat",   {hatSample(noise, 0.3, 0.08)},                      {},                                   -1, 0,     0, 0, 0},
-      {"crash",      {noiseLoop(noise, 8192, 3000, 18000, 0.4, 3)},       {{0, 64}, {3, 52}, {16, 26}, {50, 10}, {88, 0}},
-                                                                                                             -1, 0,     0, 0, 0},
-      {"tom",        {tomSample(noise)},                                 {},                                   -1, 0,     0, 0, 0},
-      {"bass",       {tonalLoop(bassCycle(), 64)},                       {{0, 48}, {1, 64}, {6, 50}, {12, 0}},  2, 0x400, 0, 0, 0},
-      {"pad",        {tonalLoop(padLoop(), 32)},                         {{0, 0}, {6, 64}, {8, 62}, {44, 0}},  2, 0x100, 3, 8, 40},
-      {"arp",        bandLimited(kLowestMelodyNote, arpHarmonic),        {{0, 52}, {1, 64}, {3, 44}, {8, 22}, {18, 8}, {30, 0}},
-                                                                                                             -1, 0x200, 0, 0, 0},
-      {"lead",       bandLimited(kLowestMelodyNote, leadHarmonic),       {{0, 40}, {1, 64}, {6, 52}, {16, 0}},  2, 0x300, 4, 12, 20},
-      {"swell",      {noiseLoop(noise, 4096, 300, 7000, 0.7)},           {{0, 64}, {8, 0}},                     0, 0x800, 0, 0, 0},
+      {"kick", {kickSample(noise)}, {}, -1, 0, 0, 0, 0},
+      {"snare", {snareSample(noise)}, {}, -1, 0, 0, 0, 0},
+      {"closed hat", {hatSample(noise, 0.06, 0.014)}, {}, -1, 0, 0, 0, 0},
+      {"open hat", {hatSample(noise, 0.3, 0.08)}, {}, -1, 0, 0, 0, 0},
+      {"crash",
+       {noiseLoop(noise, 8192, 3000, 18000, 0.4, 3)},
+       {{0, 64}, {3, 52}, {16, 26}, {50, 10}, {88, 0}},
+       -1,
+       0,
+       0,
+       0,
+       0},
+      {"tom", {tomSample(noise)}, {}, -1, 0, 0, 0, 0},
+      {"bass", {tonalLoop(bassCycle(), 64)}, {{0, 48}, {1, 64}, {6, 50}, {12, 0}}, 2, 0x400, 0, 0, 0},
+      {"pad", {tonalLoop(padLoop(), 32)}, {{0, 0}, {6, 64}, {8, 62}, {44, 0}}, 2, 0x100, 3, 8, 40},
+      {"arp",
+       bandLimited(kLowestMelodyNote, arpHarmonic),
+       {{0, 52}, {1, 64}, {3, 44}, {8, 22}, {18, 8}, {30, 0}},
+       -1,
+       0x200,
+       0,
+       0,
+       0},
+      {"lead",
+       bandLimited(kLowestMelodyNote, leadHarmonic),
+       {{0, 40}, {1, 64}, {6, 52}, {16, 0}},
+       2,
+       0x300,
+       4,
+       12,
+       20},
+      {"swell", {noiseLoop(noise, 4096, 300, 7000, 0.7)}, {{0, 64}, {8, 0}}, 0, 0x800, 0, 0, 0},
   };
 }

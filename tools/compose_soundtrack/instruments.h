@@ -12,15 +12,15 @@
 struct Sample {
   std::vector<float> wave;  // -1..1
   bool sixteenBit;
-  bool looped;              // the whole wave loops (forward)
-  int volume;               // 0..64
+  bool looped;                 // the whole wave loops (forward)
+  int volume;                  // 0..64
   int relativeNote, fineTune;  // semitones and 1/128 semitones from C-4 at 8363 Hz
-  int highestNote;          // XM note: plays the notes above the previous sample's, up to this
+  int highestNote;             // XM note: plays the notes above the previous sample's, up to this
 };
 
 struct Instrument {
   const char* name;
-  std::vector<Sample> samples;  // by rising highestNote, the last one's 96
+  std::vector<Sample> samples;                // by rising highestNote, the last one's 96
   std::vector<std::pair<int, int>> envelope;  // (tick, level 0..64); empty = none
   int sustain;                                // envelope point held until key off; -1 = none
   int fadeout;                                // 0..0xFFF, volume lost per tick after key off

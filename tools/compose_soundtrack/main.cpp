@@ -34,9 +34,10 @@ struct Mixdown {
 };
 
 Mixdown mixDown(const std::vector<uint8_t>& module) {
-  openmpt_module* m = openmpt_module_create_from_memory2(module.data(), module.size(), openmpt_log_func_silent,
-                                                         nullptr, openmpt_error_func_ignore, nullptr, nullptr,
-                                                         nullptr, nullptr);
+  openmpt_module* m = openmpt_module_create_from_memory2(module.data(), module.size(),
+                                                         openmpt_log_func_silent, nullptr,
+                                                         openmpt_error_func_ignore, nullptr,
+                                                         nullptr, nullptr, nullptr);
   if (!m) {
     std::fprintf(stderr, "compose_soundtrack: libopenmpt does not load the module\n");
     std::exit(1);
@@ -44,8 +45,10 @@ Mixdown mixDown(const std::vector<uint8_t>& module) {
   Mixdown mix{0, openmpt_module_get_duration_seconds(m)};
   std::vector<float> buffer(2 * 4096);
   size_t got;
-  while ((got = openmpt_module_read_interleaved_float_stereo(m, kMixRate, 4096, buffer.data())) > 0)
-    for (size_t i = 0; i < 2 * got; i++) mix.peak = std::max(mix.peak, static_cast<double>(std::fabs(buffer[i])));
+  while ((got = openmpt_module_read_interleaved_float_stereo(m, kMixRate, 4096, buffer.data())) >
+         0)
+    for (size_t i = 0; i < 2 * got; i++)
+      mix.peak = std::max(mix.peak, static_cast<double>(std::fabs(buffer[i])));
   openmpt_module_destroy(m);
   return mix;
 }
@@ -54,7 +57,9 @@ Mixdown mixDown(const std::vector<uint8_t>& module) {
 // 64) scaled to it.
 Rows withGlobalVolume(Rows rows, int volume) {
   for (size_t r = 1; r < rows.size(); r++)
-    if (rows[r][chCrash].fx == 0x10) rows[r][chCrash].param = static_cast<uint8_t>(std::lround(rows[r][chCrash].param * volume / 64.0));
+    if (rows[r][chCrash].fx == 0x10)
+      rows[r][chCrash].param =
+          static_cast<uint8_t>(std::lround(rows[r][chCrash].param * volume / 64.0));
   rows[0][chCrash].fx = 0x10;
   rows[0][chCrash].param = static_cast<uint8_t>(volume);
   return rows;
@@ -77,7 +82,8 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> module = writeModule(withGlobalVolume(rows, global), lengths, instruments);
   Mixdown mix = mixDown(module);
   FILE* f = std::fopen(argv[1], "wb");
-  if (!f || std::fwrite(module.data(), 1, module.size(), f) != module.size() || std::fclose(f) != 0) {
+  if (!f || std::fwrite(module.data(), 1, module.size(), f) != module.size() ||
+      std::fclose(f) != 0) {
     std::fprintf(stderr, "compose_soundtrack: cannot write %s\n", argv[1]);
     return 1;
   }

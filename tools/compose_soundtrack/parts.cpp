@@ -12,13 +12,13 @@ namespace {
 
 // Where each channel sits in the stereo picture: 0 left, 128 centre, 255 right.
 const int kChannelPan[kChannels] = {
-  128, 128, 128, 128, 112,  // kick, snare, hats, crash, toms and swell
-  128, 40, 128, 216,        // bass, the three pad voices spread wide
-  84, 204, 128, 52,         // arpeggio left, its echo right; lead centre, its echo left
-  128,                      // the bass an octave up
+    128, 128, 128, 128, 112,  // kick, snare, hats, crash, toms and swell
+    128, 40,  128, 216,       // bass, the three pad voices spread wide
+    84,  204, 128, 52,        // arpeggio left, its echo right; lead centre, its echo left
+    128,                      // the bass an octave up
 };
 
-constexpr int kSwellTop = 22;  // volume a noise swell rises to
+constexpr int kSwellTop = 22;            // volume a noise swell rises to
 constexpr double kLastChordFallDb = 42;  // how far the last chord falls before it is silenced
 // The groove's snare and its ghost notes, in % of the section's drum volume: under the hits'
 // snare, which plays at full volume.
@@ -27,7 +27,7 @@ constexpr int kGrooveSnarePercent = 56, kGhostSnarePercent = 34;
 // Ducking curves: the percent of a note's volume on the rows from a trigger on (the rest full).
 const int kBassUnderKick[] = {25, 25, 55, 55, 85, 85};  // the bass under every kick
 const int kPadsUnderKick[] = {55, 55, 80, 80};          // the pads under the kicks on the beat
-const int kMelodyUnderSnare[] = {45, 45, 70, 70};       // arpeggio and lead under the groove's snare
+const int kMelodyUnderSnare[] = {45, 45, 70, 70};  // arpeggio and lead under the groove's snare
 
 // What every part reads about the rows: the grid, the chord in force, where chords change,
 // which rows carry a pinned hit, and the row of the last chord.
@@ -119,13 +119,17 @@ void writeDrums(const SectionSpan& s, Rows& rows) {
     bool inRoll = r >= ending && (endingKind == "roll" || endingKind == "roll+swell");
     if (sc.drumVol > 0) {
       char k = stepChar(sc.kick, lr);
-      if (k == 'x' || k == 'o') putNote(rows, r, chKick, 60, insKick, k == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
+      if (k == 'x' || k == 'o')
+        putNote(rows, r, chKick, 60, insKick, k == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
       char h = stepChar(sc.hats, lr);
-      if (!inFill && !inRoll && h == 'x') putNote(rows, r, chHats, 60, insClosedHat, sc.drumVol * 6 / 10);
-      if (!inFill && !inRoll && h == 'o') putNote(rows, r, chHats, 60, insOpenHat, sc.drumVol * 6 / 10);
+      if (!inFill && !inRoll && h == 'x')
+        putNote(rows, r, chHats, 60, insClosedHat, sc.drumVol * 6 / 10);
+      if (!inFill && !inRoll && h == 'o')
+        putNote(rows, r, chHats, 60, insOpenHat, sc.drumVol * 6 / 10);
       char sn = stepChar(sc.snare, lr);
       if (!inFill && !inRoll && (sn == 'x' || sn == 'o'))
-        putNote(rows, r, chSnare, 60, insSnare, sc.drumVol * (sn == 'x' ? kGrooveSnarePercent : kGhostSnarePercent) / 100);
+        putNote(rows, r, chSnare, 60, insSnare,
+                sc.drumVol * (sn == 'x' ? kGrooveSnarePercent : kGhostSnarePercent) / 100);
     }
     if (inFill) {
       // toms falling over the last half bar: steps 0, 2, 4, 5, 6, 7
@@ -133,7 +137,8 @@ void writeDrums(const SectionSpan& s, Rows& rows) {
       static const int kFillNotes[] = {67, 64, 62, 60, 57, 55};  // MIDI, high to low
       int fr = r - ending;
       for (int i = 0; i < 6; i++)
-        if (fr == kFillSteps[i] * kRowsPerStep) putNote(rows, r, chTom, kFillNotes[i], insTom, std::max(sc.drumVol, 40));
+        if (fr == kFillSteps[i] * kRowsPerStep)
+          putNote(rows, r, chTom, kFillNotes[i], insTom, std::max(sc.drumVol, 40));
     }
     if (inRoll) {
       // snare roll: quarter notes, then eighths, then sixteenths, then every row; rising
@@ -163,7 +168,8 @@ void writeTonal(const Context& ctx, const SectionSpan& s, Rows& rows) {
     const Chord& chord = kChords[ctx.chordAt[r]];
     if (sc.bassVol > 0) {
       // "*": the root on every chord change; otherwise the step pattern
-      char b = std::strcmp(sc.bass, "*") == 0 ? (ctx.chordChanges[r] ? 'R' : '.') : stepChar(sc.bass, lr);
+      char b = std::strcmp(sc.bass, "*") == 0 ? (ctx.chordChanges[r] ? 'R' : '.')
+                                              : stepChar(sc.bass, lr);
       int root = bassRoot(chord);
       if (b == 'R' || b == 'D') putNote(rows, r, chBass, root, insBass, sc.bassVol);
       if (b == 'O') putNote(rows, r, chBass, root + 12, insBass, sc.bassVol * 8 / 10);
@@ -228,12 +234,12 @@ struct HitKit {
   int crash, kick, snare, tom;
 };
 const HitKit kHitKits[] = {
-  {'C', 64, 64, 64, 0},   // crash, kick and snare
-  {'X', 36, 0, 0, 0},     // a soft crash alone
-  {'S', 52, 64, 64, 0},   // snare and kick with a splash (the crash, softer)
-  {'T', 52, 0, 64, 64},   // high tom and snare with a splash
-  {'K', 0, 64, 0, 0},     // kick alone
-  {'F', 36, 64, 0, 0},    // under a full chord (kFullChord)
+    {'C', 64, 64, 64, 0},  // crash, kick and snare
+    {'X', 36, 0, 0, 0},    // a soft crash alone
+    {'S', 52, 64, 64, 0},  // snare and kick with a splash (the crash, softer)
+    {'T', 52, 0, 64, 64},  // high tom and snare with a splash
+    {'K', 0, 64, 0, 0},    // kick alone
+    {'F', 36, 64, 0, 0},   // under a full chord (kFullChord)
 };
 // The full chord of an 'F' hit: the volumes of its pads, bass, bass an octave up, lead (on the
 // chord's top note from D5) and arpeggio (on its lowest note from D5).
@@ -245,7 +251,8 @@ constexpr FullChord kFullChord = {34, 40, 30, 40, 40};
 void writeHits(const Context& ctx, Rows& rows) {
   for (const HitScore& hit : kHits) {
     int r = rowAt(ctx.grid, hit.ms);
-    const HitKit* kit = std::find_if(std::begin(kHitKits), std::end(kHitKits), [&](const HitKit& k) { return k.kind == hit.kind; });
+    const HitKit* kit = std::find_if(std::begin(kHitKits), std::end(kHitKits),
+                                     [&](const HitKit& k) { return k.kind == hit.kind; });
     if (kit == std::end(kHitKits)) {
       std::fprintf(stderr, "compose_soundtrack: unknown hit kind %c\n", hit.kind);
       std::exit(1);
@@ -296,7 +303,8 @@ void clearAroundHits(const Context& ctx, Rows& rows) {
       for (int ch = 0; ch < kChannels; ch++) {
         Cell& c = rows[r][ch];
         if (!isNote(c)) continue;
-        bool movable = ch == chBass || ch == chBassHigh || ch == chLead || (ch >= chPad0 && ch <= chPad2);
+        bool movable = ch == chBass || ch == chBassHigh || ch == chLead ||
+                       (ch >= chPad0 && ch <= chPad2);
         if (movable && rows[h][ch].note == 0) rows[h][ch] = c;
         c.note = c.ins = c.vol = 0;
         if (c.fx == 0x8) c.fx = c.param = 0;
@@ -323,7 +331,7 @@ void spaceKicks(const Context& ctx, Rows& rows) {
 // puts it back. A note struck inside the curve is ducked as well.
 template <size_t N>
 void duck(Rows& rows, int ch, const std::vector<bool>& trigger, const int (&curve)[N]) {
-  int noteVol = -1;  // volume of the note sounding; -1 when none
+  int noteVol = -1;     // volume of the note sounding; -1 when none
   int since = 1 << 20;  // rows since the last trigger
   for (int r = 0; r < static_cast<int>(rows.size()); r++) {
     Cell& c = rows[r][ch];
@@ -331,8 +339,10 @@ void duck(Rows& rows, int ch, const std::vector<bool>& trigger, const int (&curv
     if (c.note == kKeyOff) noteVol = -1;
     else if (c.note) noteVol = c.vol ? c.vol - 0x10 : 64;
     if (noteVol < 0) continue;
-    if (since < static_cast<int>(N)) c.vol = static_cast<uint8_t>(0x10 + noteVol * curve[since] / 100);
-    else if (since == static_cast<int>(N) && c.note == 0) c.vol = static_cast<uint8_t>(0x10 + noteVol);
+    if (since < static_cast<int>(N))
+      c.vol = static_cast<uint8_t>(0x10 + noteVol * curve[since] / 100);
+    else if (since == static_cast<int>(N) && c.note == 0)
+      c.vol = static_cast<uint8_t>(0x10 + noteVol);
   }
 }
 
@@ -346,7 +356,8 @@ void duckUnderDrums(const Context& ctx, Rows& rows) {
       int lr = r - s.first;
       kicks[r] = isNote(rows[r][chKick]);
       beatKicks[r] = kicks[r] && lr % kRowsPerBeat == 0 && s.score->drumVol > 0;
-      snares[r] = isNote(rows[r][chSnare]) && stepChar(s.score->snare, lr) == 'x' && inGroove(s, r);
+      snares[r] = isNote(rows[r][chSnare]) && stepChar(s.score->snare, lr) == 'x' &&
+                  inGroove(s, r);
     }
   duck(rows, chBass, kicks, kBassUnderKick);
   duck(rows, chBassHigh, kicks, kBassUnderKick);

@@ -47,7 +47,7 @@ struct SectionScore {
   const char* hats;
   const char* bass;
   const char* arp;
-  const char* lead;    // melody bars, cycled; "" = no lead
+  const char* lead;                               // melody bars, cycled; "" = no lead
   int drumVol, bassVol, padVol, arpVol, leadVol;  // 0..64 (the dynamic arc); 0 = silent
   int risePercent;     // the volumes of the first bar, in % of the above, rising bar by bar to
                        // them in the last bar (a crescendo); 100 = steady
@@ -57,113 +57,119 @@ struct SectionScore {
 };
 
 // Melodies, bar by bar (A minor; the chords under them in brackets).
-#define THEME_A                                                                  \
-  "C5 . . . . . A4 . C5 . . . F5 . . . |"   /* F  */                            \
-  "D5 . . . . . B4 . D5 . . . G5 . . . |"   /* G  */                            \
-  "E5 . . . . . . . D5 . C5 . B4 . . . |"   /* Am */                            \
-  "A4 . . . . . . . . . . . ^ . . . |"      /* Am */                            \
-  "C5 . . . . . A4 . C5 . . . F5 . E5 . |"  /* F  */                            \
-  "D5 . . . . . B4 . D5 . . . G5 . A5 . |"  /* G  */                            \
-  "E5 . . . . . . . C5 . . . B4 . C5 . |"   /* Am */                            \
-  "A4 . . . . . . . ^ . . . . . . . |"      /* Am */
-#define THEME_B                                                                  \
-  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |"  /* Am */                          \
-  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"    /* F  */                          \
-  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |"  /* C  */                          \
-  "D6 . . . . . B5 . G5 . . . ^ . . . |"      /* G  */                          \
-  "E6 . . . A6 . . . G6 . E6 . D6 . C6 . |"   /* Am */                          \
-  "C6 . . . . . . . A5 . C6 . F6 . E6 . |"    /* F  */                          \
-  "E6 . . . G6 . . . C6 . B5 . G5 . E6 . |"   /* C  */                          \
-  "D6 . . . . . . . B5 . . . ^ . . . |"       /* G  */
-#define DROP_LINE                                                                \
-  ". . . . . . . . . . . . . . . . |"       /* Am: four bars of arpeggios alone */ \
-  ". . . . . . . . . . . . . . . . |"       /* F  */                            \
-  ". . . . . . . . . . . . . . . . |"       /* C  */                            \
-  ". . . . . . . . . . . . . . . . |"       /* G  */                            \
-  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |"  /* Am: then the hook of the theme */ \
-  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"    /* F  */                          \
-  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |"  /* C  */                          \
-  "D6 . . . . . B5 . G5 . . . ^ . . . |"      /* G  */                          \
-  "E6 . . . . . . . ^ . . . . . . . |"        /* Am: the cuts into the break */
+#define THEME_A                                     \
+  "C5 . . . . . A4 . C5 . . . F5 . . . |"  /* F  */ \
+  "D5 . . . . . B4 . D5 . . . G5 . . . |"  /* G  */ \
+  "E5 . . . . . . . D5 . C5 . B4 . . . |"  /* Am */ \
+  "A4 . . . . . . . . . . . ^ . . . |"     /* Am */ \
+  "C5 . . . . . A4 . C5 . . . F5 . E5 . |" /* F  */ \
+  "D5 . . . . . B4 . D5 . . . G5 . A5 . |" /* G  */ \
+  "E5 . . . . . . . C5 . . . B4 . C5 . |"  /* Am */ \
+  "A4 . . . . . . . ^ . . . . . . . |"     /* Am */
+#define THEME_B                                       \
+  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |" /* Am */ \
+  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"   /* F  */ \
+  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |" /* C  */ \
+  "D6 . . . . . B5 . G5 . . . ^ . . . |"     /* G  */ \
+  "E6 . . . A6 . . . G6 . E6 . D6 . C6 . |"  /* Am */ \
+  "C6 . . . . . . . A5 . C6 . F6 . E6 . |"   /* F  */ \
+  "E6 . . . G6 . . . C6 . B5 . G5 . E6 . |"  /* C  */ \
+  "D6 . . . . . . . B5 . . . ^ . . . |"      /* G  */
+#define DROP_LINE                                                                   \
+  ". . . . . . . . . . . . . . . . |"        /* Am: four bars of arpeggios alone */ \
+  ". . . . . . . . . . . . . . . . |"        /* F  */                               \
+  ". . . . . . . . . . . . . . . . |"        /* C  */                               \
+  ". . . . . . . . . . . . . . . . |"        /* G  */                               \
+  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |" /* Am: then the hook of the theme */   \
+  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"   /* F  */                               \
+  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |" /* C  */                               \
+  "D6 . . . . . B5 . G5 . . . ^ . . . |"     /* G  */                               \
+  "E6 . . . . . . . ^ . . . . . . . |"       /* Am: the cuts into the break */
 // The first theme an octave up, answered by rising runs: the knot's climb.
-#define KNOT_LINE                                                                \
-  "C6 . . . . . A5 . C6 . . . F6 . . . |"   /* F  */                            \
-  "D6 . . . . . B5 . D6 . . . G6 . . . |"   /* G  */                            \
-  "E6 . . . . . . . D6 . C6 . B5 . . . |"   /* Am */                            \
-  "A5 . . . . . . . C6 . D6 . E6 . G6 . |"  /* Am */                            \
-  "C6 . . . . . A5 . C6 . . . F6 . E6 . |"  /* F  */                            \
-  "D6 . . . . . B5 . D6 . . . G6 . A6 . |"  /* G  */                            \
-  "E6 . . . . . . . C6 . . . B5 . C6 . |"   /* Am */                            \
-  "A5 . . . C6 . . . E6 . . . A6 . . . |"   /* Am */                            \
-  "G#6 . . . . . . . B6 . . . ^ . . . |"    /* E: over the roll into the dark */
-#define TUNNEL_LINE                                                              \
-  "A5 . . . . . . . E5 . . . A5 . . . |"    /* Am */                            \
-  "G5 . . . . . . . D5 . . . G5 . . . |"    /* G  */                            \
-  "F5 . . . . . . . C5 . . . F5 . A5 . |"   /* F  */                            \
-  "G#5 . . . . . . . B5 . . . E5 . . . |"   /* E  */
+#define KNOT_LINE                                   \
+  "C6 . . . . . A5 . C6 . . . F6 . . . |"  /* F  */ \
+  "D6 . . . . . B5 . D6 . . . G6 . . . |"  /* G  */ \
+  "E6 . . . . . . . D6 . C6 . B5 . . . |"  /* Am */ \
+  "A5 . . . . . . . C6 . D6 . E6 . G6 . |" /* Am */ \
+  "C6 . . . . . A5 . C6 . . . F6 . E6 . |" /* F  */ \
+  "D6 . . . . . B5 . D6 . . . G6 . A6 . |" /* G  */ \
+  "E6 . . . . . . . C6 . . . B5 . C6 . |"  /* Am */ \
+  "A5 . . . C6 . . . E6 . . . A6 . . . |"  /* Am */ \
+  "G#6 . . . . . . . B6 . . . ^ . . . |"   /* E: over the roll into the dark */
+#define TUNNEL_LINE                                \
+  "A5 . . . . . . . E5 . . . A5 . . . |"  /* Am */ \
+  "G5 . . . . . . . D5 . . . G5 . . . |"  /* G  */ \
+  "F5 . . . . . . . C5 . . . F5 . A5 . |" /* F  */ \
+  "G#5 . . . . . . . B5 . . . E5 . . . |" /* E  */
 
 // The ball column's climb: the first theme under the hook, then the hook answered.
-#define FINALE_LINE                                                              \
-  "C5 . . . . . A4 . C5 . . . F5 . E5 . |"  /* F  */                            \
-  "D5 . . . . . B4 . D5 . . . G5 . A5 . |"  /* G  */                            \
-  "E5 . . . . . . . C5 . . . B4 . C5 . |"   /* Am */                            \
-  "A4 . . . . . . . ^ . . . E5 . G5 . |"    /* Am */                            \
-  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |"  /* Am */                          \
-  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"    /* F  */                          \
-  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |"  /* C  */                          \
-  "D6 . . . . . B5 . G5 . . . ^ . . . |"      /* G  */
+#define FINALE_LINE                                   \
+  "C5 . . . . . A4 . C5 . . . F5 . E5 . |"   /* F  */ \
+  "D5 . . . . . B4 . D5 . . . G5 . A5 . |"   /* G  */ \
+  "E5 . . . . . . . C5 . . . B4 . C5 . |"    /* Am */ \
+  "A4 . . . . . . . ^ . . . E5 . G5 . |"     /* Am */ \
+  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |" /* Am */ \
+  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"   /* F  */ \
+  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |" /* C  */ \
+  "D6 . . . . . B5 . G5 . . . ^ . . . |"     /* G  */
 // The climax: the hook's leap climbing a step a bar over a rising bass, into the stabs.
-#define CLIMAX_LINE                                                              \
-  "A5 . . . D6 . . . F6 . E6 . D6 . A5 . |"   /* Dm */                          \
-  "B5 . . . E6 . . . G6 . F6 . E6 . B5 . |"   /* Em */                          \
-  "C6 . . . F6 . . . A6 . G6 . F6 . C6 . |"   /* F  */                          \
-  "D6 . . . G6 . . . B6 . . . . . ^ . |"      /* G  */
+#define CLIMAX_LINE                                  \
+  "A5 . . . D6 . . . F6 . E6 . D6 . A5 . |" /* Dm */ \
+  "B5 . . . E6 . . . G6 . F6 . E6 . B5 . |" /* Em */ \
+  "C6 . . . F6 . . . A6 . G6 . F6 . C6 . |" /* F  */ \
+  "D6 . . . G6 . . . B6 . . . . . ^ . |"    /* G  */
 
 // Sections in order of time; the last row is the end of the song.
 inline constexpr SectionScore kSections[] = {
-  // opening under the pinwheel: pads, a low bass, a soft arpeggio, speeding up into the drop
-  {0, "opening", 32, 130, "Am Am F F C C G G", "", "", "", "R...............", "0.1.2.3.2.1.0.1.",
-   "", 0, 16, 16, 12, 0, 100, "roll"},
-  // the drop: full beat, bass on the roots, sixteenth arpeggios
-  {14000, "drop", 36, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-   "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 64, 64, 42, 28, 30, 100, "fill"},
-  // the break: everything stops, one chord held, a swell breathing in
-  {29450, "break", 2, 0, "Em", "", "", "", "", "", "", 0, 0, 13, 0, 0, 100, "swell"},
-  // the sphere room: half-time groove, the first theme on the lead
-  {30290, "theme", 32, 0, "F G Am Am", "x.........x.....", "....x.......x..o", "x.x.x.x.x.x.x.x.",
-   "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 64, 40, 40, 22, 31, 100, "fill"},
-  // the rippling sheet: four on the floor, offbeat bass, the arpeggio in front
-  {45000, "ripple", 32, 0, "F C G Am", "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox",
-   "..R...R...R...F.", "0120312031203120", "", 62, 64, 40, 30, 0, 100, "fill"},
-  // the cube room: everything, the main theme
-  {59800, "main", 48, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-   "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 50, 42, 22, 15, 17, 100, "fill"},
-  // the chequer sheet: a dip, half-time and sparse, the pads in front
-  {82080, "dip", 24, 0, "F Am G Em", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.",
-   "R.......R.......", "0.1.2.3.2.1.0.1.", "", 58, 48, 52, 25, 0, 100, "fill"},
-  // the quick cuts: the beat comes back, building
-  {93100, "cuts", 8, 0, "Am F C G", "x...x...x...x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.",
-   "R.R.R.R.R.R.R.R.", "0120312031203120", "", 60, 64, 38, 24, 0, 100, "roll"},
-  // the glowing knot: the first theme an octave up, the peak before the dark, a build into the fade
-  {96700, "knot", 36, 0, "F G Am Am F G Am Am E", "x...x...x...x...", "....x.......x...",
-   "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", KNOT_LINE, 64, 50, 36, 22, 27, 80, "roll+swell"},
-  // the fade to black: held breath, a swell
-  {112020, "dark", 2, 0, "E", "", "", "", "", "", "", 0, 0, 29, 0, 0, 100, "swell"},
-  // the tunnel: driving, the Andalusian turn, a sparse line over it, rising all the way
-  {113000, "tunnel", 36, 0, "Am G F E", "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox",
-   "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 62, 58, 40, 25, 30, 82, "fill"},
-  // the ball column: both themes, still rising
-  {128100, "finale", 32, 0, "F G Am Am Am F C G", "x...x...x...x...", "....x.......x...",
-   "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", FINALE_LINE, 64, 64, 58, 36, 42, 76, ""},
-  // its climax: the bass in octaves climbing under the hook, sixteenth hats, a roll into the stabs
-  {141530, "climax", 16, 0, "Dm Em F G", "x...x...x...x...", "....x.......x..o",
-   "xxoxxxoxxxoxxxox", "D.D.D.D.D.D.D.D.", "0123012301230123", CLIMAX_LINE, 64, 64, 46, 33, 40, 95, "roll"},
-  // the five cuts: a full chord on each, a new chord each time (all of it in kHits)
-  {148200, "stabs", 5, 0, "-", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
-  // the last chord, a full chord in kHits, left to die away
-  {150200, "last chord", 8, 0, "Am", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
-  // end of the song: silence after the last chord
-  {154000, "end", 0, 0, "", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
+    // opening under the pinwheel: pads, a low bass, a soft arpeggio, speeding up into the drop
+    {0, "opening", 32, 130, "Am Am F F C C G G", "", "", "", "R...............",
+     "0.1.2.3.2.1.0.1.", "", 0, 16, 16, 12, 0, 100, "roll"},
+    // the drop: full beat, bass on the roots, sixteenth arpeggios
+    {14000, "drop", 36, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
+     "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 64, 64, 42, 28, 30, 100, "fill"},
+    // the break: everything stops, one chord held, a swell breathing in
+    {29450, "break", 2, 0, "Em", "", "", "", "", "", "", 0, 0, 13, 0, 0, 100, "swell"},
+    // the sphere room: half-time groove, the first theme on the lead
+    {30290, "theme", 32, 0, "F G Am Am", "x.........x.....", "....x.......x..o",
+     "x.x.x.x.x.x.x.x.", "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 64, 40, 40, 22, 31, 100,
+     "fill"},
+    // the rippling sheet: four on the floor, offbeat bass, the arpeggio in front
+    {45000, "ripple", 32, 0, "F C G Am", "x...x...x...x...", "....x.......x...",
+     "xxoxxxoxxxoxxxox", "..R...R...R...F.", "0120312031203120", "", 62, 64, 40, 30, 0, 100,
+     "fill"},
+    // the cube room: everything, the main theme
+    {59800, "main", 48, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
+     "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 50, 42, 22, 15, 17, 100, "fill"},
+    // the chequer sheet: a dip, half-time and sparse, the pads in front
+    {82080, "dip", 24, 0, "F Am G Em", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.",
+     "R.......R.......", "0.1.2.3.2.1.0.1.", "", 58, 48, 52, 25, 0, 100, "fill"},
+    // the quick cuts: the beat comes back, building
+    {93100, "cuts", 8, 0, "Am F C G", "x...x...x...x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.",
+     "R.R.R.R.R.R.R.R.", "0120312031203120", "", 60, 64, 38, 24, 0, 100, "roll"},
+    // the glowing knot: the first theme an octave up, the peak before the dark, a build into the fade
+    {96700, "knot", 36, 0, "F G Am Am F G Am Am E", "x...x...x...x...", "....x.......x...",
+     "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", KNOT_LINE, 64, 50, 36, 22, 27,
+     80, "roll+swell"},
+    // the fade to black: held breath, a swell
+    {112020, "dark", 2, 0, "E", "", "", "", "", "", "", 0, 0, 29, 0, 0, 100, "swell"},
+    // the tunnel: driving, the Andalusian turn, a sparse line over it, rising all the way
+    {113000, "tunnel", 36, 0, "Am G F E", "x...x...x...x...", "....x.......x...",
+     "xxoxxxoxxxoxxxox", "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 62, 58, 40, 25, 30,
+     82, "fill"},
+    // the ball column: both themes, still rising
+    {128100, "finale", 32, 0, "F G Am Am Am F C G", "x...x...x...x...", "....x.......x...",
+     "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", FINALE_LINE, 64, 64, 58, 36, 42,
+     76, ""},
+    // its climax: the bass in octaves climbing under the hook, sixteenth hats, a roll into the stabs
+    {141530, "climax", 16, 0, "Dm Em F G", "x...x...x...x...", "....x.......x..o",
+     "xxoxxxoxxxoxxxox", "D.D.D.D.D.D.D.D.", "0123012301230123", CLIMAX_LINE, 64, 64, 46, 33, 40,
+     95, "roll"},
+    // the five cuts: a full chord on each, a new chord each time (all of it in kHits)
+    {148200, "stabs", 5, 0, "-", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
+    // the last chord, a full chord in kHits, left to die away
+    {150200, "last chord", 8, 0, "Am", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
+    // end of the song: silence after the last chord
+    {154000, "end", 0, 0, "", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
 };
 
 // Accents: a hit on the row that starts at each time (a cut or a flash of the picture).
@@ -178,20 +184,22 @@ struct HitScore {
 };
 
 inline constexpr HitScore kHits[] = {
-  {14000, 'C', ""},                                                    // the drop
-  {21000, 'C', ""}, {21350, 'S', ""}, {21700, 'S', ""}, {22050, 'C', ""},  // cube cuts
-  {28400, 'S', ""}, {28700, 'S', ""}, {29000, 'S', ""},                // cuts into the break
-  {29450, 'X', ""},                                                    // the break
-  {30290, 'C', ""},                                                    // sphere room
-  {37300, 'T', ""}, {37400, 'T', ""}, {37500, 'T', ""}, {37600, 'C', ""},  // white flashes
-  {45000, 'C', ""}, {59800, 'C', ""}, {82080, 'C', ""},                // scene changes
-  {93100, 'C', ""}, {95000, 'C', ""}, {95500, 'C', ""}, {95950, 'C', ""},  // quick cuts
-  {96700, 'C', ""},                                                    // the knot
-  {113000, 'C', ""},                                                   // out of the dark
-  {128100, 'C', ""},                                                   // the ball column
-  {148200, 'F', "F"}, {148600, 'F', "G"}, {149000, 'F', "Em"},         // the five cuts
-  {149400, 'F', "F"}, {149800, 'F', "E"},
-  {150200, 'F', "Am"},                                                 // the last chord
+    {14000, 'C', ""},  // the drop
+    {21000, 'C', ""},   {21350, 'S', ""},   {21700, 'S', ""},
+    {22050, 'C', ""},                                          // cube cuts
+    {28400, 'S', ""},   {28700, 'S', ""},   {29000, 'S', ""},  // cuts into the break
+    {29450, 'X', ""},                                          // the break
+    {30290, 'C', ""},                                          // sphere room
+    {37300, 'T', ""},   {37400, 'T', ""},   {37500, 'T', ""},
+    {37600, 'C', ""},                                          // white flashes
+    {45000, 'C', ""},   {59800, 'C', ""},   {82080, 'C', ""},  // scene changes
+    {93100, 'C', ""},   {95000, 'C', ""},   {95500, 'C', ""},
+    {95950, 'C', ""},                                             // quick cuts
+    {96700, 'C', ""},                                             // the knot
+    {113000, 'C', ""},                                            // out of the dark
+    {128100, 'C', ""},                                            // the ball column
+    {148200, 'F', "F"}, {148600, 'F', "G"}, {149000, 'F', "Em"},  // the five cuts
+    {149400, 'F', "F"}, {149800, 'F', "E"}, {150200, 'F', "Am"},  // the last chord
 };
 
 // The last chord: struck at kLastChordMs, it dies away by itself, falling the same number of
@@ -207,13 +215,13 @@ struct Chord {
 
 // The chords of A minor (E major from its harmonic form, for the turn back to Am).
 inline constexpr Chord kChords[] = {
-  {"Am", 9, {9, 0, 4}},   // i
-  {"Dm", 2, {2, 5, 9}},   // iv
-  {"Em", 4, {4, 7, 11}},  // v
-  {"F", 5, {5, 9, 0}},    // VI
-  {"G", 7, {7, 11, 2}},   // VII
-  {"C", 0, {0, 4, 7}},    // III
-  {"E", 4, {4, 8, 11}},   // V
+    {"Am", 9, {9, 0, 4}},   // i
+    {"Dm", 2, {2, 5, 9}},   // iv
+    {"Em", 4, {4, 7, 11}},  // v
+    {"F", 5, {5, 9, 0}},    // VI
+    {"G", 7, {7, 11, 2}},   // VII
+    {"C", 0, {0, 4, 7}},    // III
+    {"E", 4, {4, 8, 11}},   // V
 };
 
 int chordIndex(const std::string& name);

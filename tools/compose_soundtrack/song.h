@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int kStartBpm = 130;     // the module's own tempo, the first bar's
-constexpr int kDefaultSpeed = 3;   // ticks per row
+constexpr int kStartBpm = 130;    // the module's own tempo, the first bar's
+constexpr int kDefaultSpeed = 3;  // ticks per row
 constexpr int kRowsPerBeat = 8;
-constexpr int kRowsPerBar = 32;    // 4 beats
-constexpr int kRowsPerStep = 2;    // a sixteenth note
-constexpr int kMixRate = 44100;    // Hz, the player's
+constexpr int kRowsPerBar = 32;  // 4 beats
+constexpr int kRowsPerStep = 2;  // a sixteenth note
+constexpr int kMixRate = 44100;  // Hz, the player's
 constexpr double kPi = 3.14159265358979323846;
 
 inline int samplesPerTick(int bpm) { return kMixRate * 5 / (2 * bpm); }
@@ -24,22 +24,45 @@ inline int xmNote(int midi) { return midi - 11; }
 // chHats also carries the speed changes, chKick the tempo changes, chCrash the global volume;
 // chBassHigh doubles the bass an octave up where the score asks for it.
 enum Channel {
-  chKick, chSnare, chHats, chCrash, chTom, chBass, chPad0, chPad1, chPad2, chArp, chArpEcho,
-  chLead, chLeadEcho, chBassHigh, kChannels
+  chKick,
+  chSnare,
+  chHats,
+  chCrash,
+  chTom,
+  chBass,
+  chPad0,
+  chPad1,
+  chPad2,
+  chArp,
+  chArpEcho,
+  chLead,
+  chLeadEcho,
+  chBassHigh,
+  kChannels
 };
 
 enum InstrumentId {
-  insKick = 1, insSnare, insClosedHat, insOpenHat, insCrash, insTom, insBass, insPad, insArp,
-  insLead, insSwell, kInstrumentCount = insSwell
+  insKick = 1,
+  insSnare,
+  insClosedHat,
+  insOpenHat,
+  insCrash,
+  insTom,
+  insBass,
+  insPad,
+  insArp,
+  insLead,
+  insSwell,
+  kInstrumentCount = insSwell
 };
 
 constexpr int kKeyOff = 97;  // XM note "key off"
 
 struct Cell {
-  uint8_t note = 0;   // 1..96 (1 = C-0), 97 key off, 0 none
-  uint8_t ins = 0;    // 1..kInstrumentCount, 0 none
-  uint8_t vol = 0;    // volume column: 0x10 + 0..64, 0 none
-  uint8_t fx = 0;     // effect and its parameter (fx 0 with param 0: none)
+  uint8_t note = 0;  // 1..96 (1 = C-0), 97 key off, 0 none
+  uint8_t ins = 0;   // 1..kInstrumentCount, 0 none
+  uint8_t vol = 0;   // volume column: 0x10 + 0..64, 0 none
+  uint8_t fx = 0;    // effect and its parameter (fx 0 with param 0: none)
   uint8_t param = 0;
 };
 

@@ -14,11 +14,11 @@ namespace {
 struct Weight {
   double body, mask;
 };
-constexpr Weight kRegular = {1.8, 3.4};    // every stroke unless named otherwise
-constexpr Weight kThin = {1.15, 2.75};     // bars and spines stacked between strokes
-constexpr Weight kWideRim = {1.8, 3.95};   // "i": a wider dark rim reaching its 9 columns
+constexpr Weight kRegular = {1.8, 3.4};     // every stroke unless named otherwise
+constexpr Weight kThin = {1.15, 2.75};      // bars and spines stacked between strokes
+constexpr Weight kWideRim = {1.8, 3.95};    // "i": a wider dark rim reaching its 9 columns
 constexpr Weight kDotWeight = {1.65, 3.4};  // the dots of "i" and "j"
-constexpr Weight kBigDot = {2.4, 4.1};     // full stops: bolder than a stroke
+constexpr Weight kBigDot = {2.4, 4.1};      // full stops: bolder than a stroke
 
 // The rows a glyph may ink, inclusive; the rows above and below stay 0.
 constexpr int kFirstInkRow = 3, kLastInkRow = 32;
@@ -66,9 +66,9 @@ void addArc(Skeleton& s, double cx, double cy, double rx, double ry, double a0, 
   for (int k = 0; k <= steps; ++k) {
     const double f = double(k) / steps;
     const double a = (a0 + (a1 - a0) * f) * kPi / 180;
-    nodes.push_back(Node{cx + rx * std::cos(a), cy + ry * std::sin(a),
-                         Weight{w0.body + (w1.body - w0.body) * f,
-                                w0.mask + (w1.mask - w0.mask) * f}});
+    nodes.push_back(
+        Node{cx + rx * std::cos(a), cy + ry * std::sin(a),
+             Weight{w0.body + (w1.body - w0.body) * f, w0.mask + (w1.mask - w0.mask) * f}});
   }
   s.strokes.push_back(nodes);
 }
@@ -175,9 +175,7 @@ Skeleton glyphSkeleton(char character, double width) {
       addLine(s, left + 4.2, kMiddle - 0.3, right, kBaseline);
       break;
     }
-    case 'l':
-      addLine(s, centre, kAscender, centre, kBaseline);
-      break;
+    case 'l': addLine(s, centre, kAscender, centre, kBaseline); break;
     case 'm': {
       const double middle = (left + right) / 2;
       const double half = (middle - left) / 2;
@@ -193,9 +191,7 @@ Skeleton glyphSkeleton(char character, double width) {
       addArc(s, bowlX, kXHeight + archDepth, rx, archDepth, 180, 360);
       addLine(s, right, kXHeight + archDepth, right, kBaseline);
       break;
-    case 'o':
-      addArc(s, bowlX, kMiddle, rx, ry, 0, 360);
-      break;
+    case 'o': addArc(s, bowlX, kMiddle, rx, ry, 0, 360); break;
     case 'p':
       addLine(s, left, kXHeight, left, kDescender);
       addArc(s, bowlX, kMiddle, rx, ry, 0, 360);
@@ -257,9 +253,7 @@ Skeleton glyphSkeleton(char character, double width) {
       addLine(s, right, kXHeight, left, kBaseline);
       addLine(s, left, kBaseline, right, kBaseline);
       break;
-    case '.':
-      addDot(s, centre, kBaseline, kBigDot);
-      break;
+    case '.': addDot(s, centre, kBaseline, kBigDot); break;
     case '!':
       addLine(s, centre, kAscender, centre, kBaseline - 7.0);
       addDot(s, centre, kBaseline, kBigDot);
@@ -273,8 +267,7 @@ Skeleton glyphSkeleton(char character, double width) {
       addDot(s, centre, kBaseline, kBigDot);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return s;
 }

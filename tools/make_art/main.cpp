@@ -61,7 +61,8 @@ bool writeImages(const Destination& to) {
     }
     ok = writeAsset(to, image.name, bytes) && ok;
     if (!to.previews.empty()) {
-      const std::string stem = std::string(image.name).substr(0, std::string(image.name).find('.'));
+      const std::string stem =
+          std::string(image.name).substr(0, std::string(image.name).find('.'));
       ok = writePreview(to, stem + ".png", imagePreview(image.picture)) && ok;
     }
   }

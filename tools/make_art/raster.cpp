@@ -32,9 +32,9 @@ Picture paint(int width, int height, const std::vector<Rgb>& inks,
         }
       }
       const int n = kSamples * kSamples;
-      picture.pixels[size_t(j) * width + i] =
-          Rgb{uint8_t((sum[0] + n / 2) / n), uint8_t((sum[1] + n / 2) / n),
-              uint8_t((sum[2] + n / 2) / n)};
+      picture.pixels[size_t(j) * width + i] = Rgb{uint8_t((sum[0] + n / 2) / n),
+                                                  uint8_t((sum[1] + n / 2) / n),
+                                                  uint8_t((sum[2] + n / 2) / n)};
     }
   }
   return picture;

@@ -69,17 +69,13 @@ TEST_F(CaptionGL, QuadLeavesItsPlacementBehind) {
   EXPECT_FLOAT_EQ(colour[2], 1);
   EXPECT_FLOAT_EQ(colour[3], 0.25f);
 
-  GLint matrixMode = 0, viewport[4] = {}, blendSrc = 0, blendDst = 0, bound = 0;
+  GLint matrixMode = 0, blendSrc = 0, blendDst = 0, bound = 0;
   glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-  glGetIntegerv(GL_VIEWPORT, viewport);
   glGetIntegerv(GL_BLEND_SRC, &blendSrc);
   glGetIntegerv(GL_BLEND_DST, &blendDst);
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   EXPECT_EQ(matrixMode, GL_MODELVIEW);
-  EXPECT_EQ(viewport[0], 0);
-  EXPECT_EQ(viewport[1], 94);
-  EXPECT_EQ(viewport[2], 800);
-  EXPECT_EQ(viewport[3], 412);
+  expectLetterboxViewport();
   EXPECT_EQ(blendSrc, GL_SRC_ALPHA);
   EXPECT_EQ(blendDst, GL_ONE_MINUS_SRC_ALPHA);
   EXPECT_EQ(static_cast<unsigned int>(bound), texture);

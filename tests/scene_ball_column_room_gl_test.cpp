@@ -127,12 +127,7 @@ TEST_F(BallColumnRoomFrames, CaptureCornerNeverShowsAndTheLetterboxIsRestored) {
   readPixelRGBA(400, 300, middle);
   EXPECT_GT(middle[0] + middle[1] + middle[2], 0);
 
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  EXPECT_EQ(viewport[0], 0);
-  EXPECT_EQ(viewport[1], 94);
-  EXPECT_EQ(viewport[2], 800);
-  EXPECT_EQ(viewport[3], 412);
+  expectLetterboxViewport();
   GLfloat colour[4];
   glGetFloatv(GL_CURRENT_COLOR, colour);
   EXPECT_FLOAT_EQ(colour[3], 0.9f);
@@ -169,10 +164,7 @@ TEST_F(BallColumnRoomFrames, CarryWritesWhatWholeFramesWriteIntoTheGhost) {
   expectNoGLError();
   EXPECT_EQ(textureTexels(other), rendered);
   EXPECT_EQ(textureTexels(ballColumnRoomGhost()), rendered) << "the ghost itself is untouched";
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  EXPECT_EQ(viewport[1], kLetterboxY);
-  EXPECT_EQ(viewport[3], kLetterboxHeight);
+  expectLetterboxViewport();
   glDeleteTextures(1, &other);
 }
 

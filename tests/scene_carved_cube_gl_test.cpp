@@ -37,9 +37,6 @@ TEST_F(SceneTest, CarvedCubeLeavesABlackFrontSpecularAndColourMaterialOn) {
   EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
-  GLint viewport[4] = {};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  EXPECT_EQ(viewport[1], 94);
-  EXPECT_EQ(viewport[3], 412);
+  expectLetterboxViewport();
   expectNoGLError();
 }

@@ -75,12 +75,7 @@ TEST_F(FeedbackCubeRoomScene, CornerPassesNeverShowAndViewportIsRestored) {
   EXPECT_EQ(below[0] + below[1] + below[2], 0);
   readPixelRGBA(400, 300, inside);
   EXPECT_GT(inside[0] + inside[1] + inside[2], 0);
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  EXPECT_EQ(viewport[0], 0);
-  EXPECT_EQ(viewport[1], 94);
-  EXPECT_EQ(viewport[2], 800);
-  EXPECT_EQ(viewport[3], 412);
+  expectLetterboxViewport();
   EXPECT_FALSE(glIsEnabled(GL_FOG));  // enables restored
 }
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -73,6 +74,13 @@ void expectFrameMatchesReference(const char* name, int tolerance, double maxBadS
 void expectNoGLError() {
   GLenum error = glGetError();
   EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR)) << "GL error 0x" << std::hex << error;
+}
+
+void expectLetterboxViewport() {
+  std::array<GLint, 4> viewport = {-1, -1, -1, -1};
+  glGetIntegerv(GL_VIEWPORT, viewport.data());
+  const std::array<GLint, 4> letterbox = {0, 94, 800, 412};  // x, y, width, height
+  EXPECT_EQ(viewport, letterbox) << "the viewport is not the show's letterbox";
 }
 
 void pushKeyDown(int key) {

@@ -12,6 +12,8 @@
 //                           QUARTZMOTH_UPDATE_REFERENCES=1 it (re)writes the reference instead;
 //                           with QUARTZMOTH_COMPARE_REFERENCES=0 it only writes the frame.
 //   expectNoGLError()       fails the test on any pending GL error.
+//   expectLetterboxViewport()  fails the test unless the viewport is the show's letterbox:
+//                           x 0, y 94, 800 x 412.
 //   pushKeyDown(key)        queues a key-down of the SDL key code key, as the window gets it.
 #pragma once
 
@@ -19,4 +21,5 @@ void openHeadlessGL();
 void readPixelRGBA(int x, int y, unsigned char out[4]);
 void expectFrameMatchesReference(const char* name, int tolerance, double maxBadShare);
 void expectNoGLError();
+void expectLetterboxViewport();
 void pushKeyDown(int key);

@@ -7,7 +7,7 @@
 #include "offline/output_file.h"
 #include "offline/png_file.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/display.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 #include "director/director.h"
-#include "platform/events.h"
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "shell/show.h"
 #include "support/headless_gl.h"
 

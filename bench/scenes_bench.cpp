@@ -22,7 +22,6 @@
 #include "gfx/mesh.h"
 #include "gfx/text.h"
 #include "overlays/overlays.h"
-#include "platform/platform.h"
 #include "scenes/carved_cube.h"
 #include "scenes/rippling_sheet.h"
 #include "scenes/scenes.h"

@@ -20,7 +20,9 @@
 #include "bench_support.h"
 #include "director/director.h"
 #include "offline/seek.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/events.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"
 

@@ -6,7 +6,7 @@
 #include "bench_support.h"
 #include "director/director.h"
 #include "offline/frame_clock.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "shell/show.h"
 
 namespace {

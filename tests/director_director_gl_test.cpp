@@ -10,7 +10,7 @@
 
 #include "director/director.h"
 #include "director/tint.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "shell/show.h"
 #include "support/headless_gl.h"
 

@@ -8,7 +8,8 @@
 #include "director/director.h"
 #include "offline/frame_clock.h"
 #include "offline/png_file.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/display.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"
 

@@ -9,7 +9,7 @@
 #include "offline/frame_writer.h"
 #include "offline/modes.h"
 #include "offline/png_folder_sink.h"
-#include "platform/platform.h"
+#include "platform/display.h"
 #include "platform/stop_signals.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "director/timeline.h"
 #include "gfx/passes.h"
 #include "offline/frame_clock.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "offline/output_file.h"
 #include "offline/png_file.h"
 #include "offline/seek.h"
-#include "platform/platform.h"
+#include "platform/display.h"
 #include "platform/stop_signals.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "gfx/letterbox.h"
 #include "gfx/text.h"
 #include "overlays/overlays.h"
-#include "platform/platform.h"
+#include "platform/display.h"
 
 namespace {
 

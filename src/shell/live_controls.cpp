@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "director/director.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/events.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"
 

@@ -6,8 +6,10 @@
 
 #include "offline/offline.h"
 #include "platform/deadline.h"
+#include "platform/display.h"
+#include "platform/events.h"
+#include "platform/heap.h"
 #include "platform/message_line.h"
-#include "platform/platform.h"
 #include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
 #include "shell/options.h"

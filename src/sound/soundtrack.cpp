@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/platform.h"
+#include "platform/display.h"
 #include "sound/memory_file.h"
 #include "sound/module_player.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "offline/png_file.h"
-#include "platform/platform.h"
+#include "platform/display.h"
 #include "shell/show.h"
 
 void openHeadlessGL() {

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 #include "embedded_assets.h"
-#include "platform/platform.h"
+#include "platform/display.h"
 #include "scenes/scenes.h"
 #include "shell/show.h"
 #include "support/headless_gl.h"

@@ -66,6 +66,41 @@ TEST(Timeline, EveryShownSceneIsReleasedOnceAfterItsLastRow) {
   }
 }
 
+// The span of demo time in which the overlay routine is current: from its cue to the next.
+struct Span {
+  uint32_t fromMs, toMs;
+};
+Span overlaySpan(int overlayId) {
+  const std::span<const OverlayCue> cues = overlayCues();
+  for (size_t row = 0; row + 1 < cues.size(); ++row)
+    if (cues[row].overlayId == overlayId) return {cues[row].timeMs, cues[row + 1].timeMs};
+  ADD_FAILURE() << "overlay " << overlayId << " has no cue with one after it";
+  return {0, 0};
+}
+
+TEST(Timeline, CaptionSlideRowsAreNamedInOrderAndEachMoves) {
+  ASSERT_EQ(captionSlides().size(), size_t(kCaptionSlideCount));
+  for (int row = 0; row < kCaptionSlideCount; ++row) {
+    const CaptionSlideCue& slide = captionSlides()[row];
+    EXPECT_EQ(slide.slide, row) << "row " << row << " is not the slide of its name";
+    EXPECT_NE(slide.step, 0.0f) << "row " << row;
+    EXPECT_LT(slide.fromMs, slide.toMs) << "row " << row;
+  }
+}
+
+TEST(Timeline, EveryCaptionSlideLiesWithinItsOverlaysCueSpan) {
+  for (const CaptionSlideCue& slide : captionSlides()) {
+    SCOPED_TRACE(testing::Message() << "slide " << slide.slide);
+    const Span span = overlaySpan(slide.overlayId);
+    EXPECT_GE(slide.fromMs, span.fromMs) << "starts before its routine";
+    EXPECT_LT(slide.fromMs, span.toMs) << "starts after its routine";
+    if (slide.toMs != kSlideNoEndMs) EXPECT_LE(slide.toMs, span.toMs) << "ends after its routine";
+  }
+  const Span title = overlaySpan(2);
+  EXPECT_GT(kTitleBeforeMs, title.fromMs);
+  EXPECT_LE(kTitleBeforeMs, title.toMs);
+}
+
 TEST(Timeline, CuesAndReleasesRunForwardInTime) {
   for (size_t i = 1; i < overlayCues().size(); ++i)
     EXPECT_LT(overlayCues()[i - 1].timeMs, overlayCues()[i].timeMs) << "overlay row " << i;

@@ -1,5 +1,5 @@
-// The show's timeline: the cue tables, the releases, the start-up and shut-down orders and
-// the fixed local-time bases.
+// The show's timeline: the cue tables, the caption slides, the releases, the start-up and
+// shut-down orders and the fixed local-time bases.
 #include "director/timeline.h"
 
 #include "scenes/scenes.h"
@@ -80,6 +80,31 @@ const TintCue kTintCues[] = {
     {153000, 0.0f, 0.0f, 0.0f, -0.01f},  // 23 last fade to black
 };
 
+// Each slide lies in the span of its overlay routine, from the routine's overlay cue to the
+// next; a slide without an end runs until the next routine takes over.
+const CaptionSlideCue kCaptionSlides[] = {
+    // slide, routine, from ms, to ms (both exclusive), step per tick (screen units)
+    {kOpeningDrop, 1, 1000, kSlideNoEndMs, -0.005f},      // down onto the top edge
+    {kOpeningRise, 1, 1000, kSlideNoEndMs, -0.005f},      // up from below, with the drop
+    {kOpeningPart, 1, 5100, kSlideNoEndMs, 0.015f},       // apart, off the sides
+    {kTitleFadeIn, 2, 7000, kSlideNoEndMs, -0.005f},      // one minus the title's alpha
+    {kTwinkleDrop, 3, 15500, kSlideNoEndMs, -0.0075f},    // down into the top
+    {kTwinkleExit, 3, 25500, kSlideNoEndMs, 0.015f},      // off to the right
+    {kNutsEnter, 4, 31000, kSlideNoEndMs, -0.01f},        // in from the right
+    {kNutsSink, 4, 40000, kSlideNoEndMs, 0.01f},          // down out of the bottom
+    {kMassageEnter, 5, 45000, 54000, -0.01f},             // in from the right from the start
+    {kMassageExit, 5, 54000, kSlideNoEndMs, -0.01f},      // on out to the left
+    {kCreditsEnter, 6, 62000, kSlideNoEndMs, -0.01f},     // in from the sides
+    {kCreditsDrop, 6, 62000, kSlideNoEndMs, -0.01f},      // down into the top, with them
+    {kCreditsExit, 6, 79000, kSlideNoEndMs, 0.02f},       // all out to the sides
+    {kWouldYouEnter, 7, 82500, 91000, -0.01f},            // in from the right
+    {kWouldYouExit, 7, 91000, kSlideNoEndMs, 0.01f},      // back out to the right
+    {kGreetingsCross, 8, 99200, kSlideNoEndMs, -0.008f},  // across, 750 ticks
+    {kTunnelEnter, 9, 114000, 126000, -0.02f},            // in from the right
+    {kTunnelRise, 9, 126000, kSlideNoEndMs, -0.01f},      // up out of the top
+    {kKidsCross, 10, 129000, 154000, -0.005f},            // across from the start, stopped
+};
+
 // Scenes that will not be shown again, each released 10 ms after a cut that follows its last
 // row.
 const SceneRelease kReleases[] = {
@@ -136,6 +161,7 @@ const uint32_t kSceneLocalBase[] = {
 std::span<const SceneCue> sceneCues() { return kSceneCues; }
 std::span<const OverlayCue> overlayCues() { return kOverlayCues; }
 std::span<const TintCue> tintCues() { return kTintCues; }
+std::span<const CaptionSlideCue> captionSlides() { return kCaptionSlides; }
 std::span<const SceneRelease> releases() { return kReleases; }
 std::span<const int> sceneSetupOrder() { return kSceneSetupOrder; }
 std::span<const int> shutdownReleases() { return kShutdownReleases; }

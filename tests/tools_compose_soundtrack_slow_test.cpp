@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../tools/compose_soundtrack/score.h"
+#include "director/timeline.h"
 #include "embedded_assets.h"
 #include "sound/soundtrack.h"
 #include "support/sound_analysis.h"
@@ -332,7 +333,7 @@ TEST(ModuleSlowTest, TheLastActRises) {
     EXPECT_GE(now, previous + 0.5) << "quarter " << q + 1;
     previous = now;
   }
-  double finale = loudness(meter, 128100, 148200), stabs = loudness(meter, 148200, 150200);
+  double finale = loudness(meter, 128100, 148200), stabs = loudness(meter, 148200, kLastCutMs);
   std::printf(" LUFS; finale %.1f, stabs %.1f LUFS\n", finale, stabs);
   EXPECT_NEAR(stabs, finale, 1.0);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../tools/compose_soundtrack/score.h"
+#include "director/timeline.h"
 #include "embedded_assets.h"
 #include "sound/soundtrack.h"
 #include "support/sound_analysis.h"
@@ -296,7 +297,7 @@ TEST_F(ModuleTest, EndsOnADominantToTonicCadence) {
     int pitchClasses[3];  // C = 0, sorted
   };
   const Stab stabs[] = {{148200, {0, 5, 9}}, {148600, {2, 7, 11}}, {149000, {4, 7, 11}},
-                        {149400, {0, 5, 9}}, {149800, {4, 8, 11}}, {150200, {0, 4, 9}}};
+                        {149400, {0, 5, 9}}, {149800, {4, 8, 11}}, {kLastCutMs, {0, 4, 9}}};
   for (const Stab& stab : stabs) {
     size_t at = rowNear(rows, stab.ms, [](const PlayedRow& r) { return r.padNotes[0] != 0; });
     ASSERT_LT(at, rows.size());
@@ -353,7 +354,7 @@ TEST_F(ModuleTest, RenderFollowsThePicture) {
       << "the break does not hold its breath";
   EXPECT_LT(level(s, 112400, 112950).rms, level(s, 110000, 111900).rms - 6)
       << "no hush in the dark";
-  EXPECT_GT(level(s, 150200, 150600).peak, -20.0) << "no last chord";
+  EXPECT_GT(level(s, kLastCutMs, kLastCutMs + 400).peak, -20.0) << "no last chord";
   EXPECT_LT(level(s, 151950, 152050).peak, -50.0) << "the last chord has not died away";
 }
 

@@ -24,6 +24,9 @@
 //   kRandomEntrySpanMs   a random-entry row starts its scene kRandomEntrySpanMs - draw ms into
 //                        the scene's own timeline, draw = rand() % kRandomEntrySpanMs, drawn
 //                        when the row fires: 1 .. 4000 ms in.
+//   kLastCutMs           the last cut: the scenes end and the screen stays cleared, the slow
+//                        white flash under the end words starts, the music strikes its last
+//                        chord.
 //   kTitleBeforeMs       the title (overlay 2) is drawn in frames with t < this.
 //   kSlideNoEndMs        the toMs of a caption slide that runs as long as its routine does.
 //   kBreakCaptionAfterMs, kBreakCaptionBeforeMs
@@ -93,6 +96,7 @@ struct SceneRelease {
 };
 
 constexpr uint32_t kRandomEntrySpanMs = 4000;
+constexpr uint32_t kLastCutMs = 150200;
 constexpr uint32_t kSlideNoEndMs = UINT32_MAX;
 constexpr uint32_t kTitleBeforeMs = 14000;
 constexpr uint32_t kBreakCaptionAfterMs = 29449;

@@ -132,6 +132,10 @@ TEST_F(ModuleTest, LengthInLibopenmptAndLibxmp) {
   xmp_free_context(x);
 }
 
+TEST(PictureCues, AreTheThirtyCopiedByHand) {
+  EXPECT_EQ(pictureCues(), std::vector<uint32_t>(std::begin(kCues), std::end(kCues)));
+}
+
 TEST_F(ModuleTest, EveryCutAndFlashHasAnAccent) {
   const std::vector<PlayedRow>& rows = playedRows();
   ASSERT_FALSE(rows.empty()) << "the song does not play through";

@@ -6,6 +6,9 @@
 //                       the show hears (whole samples per tick). Read once; empty when the
 //                       song does not load or play through.
 //   kCues               the times of the picture's cuts and flashes (ms), each wanting a hit.
+//   pictureCues()       the same read from the timeline, in time order: every start of a scene
+//                       row after 0 up to the last cut, and every tint that flashes (a positive
+//                       rate), each time once.
 //   rowNear(rows, ms, test)  the index of the row nearest to a time among those that pass a
 //                       test; rows.size() when none does.
 #pragma once
@@ -38,6 +41,7 @@ inline constexpr uint32_t kCues[] = {14000,  21000,  21350,  21700,  22050,  284
                                      148200, 148600, 149000, 149400, 149800, 150200};
 
 const std::vector<PlayedRow>& playedRows();
+const std::vector<uint32_t>& pictureCues();
 
 template <class Test>
 size_t rowNear(const std::vector<PlayedRow>& rows, double ms, Test test) {

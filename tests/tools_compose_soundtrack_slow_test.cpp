@@ -100,7 +100,7 @@ char stepOf(const char* pattern, size_t localRow) {
 }
 
 bool nearACue(double ms, double distance) {
-  for (uint32_t cue : kCues)
+  for (uint32_t cue : pictureCues())
     if (std::fabs(ms - cue) < distance) return true;
   return false;
 }
@@ -278,7 +278,7 @@ TEST(ModuleSlowTest, TonalNotesDoNotAlias) {
 TEST(ModuleSlowTest, HitsLandOnTheCues) {
   const Render& mix = render("mix");
   double early = 0, late = 0;
-  for (uint32_t cue : kCues) {
+  for (uint32_t cue : pictureCues()) {
     std::vector<FluxPoint> flux = spectralFlux(mix.mono, cue - 60.0, cue + 60.0);
     auto strongest =
         std::max_element(flux.begin(), flux.end(),
@@ -309,7 +309,7 @@ TEST(ModuleSlowTest, HitsStandOverTheBeat) {
     if (beats.empty()) continue;
     std::sort(beats.begin(), beats.end());
     double beat = beats[beats.size() / 2];
-    for (uint32_t cue : kCues) {
+    for (uint32_t cue : pictureCues()) {
       if (cue < g.fromMs || cue >= g.toMs) continue;
       size_t h = rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; });
       double over = loudness(meter, rows[h].ms, rows[h].ms + 100) - beat;

@@ -1,5 +1,6 @@
-// The embedded module: its XM header, its length in two players, an accent at every cut and
-// flash of the picture, and an offline render that is repeatable, clean and shaped like the show.
+// The score's hits on the picture's cuts and flashes, and the embedded module: its XM header,
+// its length in two players, an accent at every cut and flash of the picture, and an offline
+// render that is repeatable, clean and shaped like the show.
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
 #include <xmp.h>
@@ -132,15 +133,21 @@ TEST_F(ModuleTest, LengthInLibopenmptAndLibxmp) {
   xmp_free_context(x);
 }
 
-TEST(PictureCues, AreTheThirtyCopiedByHand) {
-  EXPECT_EQ(pictureCues(), std::vector<uint32_t>(std::begin(kCues), std::end(kCues)));
+// The score pins each hit to a moment of the picture: a scene cut or a flash, and its last
+// chord to the last cut.
+TEST(Score, EveryHitFallsOnACutOrAFlash) {
+  const std::vector<uint32_t>& cues = pictureCues();
+  for (const HitScore& hit : kHits)
+    EXPECT_TRUE(std::binary_search(cues.begin(), cues.end(), hit.ms))
+        << "the hit at " << hit.ms << " ms is neither a cut nor a flash";
+  EXPECT_EQ(kLastChordMs, kLastCutMs);
 }
 
 TEST_F(ModuleTest, EveryCutAndFlashHasAnAccent) {
   const std::vector<PlayedRow>& rows = playedRows();
   ASSERT_FALSE(rows.empty()) << "the song does not play through";
   EXPECT_NEAR(rows.back().ms / 1000, 154.0, 0.1);
-  for (uint32_t cue : kCues) {
+  for (uint32_t cue : pictureCues()) {
     size_t i = rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; });
     ASSERT_LT(i, rows.size());
     EXPECT_LE(std::fabs(rows[i].ms - cue), 25.0) << "no accent within 25 ms of " << cue << " ms";
@@ -183,8 +190,8 @@ TEST_F(ModuleTest, NoGrooveKickBesideAHit) {
   ASSERT_FALSE(rows.empty());
   auto accent = [](const PlayedRow& r) { return r.accent; };
   std::vector<bool> pinned(rows.size() + 1, false);
-  for (uint32_t cue : kCues) pinned[rowNear(rows, cue, accent)] = true;
-  for (uint32_t cue : kCues) {
+  for (uint32_t cue : pictureCues()) pinned[rowNear(rows, cue, accent)] = true;
+  for (uint32_t cue : pictureCues()) {
     size_t h = rowNear(rows, cue, accent);
     ASSERT_LT(h, rows.size());
     for (int d : {-2, -1, 1, 2}) {
@@ -202,8 +209,8 @@ TEST_F(ModuleTest, NothingStartsBesideAHit) {
   ASSERT_FALSE(rows.empty());
   auto accent = [](const PlayedRow& r) { return r.accent; };
   std::vector<bool> pinned(rows.size() + 1, false);
-  for (uint32_t cue : kCues) pinned[rowNear(rows, cue, accent)] = true;
-  for (uint32_t cue : kCues) {
+  for (uint32_t cue : pictureCues()) pinned[rowNear(rows, cue, accent)] = true;
+  for (uint32_t cue : pictureCues()) {
     size_t h = rowNear(rows, cue, accent);
     for (int d : {-2, -1, 1, 2}) {
       size_t r = h + d;

@@ -1,7 +1,9 @@
 // The show's timeline: every fixed time and order the show runs by, in one place. Retiming a
-// scene, a caption, a flash or a release means editing timeline.cpp and nothing else; the
-// director, the start-up and shut-down, the options, the offline driver and the benchmarks
-// all read it from here. Times are demo ms, from the show's first frame.
+// scene, a caption, a flash or a release means editing timeline.cpp (and the named times
+// below) and nothing else; the director, the overlay routines, the start-up and shut-down, the
+// options, the offline driver, the benchmarks and the tests all read it from here. The tests
+// then show what moved against their references, which QUARTZMOTH_UPDATE_REFERENCES=1
+// rewrites. Times are demo ms, from the show's first frame.
 //
 //   sceneCues()          the scene cue table: rows in time order, tiling demo time from 0 to
 //                        past the show's end; each row names the scene drawn while demo time

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "director/director.h"
+#include "director/show_lifecycle.h"
 #include "director/tint.h"
 #include "platform/clock.h"
-#include "shell/show.h"
 #include "support/headless_gl.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "director/director.h"
+#include "director/show_lifecycle.h"
 #include "director/timeline.h"
 #include "director/tint.h"
 #include "platform/clock.h"
-#include "shell/show.h"
 #include "support/headless_gl.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "director/show_lifecycle.h"
 #include "embedded_assets.h"
 #include "scenes/scenes.h"
-#include "shell/show.h"
 #include "support/headless_gl.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -233,4 +234,53 @@ TEST(EmbeddedFont, LettersAreWhiteAndOpaqueInsideTheirColumns) {
     EXPECT_GT(whiteOpaque, 20);
   }
   releaseFontImage();
+}
+
+// ---------------------------------------------------------------------------------------
+// The font at 2 and 4 times the size
+
+TEST(GlyphTable, ColumnsAndAdvancesScaleExactly) {
+  for (int scale : kFontScales) {
+    for (int n = 0; n < kGlyphCount; ++n) {
+      SCOPED_TRACE(testing::Message() << glyphCharacter(n) << " at scale " << scale);
+      const GlyphColumns one = glyphColumns(n), scaled = glyphColumns(n, scale);
+      EXPECT_EQ(scaled.first, scale * one.first);
+      EXPECT_EQ(scaled.last - scaled.first + 1, scale * (one.last - one.first + 1));
+      // Boxes (2k columns before, k after) stay inside the strip and apart.
+      EXPECT_LT(scaled.last + scale, kFontStripWidth * scale);
+      if (n > 0) EXPECT_GE(scaled.first - 2 * scale, glyphColumns(n - 1, scale).last + scale);
+    }
+  }
+  EXPECT_STREQ(fontStripName(1), "font_strip.bin");
+  EXPECT_STREQ(fontStripName(2), "font_strip_2x.bin");
+  EXPECT_STREQ(fontStripName(4), "font_strip_4x.bin");
+}
+
+// A blank strip at each scale: boxes show up as brightness 1 on a cleared target.
+TEST(ScaledFont, AdvancesAndBoxesAreScaleTimesThoseOfScaleOne) {
+  for (int scale : {2, 4}) {
+    SCOPED_TRACE(scale);
+    const int width = 240 * scale, height = 40 * scale;
+    std::vector<unsigned char> strip(size_t(kFontStripWidth) * kFontStripHeight * scale * scale);
+    decodeFontStripFrom(strip.data(), scale);
+    std::vector<std::uint32_t> target(size_t(width) * height);
+    for (const char* text : {"l", "a b", "loading?", " ", "!.", ""}) {
+      std::vector<std::uint32_t> one(kTargetWidth * kTargetHeight);
+      const std::vector<unsigned char> blank(kFontStripWidth * kFontStripHeight);
+      decodeFontStripFrom(blank.data());
+      const int advance = drawText(text, one.data(), kTargetWidth, kTargetHeight, 0, 0, true);
+      releaseFontImage();
+      EXPECT_EQ(drawText(text, target.data(), width, height, 0, 0, true, scale), scale * advance)
+          << '"' << text << '"';
+    }
+    // "l" at (5k, 2k): its box is columns 5k .. 16k - 1 (8k + 3k), rows 2k .. 38k - 1.
+    drawText("l", target.data(), width, height, 5 * scale, 2 * scale, true, scale);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < 20 * scale; ++x) {
+        const bool inBox = x >= 5 * scale && x < 16 * scale && y >= 2 * scale && y < 38 * scale;
+        ASSERT_EQ(bytesOf(target[size_t(y) * width + x])[0], inBox ? 1 : 0) << x << ", " << y;
+      }
+    }
+    releaseFontImage(scale);
+  }
 }

@@ -284,3 +284,63 @@ TEST(ScaledFont, AdvancesAndBoxesAreScaleTimesThoseOfScaleOne) {
     releaseFontImage(scale);
   }
 }
+
+// The embedded strips: the font image of scale k, its alpha averaged over k x k pixels, is
+// that of scale 1 but for the finer edges of the mask, and the soft part of the alpha (the
+// pixels neither clear nor nearly opaque) covers the same share of every glyph: the
+// softened outline keeps its softness relative to the glyph. Each scale's image lives
+// beside the others.
+TEST(EmbeddedFont, LargerStripsKeepTheSoftnessOfTheirAlpha) {
+  for (int scale : kFontScales) {
+    const unsigned size = unsigned(kFontStripWidth * kFontStripHeight * scale * scale);
+    if (findEmbeddedAsset(fontStripName(scale)).size != size) {
+      FAIL() << "asset " << fontStripName(scale) << " is not built in at its size";
+    }
+  }
+  const int width = 40, height = kFontStripHeight;
+  auto soft = [](int alpha) { return alpha >= 16 && alpha < 240; };
+  decodeFontStrip();
+  std::vector<std::uint32_t> one(width * height);
+  for (int scale : {2, 4}) {
+    decodeFontStrip(scale);
+    double difference = 0;  // mean over every glyph's box, levels of 255
+    for (int n = 0; n < kGlyphCount; ++n) {
+      SCOPED_TRACE(testing::Message() << glyphCharacter(n) << " at scale " << scale);
+      const char letter[] = {glyphCharacter(n), '\0'};
+      const int advance = drawText(letter, one.data(), width, height, 0, 0, true);
+      std::vector<std::uint32_t> large(size_t(width) * height * scale * scale);
+      ASSERT_EQ(drawText(letter, large.data(), width * scale, height * scale, 0, 0, true, scale),
+                scale * advance);
+      double alphaOne = 0, alphaLarge = 0, softOne = 0, softLarge = 0, boxDifference = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < advance + 3; ++x) {
+          double sum = 0;
+          for (int j = 0; j < scale; ++j) {
+            for (int i = 0; i < scale; ++i) {
+              const int a =
+                  bytesOf(large[size_t(y * scale + j) * width * scale + x * scale + i])[3];
+              sum += a;
+              softLarge += soft(a);
+            }
+          }
+          const int a = bytesOf(one[y * width + x])[3];
+          boxDifference += std::abs(sum / (scale * scale) - a);
+          alphaOne += a, alphaLarge += sum / (scale * scale), softOne += soft(a);
+        }
+      }
+      EXPECT_NEAR(softLarge / (scale * scale) / softOne, 1.0, 0.1);
+      EXPECT_NEAR(alphaLarge / alphaOne, 1.0, 0.1);  // "l": its scale-1 mask is a little wider
+      difference += boxDifference / ((advance + 3) * height) / kGlyphCount;
+    }
+    EXPECT_LT(difference, 6.0) << "scale " << scale;
+    releaseFontImage(scale);
+  }
+  // Scale 1 is untouched by the others coming and going.
+  std::vector<std::uint32_t> again(width * height);
+  drawText("a", one.data(), width, height, 0, 0, true);
+  releaseFontImage();
+  decodeFontStrip();
+  drawText("a", again.data(), width, height, 0, 0, true);
+  EXPECT_EQ(again, one);
+  releaseFontImage();
+}

@@ -159,15 +159,21 @@ TEST(CrossBlurAtScale, LargerScalesSweepEveryPixelWithFractionBits) {
     int width, height, passes, scale;
     bool grey;
   } cases[] = {
-      {40, 30, 2, 2, false}, {40, 30, 2, 2, true}, {64, 48, 1, 4, false},
-      {64, 48, 1, 4, true},  {16, 4, 3, 2, false},  // the blur reaches the bottom and right borders
+      // width, height, passes, scale, grey
+      {40, 30, 2, 2, false},  // colours: each channel swept on its own
+      {40, 30, 2, 2, true},   // greys: one channel's sweeps serve all three
+      {64, 48, 1, 4, false},  // the largest scale
+      {64, 48, 1, 4, true},   // the largest scale, greys
+      {16, 4, 3, 2, false},   // the blur reaches the bottom and right borders
+      {16, 8, 0, 4, false},   // no passes: the buffer as it was, alpha included
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at scale " +
                  std::to_string(c.scale) + (c.grey ? ", grey" : ""));
     std::vector<std::uint32_t> pixels = blocksNearTheCorner(c.width, c.height, c.grey);
     const std::vector<std::uint32_t> expected =
-        wholeSweeps(pixels, c.width, c.height, c.passes * c.scale * c.scale);
+        c.passes == 0 ? pixels
+                      : wholeSweeps(pixels, c.width, c.height, c.passes * c.scale * c.scale);
     crossBlurAtScale(pixels.data(), c.width, c.height, c.passes, c.scale);
     EXPECT_EQ(pixels, expected);
   }

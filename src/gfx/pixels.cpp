@@ -137,7 +137,7 @@ void crossBlurAtScale(PixelBuffer pixels, int width, int height, int passes, int
     for (int pass = 0; pass < passes; ++pass) crossBlur(pixels, width, height);
     return;
   }
-  if (width <= 2 || height <= 2) return;
+  if (width <= 2 || height <= 2 || passes == 0) return;
   const std::size_t count = std::size_t(width) * height;
   bool grey = true;  // R = G = B everywhere: one channel's sweeps serve all three
   for (std::size_t i = 0; i < count && grey; ++i) {

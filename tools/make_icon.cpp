@@ -29,8 +29,8 @@
 #include <utility>
 #include <vector>
 
-#include "embedded_assets.h"
 #include "gfx/pixels.h"
+#include "platform/embedded_assets.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Bitmap text: the font image decoded from the strip, and glyphs added into pixel buffers.
 #include "gfx/text.h"
 
-#include "embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "embedded_assets.h"
 #include "gfx/text.h"
+#include "platform/embedded_assets.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "../tools/compose_soundtrack/score.h"
 #include "director/timeline.h"
-#include "embedded_assets.h"
+#include "platform/embedded_assets.h"
 #include "sound/soundtrack.h"
 #include "support/sound_analysis.h"
 #include "support/soundtrack_rows.h"

@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "offline/offline.h"
+#include "offline/offline_options.h"
 
 int runTrace(const OfflineOptions& options);
 int runShot(const OfflineOptions& options);

@@ -3,8 +3,8 @@
 #include <GL/gl.h>
 
 #include "director/show_lifecycle.h"
-#include "embedded_assets.h"
 #include "platform/display.h"
+#include "platform/embedded_assets.h"
 #include "scenes/scenes.h"
 #include "support/headless_gl.h"
 

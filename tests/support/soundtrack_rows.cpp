@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "director/timeline.h"
-#include "embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "embedded_assets.h"
 #include "gfx/pixels.h"
 #include "gfx/text.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
+#include "platform/embedded_assets.h"
 #include "support/headless_gl.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "director/show_lifecycle.h"
-#include "embedded_assets.h"
+#include "platform/embedded_assets.h"
 #include "scenes/scenes.h"
 #include "support/headless_gl.h"
 

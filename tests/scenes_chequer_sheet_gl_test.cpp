@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "director/show_lifecycle.h"
-#include "embedded_assets.h"
 #include "gfx/text.h"
+#include "platform/embedded_assets.h"
 #include "scenes/scenes.h"
 #include "support/headless_gl.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "embedded_assets.h"
 #include "gfx/text.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
+#include "platform/embedded_assets.h"
 
 namespace {
 

@@ -88,6 +88,27 @@ for case in "${signal_cases[@]}"; do
   fi
 done
 
+# --- two quick stops (as timeout and terminals send: one to the process, one to its group)
+# end the run at once; whatever it wrote into the frame folder goes with the folder it made,
+# whichever of the run and the watchdog gets there first.
+for try in 1 2 3; do
+  out="$work/two-stops-$try"
+  mkdir -p "$out"
+  "$program" --record "$out/fr/" --fps 30 >/dev/null 2>"$out.err" &
+  pid=$!
+  wait_for 60 showed_progress "$out.err"
+  wait_for 10 catches_stop_signals "$pid"
+  kill -INT "$pid"
+  sleep 0.05
+  kill -INT "$pid"
+  wait_for 10 dead "$pid"
+  check "two stops ($try): the run ends" dead "$pid"
+  alive "$pid" && kill -KILL "$pid"
+  wait "$pid"
+  check "two stops ($try): exits 130" test $? -eq 130
+  check "two stops ($try): nothing is left, not even the folder" test -z "$(ls -A "$out")"
+done
+
 # --- a lost standard output is an error with the system's reason.
 lost_stdout_cases=(
   "--trace --until 0|/dev/full|No space left on device"

@@ -88,10 +88,21 @@ bool writeAll(FileHandle file, const std::string& path, const unsigned char* byt
   return true;
 }
 
-// Removes a temporary file of this run; the stop watchdog no longer needs to.
+// Removes a file of this run; the stop watchdog no longer needs to.
 void removeTemporary(const std::string& path) {
   removeFile(path);
-  disownTemporaryFile(path);
+  disownRunFile(path);
+}
+
+// Owns the file just made at path, with the stop clean-up held since before it was made;
+// where there is no memory left to note it, the file goes again.
+bool ownNewFile(FileHandle& file, const std::string& path, std::string& reason) {
+  if (ownRunFile(path)) return true;
+  std::string ignored;
+  closeFile(file, ignored);
+  removeFile(path);
+  reason = "out of memory";
+  return false;
 }
 
 // Writes bytes to file, a file this run just created at path, and closes it; on failure the
@@ -140,9 +151,12 @@ bool beginOutputFile(const std::string& path, OutputFile& file, std::string& err
   for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
     const std::string name = stem + "-" + std::to_string(outputs.temporaryCount++) + extension;
     bool nameTaken = false;
-    if (createFile(name, file.fd, nameTaken, reason)) {
+    holdStopCleanup();
+    const bool made = createFile(name, file.fd, nameTaken, reason) &&
+                      ownNewFile(file.fd, name, reason);
+    releaseStopCleanup();
+    if (made) {
       file.temporary = name;
-      ownTemporaryFile(name);
       if (existing < 0) return true;
       // The new file takes the old one's owner and group (as far as this program may: root
       // replacing a user's file must not leave it root's), then its permissions, which a
@@ -184,7 +198,7 @@ bool commitOutputFile(OutputFile& file, std::string& error) {
     discardOutputFile(file);
     return false;
   }
-  disownTemporaryFile(file.temporary);
+  disownRunFile(file.temporary);
   file.temporary.clear();
   return true;
 }
@@ -209,7 +223,10 @@ bool createNewFile(const std::string& path, const std::vector<unsigned char>& by
   FileHandle file = kNoFile;
   bool nameTaken = false;
   std::string reason;
-  if (!createFile(path, file, nameTaken, reason)) {
+  holdStopCleanup();
+  const bool made = createFile(path, file, nameTaken, reason) && ownNewFile(file, path, reason);
+  releaseStopCleanup();
+  if (!made) {
     error = failure(path, reason);
     return false;
   }
@@ -221,11 +238,15 @@ bool createTemporaryFile(const char* suffix, const std::vector<unsigned char>& b
   FileHandle handle = kNoFile;
   std::string name, reason;
   file = TemporaryFile{};
-  if (!createUniqueFile(temporaryFolder() + "/quartzmoth-", suffix, handle, name, reason)) {
+  holdStopCleanup();
+  const bool made =
+      createUniqueFile(temporaryFolder() + "/quartzmoth-", suffix, handle, name, reason) &&
+      ownNewFile(handle, name, reason);
+  releaseStopCleanup();
+  if (!made) {
     error = failure(name, reason);
     return false;
   }
-  ownTemporaryFile(name);
   if (!fillNewFile(handle, name, bytes, error)) return false;
   file.path = name;
   return true;

@@ -23,14 +23,16 @@
 //   replaceFile(path, bytes, error)  all of the above for bytes already in memory.
 //   createNewFile(path, bytes, error)  writes a file that must not exist yet (never
 //                                    replaces anything); removes it again if the write fails.
+//                                    The file stays owned (stop_signals.h) until the caller
+//                                    disowns it: a stop the run cannot serve takes it away.
 //   createTemporaryFile(suffix, bytes, file, error)  writes bytes to a new file of a unique
 //                                    name ending in suffix in $TMPDIR (or /tmp); file.path
 //                                    names it. The file is removed when file is dropped
 //                                    or another TemporaryFile is moved into it.
 //
 // Writes stop with "interrupted" as their reason once a stop signal has arrived. Every
-// temporary file is owned (stop_signals.h) while it exists, so that a stop the run cannot
-// serve still takes it away.
+// temporary file is owned (stop_signals.h) from the moment it exists until it is renamed into
+// place or removed, so that a stop the run cannot serve still takes it away.
 #pragma once
 #include <string>
 #include <vector>

@@ -8,22 +8,32 @@
 #include "offline/png_file.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
 struct PngFolderSink : FrameSink {
-  std::string folder;                    // ending in '/'
-  std::vector<std::string> madeFolders;  // folders this run created, outermost first
-  std::vector<std::string> madeFiles;    // files this run wrote into the folder
+  std::string folder;  // ending in '/'
+  // What this run made; each is owned (stop_signals.h) until the recording is complete.
+  std::vector<std::string> madeFolders;  // folders, outermost first, each ending in '/'
+  std::vector<std::string> madeFiles;    // files written into the folder, oldest first
 
-  // Makes the folder and any missing folder above it, noting each one made.
+  // Makes the folder and any missing folder above it, noting and owning each one made.
   bool makeFolders(std::string& error) {
     std::string reason;
     for (size_t end = folder.find('/', 1); end != std::string::npos;
          end = folder.find('/', end + 1)) {
       const std::string path = folder.substr(0, end + 1);
       bool made = false;
-      if (!makeFolder(path, made, reason)) {
+      holdStopCleanup();
+      const bool folderMade = makeFolder(path, made, reason);
+      const bool owned = !made || ownRunFile(path);
+      releaseStopCleanup();
+      if (made && !owned) {
+        removeFolder(path);
+        reason = "out of memory";
+      }
+      if (!folderMade || !owned) {
         error = "cannot create " + path + ": " + reason;
         return false;
       }
@@ -58,13 +68,26 @@ struct PngFolderSink : FrameSink {
     return addFile(name, png, error);
   }
 
-  bool finish(std::string&) override { return true; }
+  // The recording is complete: its files and folders are the user's now.
+  bool finish(std::string&) override {
+    for (auto file = madeFiles.rbegin(); file != madeFiles.rend(); ++file) disownRunFile(*file);
+    for (auto made = madeFolders.rbegin(); made != madeFolders.rend(); ++made)
+      disownRunFile(*made);
+    madeFiles.clear();
+    madeFolders.clear();
+    return true;
+  }
 
   void abandon() override {
-    for (const std::string& file : madeFiles) removeFile(file);
+    for (auto file = madeFiles.rbegin(); file != madeFiles.rend(); ++file) {
+      removeFile(*file);
+      disownRunFile(*file);
+    }
     madeFiles.clear();
-    for (auto made = madeFolders.rbegin(); made != madeFolders.rend(); ++made)
+    for (auto made = madeFolders.rbegin(); made != madeFolders.rend(); ++made) {
       removeFolder(*made);
+      disownRunFile(*made);
+    }
     madeFolders.clear();
   }
 };

@@ -58,13 +58,17 @@ for case in "${signal_cases[@]}"; do
   out="$work/signal-$signal-$code-${name%%,*}"
   mkdir -p "$out"
   echo "old picture" >"$out/shot.png"
+  # Each run writes its own file: a stale one could show the last run's progress before this
+  # run has even started, and a stop sent then, before the handlers are in place, is lost (a
+  # background job starts with SIGINT and SIGQUIT ignored).
+  err="$out.err"
   # shellcheck disable=SC2086
-  "$program" ${args//OUT/$out} >"$work/out" 2>"$work/err" &
+  "$program" ${args//OUT/$out} >"$work/out" 2>"$err" &
   pid=$!
   case "$ready" in
-    progress) wait_for 60 showed_progress "$work/err" ;;
+    progress) wait_for 60 showed_progress "$err" ;;
     "stopped ffmpeg")
-      wait_for 60 showed_progress "$work/err"
+      wait_for 60 showed_progress "$err"
       ffmpeg_pid=$(pgrep -P "$pid" -x ffmpeg)
       kill -STOP "$ffmpeg_pid"
       sleep 1 ;;  # the pipe to ffmpeg fills up
@@ -73,6 +77,7 @@ for case in "${signal_cases[@]}"; do
       kill -STOP "$pid" ;;
   esac
   ffmpeg_pid=$(pgrep -P "$pid" -x ffmpeg)
+  check "$name: the run catches stop signals before it is stopped" catches_stop_signals "$pid"
   kill -"$signal" "$pid"
   kill -CONT "$pid" 2>/dev/null
   wait_for 10 dead "$pid"

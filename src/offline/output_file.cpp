@@ -105,17 +105,27 @@ bool ownNewFile(FileHandle& file, const std::string& path, std::string& reason) 
   return false;
 }
 
-// Writes bytes to file, a file this run just created at path, and closes it; on failure the
-// file is removed again.
-bool fillNewFile(FileHandle file, const std::string& path,
-                 const std::vector<unsigned char>& bytes, std::string& error) {
-  const bool written = writeAll(file, path, bytes.data(), bytes.size(), error);
+// Writes fill's bytes to file, a file this run just created at path, and closes it; on
+// failure the file is removed again.
+bool fillNewFile(FileHandle file, const std::string& path, const FillBytes& fill,
+                 std::string& error) {
+  const bool written =
+      fill([&](const unsigned char* bytes, size_t size,
+               std::string& writeError) { return writeAll(file, path, bytes, size, writeError); },
+           error);
   std::string reason;
   const bool closed = closeFile(file, reason);
   if (written && closed) return true;
   if (written) error = failure(path, reason);
   removeTemporary(path);
   return false;
+}
+
+// The fill that hands over bytes already in memory.
+FillBytes fillWith(const std::vector<unsigned char>& bytes) {
+  return [&bytes](const WriteBytes& write, std::string& error) {
+    return write(bytes.data(), bytes.size(), error);
+  };
 }
 
 }  // namespace
@@ -218,8 +228,7 @@ bool replaceFile(const std::string& path, const std::vector<unsigned char>& byte
          commitOutputFile(file, error);
 }
 
-bool createNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
-                   std::string& error) {
+bool createNewFile(const std::string& path, const FillBytes& fill, std::string& error) {
   FileHandle file = kNoFile;
   bool nameTaken = false;
   std::string reason;
@@ -230,11 +239,11 @@ bool createNewFile(const std::string& path, const std::vector<unsigned char>& by
     error = failure(path, reason);
     return false;
   }
-  return fillNewFile(file, path, bytes, error);
+  return fillNewFile(file, path, fill, error);
 }
 
-bool createTemporaryFile(const char* suffix, const std::vector<unsigned char>& bytes,
-                         TemporaryFile& file, std::string& error) {
+bool createTemporaryFile(const char* suffix, const FillBytes& fill, TemporaryFile& file,
+                         std::string& error) {
   FileHandle handle = kNoFile;
   std::string name, reason;
   file = TemporaryFile{};
@@ -247,7 +256,17 @@ bool createTemporaryFile(const char* suffix, const std::vector<unsigned char>& b
     error = failure(name, reason);
     return false;
   }
-  if (!fillNewFile(handle, name, bytes, error)) return false;
+  if (!fillNewFile(handle, name, fill, error)) return false;
   file.path = name;
   return true;
+}
+
+bool createNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                   std::string& error) {
+  return createNewFile(path, fillWith(bytes), error);
+}
+
+bool createTemporaryFile(const char* suffix, const std::vector<unsigned char>& bytes,
+                         TemporaryFile& file, std::string& error) {
+  return createTemporaryFile(suffix, fillWith(bytes), file, error);
 }

@@ -42,18 +42,22 @@ struct PngFolderSink : FrameSink {
     return true;
   }
 
-  bool addFile(const std::string& name, const std::vector<unsigned char>& bytes,
-               std::string& error) {
-    if (!createNewFile(folder + name, bytes, error)) return false;
+  bool addFile(const std::string& name, const FillBytes& fill, std::string& error) {
+    madeFiles.reserve(madeFiles.size() + 1);  // so that noting the file cannot fail
+    if (!createNewFile(folder + name, fill, error)) return false;
     madeFiles.push_back(folder + name);
     return true;
   }
 
   bool begin(const std::string& path, int fps, std::string& error) override {
     folder = path;
-    std::vector<unsigned char> wav;
     return checkFrameFolder(folder, error) && makeFolders(error) &&
-           renderShowSoundtrack(fps, wav, error) && addFile("soundtrack.wav", wav, error);
+           addFile(
+               "soundtrack.wav",
+               [fps](const WriteBytes& write, std::string& fillError) {
+                 return renderShowSoundtrack(fps, write, fillError);
+               },
+               error);
   }
 
   bool write(const Frame& frame, std::string& error) override {
@@ -65,7 +69,12 @@ struct PngFolderSink : FrameSink {
       error = "cannot encode frame " + std::to_string(frame.number);
       return false;
     }
-    return addFile(name, png, error);
+    return addFile(
+        name,
+        [&png](const WriteBytes& write, std::string& fillError) {
+          return write(png.data(), png.size(), fillError);
+        },
+        error);
   }
 
   // The recording is complete: its files and folders are the user's now.

@@ -190,6 +190,26 @@ for case in "${size_limit_cases[@]}"; do
   check "file-size limit: '${args//OUT\//}' leaves no temporary file" no_leftovers "$out" "$TMPDIR"
 done
 
+# --- a memory limit (ulimit -v) is an ordinary failure where it bites: the run completes, or
+# says in one line what failed (memory, a thread, a frame that could not be encoded), exits 1
+# and leaves nothing; it never aborts. Where it bites depends on the machine; on the one these were chosen on, each limit
+# made an allocation fail somewhere in the recording.
+for limit in 350000 500000 700000; do
+  out="$work/memory-$limit"
+  mkdir -p "$out"
+  (ulimit -v "$limit"; exec "$program" --record "$out/fr/" --fps 1) >/dev/null 2>"$out.err"
+  code=$?
+  said=$(tr '\r' '\n' <"$out.err" | grep -v '^\[' | grep -v '^$')
+  check "memory limit $limit: exits 0 or 1, never aborts (got $code)" test $code -eq 0 -o $code -eq 1
+  if [ $code -ne 0 ]; then
+    check "memory limit $limit: says why in one line of its own" \
+      test "$(echo "$said" | grep -cE '^(quartzmoth: .+|Error opening OpenGL!)$')" -eq 1 \
+      -a "$(echo "$said" | wc -l)" -eq 1
+    check "memory limit $limit: leaves nothing" test -z "$(ls -A "$out")"
+  fi
+done
+check "memory limits: no temporary file is left" no_leftovers "$TMPDIR"
+
 # --- ffmpeg that fails or writes nothing (a fake one first on PATH): the old video stays,
 # ffmpeg's words and how it ended are said on lines of their own, exit 1.
 # name | the fake ffmpeg's body | what the error says

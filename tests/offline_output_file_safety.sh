@@ -58,13 +58,17 @@ for case in "${signal_cases[@]}"; do
   out="$work/signal-$signal-$code-${name%%,*}"
   mkdir -p "$out"
   echo "old picture" >"$out/shot.png"
+  # Each run writes its own file: a stale one could show the last run's progress before this
+  # run has even started, and a stop sent then, before the handlers are in place, is lost (a
+  # background job starts with SIGINT and SIGQUIT ignored).
+  err="$out.err"
   # shellcheck disable=SC2086
-  "$program" ${args//OUT/$out} >"$work/out" 2>"$work/err" &
+  "$program" ${args//OUT/$out} >"$work/out" 2>"$err" &
   pid=$!
   case "$ready" in
-    progress) wait_for 60 showed_progress "$work/err" ;;
+    progress) wait_for 60 showed_progress "$err" ;;
     "stopped ffmpeg")
-      wait_for 60 showed_progress "$work/err"
+      wait_for 60 showed_progress "$err"
       ffmpeg_pid=$(pgrep -P "$pid" -x ffmpeg)
       kill -STOP "$ffmpeg_pid"
       sleep 1 ;;  # the pipe to ffmpeg fills up
@@ -73,6 +77,7 @@ for case in "${signal_cases[@]}"; do
       kill -STOP "$pid" ;;
   esac
   ffmpeg_pid=$(pgrep -P "$pid" -x ffmpeg)
+  check "$name: the run catches stop signals before it is stopped" catches_stop_signals "$pid"
   kill -"$signal" "$pid"
   kill -CONT "$pid" 2>/dev/null
   wait_for 10 dead "$pid"
@@ -86,6 +91,27 @@ for case in "${signal_cases[@]}"; do
   if [ -n "$ffmpeg_pid" ]; then
     check "$name: ffmpeg is ended and reaped" wait_for 5 dead "$ffmpeg_pid"
   fi
+done
+
+# --- two quick stops (as timeout and terminals send: one to the process, one to its group)
+# end the run at once; whatever it wrote into the frame folder goes with the folder it made,
+# whichever of the run and the watchdog gets there first.
+for try in 1 2 3; do
+  out="$work/two-stops-$try"
+  mkdir -p "$out"
+  "$program" --record "$out/fr/" --fps 30 >/dev/null 2>"$out.err" &
+  pid=$!
+  wait_for 60 showed_progress "$out.err"
+  wait_for 10 catches_stop_signals "$pid"
+  kill -INT "$pid"
+  sleep 0.05
+  kill -INT "$pid"
+  wait_for 10 dead "$pid"
+  check "two stops ($try): the run ends" dead "$pid"
+  alive "$pid" && kill -KILL "$pid"
+  wait "$pid"
+  check "two stops ($try): exits 130" test $? -eq 130
+  check "two stops ($try): nothing is left, not even the folder" test -z "$(ls -A "$out")"
 done
 
 # --- a lost standard output is an error with the system's reason.
@@ -163,6 +189,26 @@ for case in "${size_limit_cases[@]}"; do
     test "$(ls -A "$out" | tr '\n' ' ')" = "old.mkv old.wav "
   check "file-size limit: '${args//OUT\//}' leaves no temporary file" no_leftovers "$out" "$TMPDIR"
 done
+
+# --- a memory limit (ulimit -v) is an ordinary failure where it bites: the run completes, or
+# says in one line what failed (memory, a thread, a frame that could not be encoded), exits 1
+# and leaves nothing; it never aborts. Where it bites depends on the machine; on the one these were chosen on, each limit
+# made an allocation fail somewhere in the recording.
+for limit in 350000 500000 700000; do
+  out="$work/memory-$limit"
+  mkdir -p "$out"
+  (ulimit -v "$limit"; exec "$program" --record "$out/fr/" --fps 1) >/dev/null 2>"$out.err"
+  code=$?
+  said=$(tr '\r' '\n' <"$out.err" | grep -v '^\[' | grep -v '^$')
+  check "memory limit $limit: exits 0 or 1, never aborts (got $code)" test $code -eq 0 -o $code -eq 1
+  if [ $code -ne 0 ]; then
+    check "memory limit $limit: says why in one line of its own" \
+      test "$(echo "$said" | grep -cE '^(quartzmoth: .+|Error opening OpenGL!)$')" -eq 1 \
+      -a "$(echo "$said" | wc -l)" -eq 1
+    check "memory limit $limit: leaves nothing" test -z "$(ls -A "$out")"
+  fi
+done
+check "memory limits: no temporary file is left" no_leftovers "$TMPDIR"
 
 # --- ffmpeg that fails or writes nothing (a fake one first on PATH): the old video stays,
 # ffmpeg's words and how it ended are said on lines of their own, exit 1.

@@ -29,9 +29,9 @@ TEST(StopSignalsDeathTest, AStopNeverServedEndsTheRunWithItsCodeAndTakesItsFiles
   EXPECT_EXIT(
       {
         catchStopSignals();
-        ownTemporaryFile(owned);
-        ownTemporaryFile(disowned);
-        disownTemporaryFile(disowned);  // renamed into place: no longer the run's to remove
+        ownRunFile(owned);
+        ownRunFile(disowned);
+        disownRunFile(disowned);  // renamed into place: no longer the run's to remove
         raise(SIGTERM);
         neverServe();
       },
@@ -46,13 +46,54 @@ TEST(StopSignalsDeathTest, ASecondStopEndsTheRunWithTheFirstStopsCode) {
   EXPECT_EXIT(
       {
         catchStopSignals();
-        ownTemporaryFile(owned);
+        ownRunFile(owned);
         raise(SIGHUP);
         raise(SIGQUIT);
         neverServe();
       },
       testing::ExitedWithCode(129), "");
   EXPECT_FALSE(std::filesystem::exists(owned));
+}
+
+TEST(StopSignalsDeathTest, AStopNeverServedTakesTheFoldersTheRunMadeWithTheFilesInThem) {
+  const std::string folder = testing::TempDir() + "quartzmoth-made/";
+  const std::string inner = folder + "frames/";
+  std::filesystem::create_directories(inner);
+  const std::string soundtrack = makeFile("quartzmoth-made/soundtrack.wav");
+  const std::string frame = makeFile("quartzmoth-made/frames/frame000000.png");
+  EXPECT_EXIT(
+      {
+        catchStopSignals();
+        ownRunFile(folder);
+        ownRunFile(soundtrack);
+        ownRunFile(inner);
+        ownRunFile(frame);
+        raise(SIGINT);
+        raise(SIGINT);
+        neverServe();
+      },
+      testing::ExitedWithCode(130), "");
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(StopSignalsTest, RemovingTheRunsFilesTakesWhatIsOwnedAndDisownsIt) {
+  const std::string folder = testing::TempDir() + "quartzmoth-removed/";
+  std::filesystem::create_directories(folder);
+  const std::string owned = makeFile("quartzmoth-removed/frame000000.png");
+  const std::string kept = makeFile("quartzmoth-kept.png");
+  ownRunFile(folder);
+  ownRunFile(owned);
+  ownRunFile(kept);
+  disownRunFile(kept);
+  removeRunFiles();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_TRUE(std::filesystem::exists(kept));
+  std::filesystem::create_directories(folder);
+  removeRunFiles();  // nothing is owned any more: the new folder stays
+  EXPECT_TRUE(std::filesystem::exists(folder));
+  std::filesystem::remove_all(folder);
+  std::filesystem::remove(kept);
 }
 
 TEST(StopSignalsDeathTest, AServedStopEndsTheRunAsTheRunChooses) {

@@ -5,6 +5,7 @@
 // it is given, unless the show stopped it first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -38,6 +39,18 @@ class AudioDriver {
   bool hadOld;
   std::string oldValue;
 };
+
+// The whole offline render in memory; largestBlock gets the most samples handed over at once.
+bool renderWhole(uint32_t stopMs, uint32_t endMs, std::vector<int16_t>& out,
+                 size_t& largestBlock) {
+  out.clear();
+  largestBlock = 0;
+  return renderSoundtrack(stopMs, endMs, [&](const int16_t* samples, size_t count) {
+    out.insert(out.end(), samples, samples + count);
+    largestBlock = std::max(largestBlock, count);
+    return true;
+  });
+}
 
 class SoundtrackTest : public testing::Test {
  protected:
@@ -176,8 +189,11 @@ TEST_F(SoundtrackTest, OfflineOutputOpensNoDevice) {
 
 TEST_F(SoundtrackTest, OfflineRenderIsTheSongThenSilence) {
   std::vector<int16_t> out;
-  ASSERT_TRUE(renderSoundtrack(2000, 3000, out));
+  size_t largestBlock = 0;
+  ASSERT_TRUE(renderWhole(2000, 3000, out, largestBlock));
   ASSERT_EQ(out.size(), 2u * 132300);
+  ASSERT_EQ(soundtrackSamples(3000), out.size());
+  EXPECT_LE(largestBlock, 2u * 4096) << "handed over a block at a time";
   bool soundBeforeStop = false, silentAfterStop = true;
   for (size_t i = 0; i < 2 * 88200; i++) soundBeforeStop = soundBeforeStop || out[i] != 0;
   EXPECT_TRUE(soundBeforeStop);
@@ -185,10 +201,10 @@ TEST_F(SoundtrackTest, OfflineRenderIsTheSongThenSilence) {
     silentAfterStop = silentAfterStop && out[i] == 0;
   EXPECT_TRUE(silentAfterStop);
   std::vector<int16_t> again;
-  ASSERT_TRUE(renderSoundtrack(2000, 3000, again));
+  ASSERT_TRUE(renderWhole(2000, 3000, again, largestBlock));
   EXPECT_EQ(out, again);
   std::vector<int16_t> partOfLonger;
-  ASSERT_TRUE(renderSoundtrack(2500, 2500, partOfLonger));
+  ASSERT_TRUE(renderWhole(2500, 2500, partOfLonger, largestBlock));
   EXPECT_TRUE(std::equal(out.begin(), out.begin() + 2 * 88200, partOfLonger.begin()))
       << "the song does not start at sample 0";
 }
@@ -197,7 +213,14 @@ TEST_F(SoundtrackTest, OfflineRenderFailsWithoutAModule) {
   static const unsigned char kJunk[8] = {1, 2, 3};
   useMemoryFileSource(kJunk, sizeof kJunk);
   std::vector<int16_t> out;
-  EXPECT_FALSE(renderSoundtrack(1000, 2000, out));
+  size_t largestBlock = 0;
+  EXPECT_FALSE(renderWhole(1000, 2000, out, largestBlock));
+}
+
+TEST_F(SoundtrackTest, OfflineRenderStopsWhenTheTakerGivesUp) {
+  int blocks = 0;
+  EXPECT_FALSE(renderSoundtrack(2000, 3000, [&](const int16_t*, size_t) { return ++blocks < 3; }));
+  EXPECT_EQ(blocks, 3);
 }
 
 constexpr int kRate = 44100;        // frames a second

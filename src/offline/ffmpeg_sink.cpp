@@ -62,9 +62,12 @@ struct FfmpegSink : FrameSink {
   bool begin(const std::string& path, int framesPerSecond, std::string& error) override {
     fps = framesPerSecond;
     this->path = path;
-    std::vector<unsigned char> wav;
-    return renderShowSoundtrack(fps, wav, error) &&
-           createTemporaryFile(".wav", wav, soundtrack, error) &&
+    return createTemporaryFile(
+               ".wav",
+               [this](const WriteBytes& write, std::string& fillError) {
+                 return renderShowSoundtrack(fps, write, fillError);
+               },
+               soundtrack, error) &&
            beginOutputFile(path, video, error) && startProgram(arguments(), ffmpeg, error);
   }
 

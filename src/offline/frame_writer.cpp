@@ -1,6 +1,7 @@
 #include "offline/frame_writer.h"
 
 #include <chrono>
+#include <new>
 #include <utility>
 
 #include "platform/stop_signals.h"
@@ -20,7 +21,12 @@ void runFrameWriter(FrameWriter& writer) {
     writer.changed.notify_all();
     hold.unlock();
     std::string error;
-    const bool written = writer.failed || writer.sink->write(frame, error);
+    bool written = writer.failed;
+    try {
+      written = written || writer.sink->write(frame, error);
+    } catch (const std::bad_alloc&) {
+      error = "out of memory";
+    }
     hold.lock();
     if (!written && !writer.failed) {
       writer.failed = true;
@@ -45,6 +51,10 @@ bool queueFrame(FrameWriter& writer, Frame frame) {
   writer.queue.push_back(std::move(frame));
   writer.changed.notify_all();
   return !writer.failed;
+}
+
+FrameWriter::~FrameWriter() {
+  if (thread.joinable()) finishFrameWriter(*this, true);
 }
 
 bool finishFrameWriter(FrameWriter& writer, bool abandon) {

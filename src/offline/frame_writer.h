@@ -8,7 +8,9 @@
 //   finishFrameWriter(writer, abandon)  lets the thread write what is queued, or drops it
 //                                   when abandon, and joins it; false if any write failed,
 //                                   with the first failure's one-line reason in writer.error.
-// After a failed write the thread drops every later frame.
+// After a failed write the thread drops every later frame; a write that ran out of memory
+// fails with "out of memory". A writer dropped unfinished (an error thrown past it) drops
+// what is queued and joins its thread.
 #pragma once
 #include <condition_variable>
 #include <deque>
@@ -29,6 +31,11 @@ struct FrameWriter {
   bool abandoned = false;   // the run is stopping: queued frames are dropped
   bool failed = false;      // a write failed; later frames are dropped
   std::string error;        // why the first failed write failed
+
+  FrameWriter() = default;
+  FrameWriter(const FrameWriter&) = delete;
+  FrameWriter& operator=(const FrameWriter&) = delete;
+  ~FrameWriter();
 };
 
 void startFrameWriter(FrameWriter& writer, FrameSink& sink);

@@ -11,17 +11,19 @@
 //                           PNG frames in a folder, or a video through ffmpeg; progress on
 //                           stderr.
 //   runSoundtrack(options)  the soundtrack as the show at --fps plays it, as a WAV file.
-//   renderShowSoundtrack(fps, wav, error)  that soundtrack as WAV file bytes: the song stops
+//   renderShowSoundtrack(fps, write, error)  that soundtrack as the bytes of a WAV file,
+//                           handed to write a block at a time (output_file.h): the song stops
 //                           with the frame that stops it, silence follows to the end of the
-//                           last frame. False with a one-line error if the module won't load.
+//                           last frame. False with a one-line error if the module won't load
+//                           or a write failed.
 #pragma once
 #include <string>
-#include <vector>
 
 #include "offline/offline_options.h"
+#include "offline/output_file.h"
 
 int runTrace(const OfflineOptions& options);
 int runShot(const OfflineOptions& options);
 int runRecord(const OfflineOptions& options);
 int runSoundtrack(const OfflineOptions& options);
-bool renderShowSoundtrack(int fps, std::vector<unsigned char>& wav, std::string& error);
+bool renderShowSoundtrack(int fps, const WriteBytes& write, std::string& error);

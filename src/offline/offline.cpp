@@ -9,6 +9,7 @@
 #include "offline/png_folder_sink.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/deadline.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -38,7 +39,11 @@ bool checkTarget(const OfflineOptions& options, std::string& error) {
   }
 }
 
+// How long the start-up may take: a driver that deadlocks there must not hold the run.
+constexpr uint32_t kStartupMs = 30000;
+
 bool openOfflineShow() {
+  startStartupWatch(kStartupMs, "quartzmoth: the show did not start within 30 s");
   setEnvironment("SDL_VIDEODRIVER", offlineVideoDriver());
   // SDL leaves Ctrl-C and SIGTERM to this program's own handlers.
   setEnvironment("SDL_NO_SIGNAL_HANDLERS", "1");
@@ -46,12 +51,14 @@ bool openOfflineShow() {
   display.offline = true;
   display.messageBoxes = false;
   if (!openShowDisplay(display)) {
+    stopStartupWatch();
     showErrorMessage("Error opening OpenGL!");
     return false;
   }
   useOfflineSoundOutput(true);
   useVirtualClock(0);
   initShow();
+  stopStartupWatch();
   return true;
 }
 

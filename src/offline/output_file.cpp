@@ -88,23 +88,44 @@ bool writeAll(FileHandle file, const std::string& path, const unsigned char* byt
   return true;
 }
 
-// Removes a temporary file of this run; the stop watchdog no longer needs to.
+// Removes a file of this run; the stop watchdog no longer needs to.
 void removeTemporary(const std::string& path) {
   removeFile(path);
-  disownTemporaryFile(path);
+  disownRunFile(path);
 }
 
-// Writes bytes to file, a file this run just created at path, and closes it; on failure the
-// file is removed again.
-bool fillNewFile(FileHandle file, const std::string& path,
-                 const std::vector<unsigned char>& bytes, std::string& error) {
-  const bool written = writeAll(file, path, bytes.data(), bytes.size(), error);
+// Owns the file just made at path, with the stop clean-up held since before it was made;
+// where there is no memory left to note it, the file goes again.
+bool ownNewFile(FileHandle& file, const std::string& path, std::string& reason) {
+  if (ownRunFile(path)) return true;
+  std::string ignored;
+  closeFile(file, ignored);
+  removeFile(path);
+  reason = "out of memory";
+  return false;
+}
+
+// Writes fill's bytes to file, a file this run just created at path, and closes it; on
+// failure the file is removed again.
+bool fillNewFile(FileHandle file, const std::string& path, const FillBytes& fill,
+                 std::string& error) {
+  const bool written =
+      fill([&](const unsigned char* bytes, size_t size,
+               std::string& writeError) { return writeAll(file, path, bytes, size, writeError); },
+           error);
   std::string reason;
   const bool closed = closeFile(file, reason);
   if (written && closed) return true;
   if (written) error = failure(path, reason);
   removeTemporary(path);
   return false;
+}
+
+// The fill that hands over bytes already in memory.
+FillBytes fillWith(const std::vector<unsigned char>& bytes) {
+  return [&bytes](const WriteBytes& write, std::string& error) {
+    return write(bytes.data(), bytes.size(), error);
+  };
 }
 
 }  // namespace
@@ -140,9 +161,12 @@ bool beginOutputFile(const std::string& path, OutputFile& file, std::string& err
   for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
     const std::string name = stem + "-" + std::to_string(outputs.temporaryCount++) + extension;
     bool nameTaken = false;
-    if (createFile(name, file.fd, nameTaken, reason)) {
+    holdStopCleanup();
+    const bool made = createFile(name, file.fd, nameTaken, reason) &&
+                      ownNewFile(file.fd, name, reason);
+    releaseStopCleanup();
+    if (made) {
       file.temporary = name;
-      ownTemporaryFile(name);
       if (existing < 0) return true;
       // The new file takes the old one's owner and group (as far as this program may: root
       // replacing a user's file must not leave it root's), then its permissions, which a
@@ -184,7 +208,7 @@ bool commitOutputFile(OutputFile& file, std::string& error) {
     discardOutputFile(file);
     return false;
   }
-  disownTemporaryFile(file.temporary);
+  disownRunFile(file.temporary);
   file.temporary.clear();
   return true;
 }
@@ -204,29 +228,45 @@ bool replaceFile(const std::string& path, const std::vector<unsigned char>& byte
          commitOutputFile(file, error);
 }
 
-bool createNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
-                   std::string& error) {
+bool createNewFile(const std::string& path, const FillBytes& fill, std::string& error) {
   FileHandle file = kNoFile;
   bool nameTaken = false;
   std::string reason;
-  if (!createFile(path, file, nameTaken, reason)) {
+  holdStopCleanup();
+  const bool made = createFile(path, file, nameTaken, reason) && ownNewFile(file, path, reason);
+  releaseStopCleanup();
+  if (!made) {
     error = failure(path, reason);
     return false;
   }
-  return fillNewFile(file, path, bytes, error);
+  return fillNewFile(file, path, fill, error);
+}
+
+bool createTemporaryFile(const char* suffix, const FillBytes& fill, TemporaryFile& file,
+                         std::string& error) {
+  FileHandle handle = kNoFile;
+  std::string name, reason;
+  file = TemporaryFile{};
+  holdStopCleanup();
+  const bool made =
+      createUniqueFile(temporaryFolder() + "/quartzmoth-", suffix, handle, name, reason) &&
+      ownNewFile(handle, name, reason);
+  releaseStopCleanup();
+  if (!made) {
+    error = failure(name, reason);
+    return false;
+  }
+  if (!fillNewFile(handle, name, fill, error)) return false;
+  file.path = name;
+  return true;
+}
+
+bool createNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                   std::string& error) {
+  return createNewFile(path, fillWith(bytes), error);
 }
 
 bool createTemporaryFile(const char* suffix, const std::vector<unsigned char>& bytes,
                          TemporaryFile& file, std::string& error) {
-  FileHandle handle = kNoFile;
-  std::string name, reason;
-  file = TemporaryFile{};
-  if (!createUniqueFile(temporaryFolder() + "/quartzmoth-", suffix, handle, name, reason)) {
-    error = failure(name, reason);
-    return false;
-  }
-  ownTemporaryFile(name);
-  if (!fillNewFile(handle, name, bytes, error)) return false;
-  file.path = name;
-  return true;
+  return createTemporaryFile(suffix, fillWith(bytes), file, error);
 }

@@ -21,21 +21,33 @@
 //   discardOutputFile(file)          removes the temporary file; harmless when there is none.
 //                                    An OutputFile dropped before its commit discards itself.
 //   replaceFile(path, bytes, error)  all of the above for bytes already in memory.
-//   createNewFile(path, bytes, error)  writes a file that must not exist yet (never
+//   createNewFile(path, fill or bytes, error)  writes a file that must not exist yet (never
 //                                    replaces anything); removes it again if the write fails.
-//   createTemporaryFile(suffix, bytes, file, error)  writes bytes to a new file of a unique
+//                                    The file stays owned (stop_signals.h) until the caller
+//                                    disowns it: a stop the run cannot serve takes it away.
+//   createTemporaryFile(suffix, fill or bytes, file, error)  writes the bytes to a new file of a unique
 //                                    name ending in suffix in $TMPDIR (or /tmp); file.path
 //                                    names it. The file is removed when file is dropped
 //                                    or another TemporaryFile is moved into it.
 //
+// A file's content comes from fill(write, error), which hands it over a piece at a time,
+// in order, through write(bytes, size, error); either returns false, with a one-line error,
+// to give up. So a large file (the soundtrack) is never held whole in memory.
+//
 // Writes stop with "interrupted" as their reason once a stop signal has arrived. Every
-// temporary file is owned (stop_signals.h) while it exists, so that a stop the run cannot
-// serve still takes it away.
+// temporary file is owned (stop_signals.h) from the moment it exists until it is renamed into
+// place or removed, so that a stop the run cannot serve still takes it away.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+
+using WriteBytes =
+    std::function<bool(const unsigned char* bytes, size_t size, std::string& error)>;
+using FillBytes = std::function<bool(const WriteBytes& write, std::string& error)>;
 
 struct OutputFile {
   std::string target;       // the file to replace or create, links resolved
@@ -66,7 +78,10 @@ bool commitOutputFile(OutputFile& file, std::string& error);
 void discardOutputFile(OutputFile& file);
 bool replaceFile(const std::string& path, const std::vector<unsigned char>& bytes,
                  std::string& error);
+bool createNewFile(const std::string& path, const FillBytes& fill, std::string& error);
 bool createNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
                    std::string& error);
+bool createTemporaryFile(const char* suffix, const FillBytes& fill, TemporaryFile& file,
+                         std::string& error);
 bool createTemporaryFile(const char* suffix, const std::vector<unsigned char>& bytes,
                          TemporaryFile& file, std::string& error);

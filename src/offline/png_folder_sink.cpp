@@ -8,22 +8,32 @@
 #include "offline/png_file.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
 struct PngFolderSink : FrameSink {
-  std::string folder;                    // ending in '/'
-  std::vector<std::string> madeFolders;  // folders this run created, outermost first
-  std::vector<std::string> madeFiles;    // files this run wrote into the folder
+  std::string folder;  // ending in '/'
+  // What this run made; each is owned (stop_signals.h) until the recording is complete.
+  std::vector<std::string> madeFolders;  // folders, outermost first, each ending in '/'
+  std::vector<std::string> madeFiles;    // files written into the folder, oldest first
 
-  // Makes the folder and any missing folder above it, noting each one made.
+  // Makes the folder and any missing folder above it, noting and owning each one made.
   bool makeFolders(std::string& error) {
     std::string reason;
     for (size_t end = folder.find('/', 1); end != std::string::npos;
          end = folder.find('/', end + 1)) {
       const std::string path = folder.substr(0, end + 1);
       bool made = false;
-      if (!makeFolder(path, made, reason)) {
+      holdStopCleanup();
+      const bool folderMade = makeFolder(path, made, reason);
+      const bool owned = !made || ownRunFile(path);
+      releaseStopCleanup();
+      if (made && !owned) {
+        removeFolder(path);
+        reason = "out of memory";
+      }
+      if (!folderMade || !owned) {
         error = "cannot create " + path + ": " + reason;
         return false;
       }
@@ -32,18 +42,22 @@ struct PngFolderSink : FrameSink {
     return true;
   }
 
-  bool addFile(const std::string& name, const std::vector<unsigned char>& bytes,
-               std::string& error) {
-    if (!createNewFile(folder + name, bytes, error)) return false;
+  bool addFile(const std::string& name, const FillBytes& fill, std::string& error) {
+    madeFiles.reserve(madeFiles.size() + 1);  // so that noting the file cannot fail
+    if (!createNewFile(folder + name, fill, error)) return false;
     madeFiles.push_back(folder + name);
     return true;
   }
 
   bool begin(const std::string& path, int fps, std::string& error) override {
     folder = path;
-    std::vector<unsigned char> wav;
     return checkFrameFolder(folder, error) && makeFolders(error) &&
-           renderShowSoundtrack(fps, wav, error) && addFile("soundtrack.wav", wav, error);
+           addFile(
+               "soundtrack.wav",
+               [fps](const WriteBytes& write, std::string& fillError) {
+                 return renderShowSoundtrack(fps, write, fillError);
+               },
+               error);
   }
 
   bool write(const Frame& frame, std::string& error) override {
@@ -55,16 +69,34 @@ struct PngFolderSink : FrameSink {
       error = "cannot encode frame " + std::to_string(frame.number);
       return false;
     }
-    return addFile(name, png, error);
+    return addFile(
+        name,
+        [&png](const WriteBytes& write, std::string& fillError) {
+          return write(png.data(), png.size(), fillError);
+        },
+        error);
   }
 
-  bool finish(std::string&) override { return true; }
+  // The recording is complete: its files and folders are the user's now.
+  bool finish(std::string&) override {
+    for (auto file = madeFiles.rbegin(); file != madeFiles.rend(); ++file) disownRunFile(*file);
+    for (auto made = madeFolders.rbegin(); made != madeFolders.rend(); ++made)
+      disownRunFile(*made);
+    madeFiles.clear();
+    madeFolders.clear();
+    return true;
+  }
 
   void abandon() override {
-    for (const std::string& file : madeFiles) removeFile(file);
+    for (auto file = madeFiles.rbegin(); file != madeFiles.rend(); ++file) {
+      removeFile(*file);
+      disownRunFile(*file);
+    }
     madeFiles.clear();
-    for (auto made = madeFolders.rbegin(); made != madeFolders.rend(); ++made)
+    for (auto made = madeFolders.rbegin(); made != madeFolders.rend(); ++made) {
       removeFolder(*made);
+      disownRunFile(*made);
+    }
     madeFolders.clear();
   }
 };

@@ -1,5 +1,6 @@
-// A deadline for calls that may never return: a display that takes the connection but never
-// answers, a display that freezes while the program shuts down.
+// Deadlines for calls that may never return: a display that takes the connection but never
+// answers, a display that freezes while the program shuts down, a driver that deadlocks
+// while the show starts.
 //
 //   startDeadline(ms, exitCode, message)  from now on, unless stopDeadline() comes within ms,
 //                                         the process ends at once with exitCode, after
@@ -7,8 +8,15 @@
 //                                         standard error. One deadline at a time; a new one
 //                                         replaces the last.
 //   stopDeadline()                        the calls returned in time: the deadline is off.
+//   startStartupWatch(ms, message) / stopStartupWatch()
+//                                         the same for the whole start-up, up to the first
+//                                         frame, beside (and through) any deadline above; it
+//                                         ends the process with exit code 1.
+// A deadline's watchdog is a thread; std::system_error when it cannot start.
 #pragma once
 #include <cstdint>
 
 void startDeadline(uint32_t ms, int exitCode, const char* message);
 void stopDeadline();
+void startStartupWatch(uint32_t ms, const char* message);
+void stopStartupWatch();

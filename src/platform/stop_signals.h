@@ -11,12 +11,24 @@
 //                       later calls do nothing. It also starts the stop watchdog: a stop that
 //                       has not ended the program within 2 s, or a second stop, ends it at
 //                       once (a driver deadlocked at start-up, a display that froze): the
-//                       owned temporary files are removed, the owned program is killed, and
-//                       the exit code is 128 + the first stop's number.
+//                       owned program is killed, the owned files and folders are removed,
+//                       and the exit code is 128 + the first stop's number.
 //   stopSignal()        0 until a stop signal arrives, then its number (1, 2, 3 or 15).
-//   ownTemporaryFile(path) / disownTemporaryFile(path)
-//                       the watchdog removes the files owned when it ends the program; a file
-//                       is disowned once it is renamed into place or removed. At most 8.
+//   ownRunFile(path) / disownRunFile(path)
+//                       a file the run made and has not handed over yet (a temporary file, a
+//                       frame or the soundtrack of a recording still in progress), or a
+//                       folder it made when path ends in '/'. The watchdog removes what is
+//                       owned when it ends the program, newest first, so a folder goes after
+//                       the files made in it. A path is disowned once it is renamed into
+//                       place, kept or removed. ownRunFile is false, and owns nothing, when
+//                       there is no memory left to note the path.
+//   holdStopCleanup() / releaseStopCleanup()
+//                       the watchdog's clean-up waits while held: hold it from just before
+//                       the run makes a file or folder until it owns it, so that nothing
+//                       can be made behind the clean-up's back and left behind.
+//   removeRunFiles()    what the watchdog does before it ends the program, for a run that
+//                       fails where it cannot clean up step by step (memory ran out): kills
+//                       the owned program, removes and disowns every owned file and folder.
 //   ownChildProgram(process) / disownChildProgram()
 //                       the program (its process id, or a HANDLE's value) the watchdog kills
 //                       when it ends the program; disowned once it has been reaped.
@@ -26,7 +38,10 @@
 
 void catchStopSignals();
 int stopSignal();
-void ownTemporaryFile(const std::string& path);
-void disownTemporaryFile(const std::string& path);
+bool ownRunFile(const std::string& path);
+void disownRunFile(const std::string& path);
+void holdStopCleanup();
+void releaseStopCleanup();
+void removeRunFiles();
 void ownChildProgram(intptr_t process);
 void disownChildProgram();

@@ -6,28 +6,29 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
-#include <cstring>
+#include <iterator>
 #include <mutex>
+#include <new>
 #include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 constexpr int kServeStopMs = 2000;  // how long the run has to end after a stop
-constexpr int kOwnedFiles = 8;
 
 struct StopSignals {
-  volatile sig_atomic_t received;   // 0, or the first stop signal's number
-  volatile sig_atomic_t passingOn;  // a stop is being passed on to the runner: not a new one
-  pthread_t runner;                 // the thread that runs the frames
-  int wake[2] = {-1, -1};           // a byte per stop, from the handler to the watchdog
-  std::mutex ownedLock;
-  char ownedFiles[kOwnedFiles][PATH_MAX];  // "" where free
+  volatile sig_atomic_t received = 0;   // 0, or the first stop signal's number
+  volatile sig_atomic_t passingOn = 0;  // a stop is being passed on to the runner: not a new one
+  pthread_t runner = {};                // the thread that runs the frames
+  int wake[2] = {-1, -1};               // a byte per stop, from the handler to the watchdog
+  std::recursive_mutex ownedLock;       // held by the clean-up and by whoever makes a file
+  std::vector<std::string> ownedPaths;  // oldest first; a folder's ends in '/'
   pid_t ownedProgram = -1;
 };
-StopSignals stops;
+// Never destroyed: the watchdog may still use it while the program exits.
+StopSignals& stops = *new StopSignals();
 
 void noteStopSignal(int signo) {
   const bool onRunner = pthread_equal(pthread_self(), stops.runner) != 0;
@@ -59,20 +60,28 @@ bool awaitStop(int timeoutMs) {
   }
 }
 
+// Kills the owned program, then removes the owned paths, newest first: a folder after the
+// files in it. The program goes first, so that it cannot make a removed file anew. Neither
+// allocates nor takes a lock but ownedLock, which the caller holds.
+void removeOwned() {
+  if (stops.ownedProgram > 0) kill(stops.ownedProgram, SIGKILL);
+  for (auto path = stops.ownedPaths.rbegin(); path != stops.ownedPaths.rend(); ++path) {
+    if (!path->empty() && path->back() == '/') rmdir(path->c_str());
+    else unlink(path->c_str());
+  }
+}
+
 // Ends the process for a stop the run did not serve: what it owns goes, nothing else runs.
+// The lock stays held, so no thread of the run makes another file meanwhile.
 [[noreturn]] void endUnservedStop() {
   stops.ownedLock.lock();
-  for (char* file : stops.ownedFiles)
-    if (file[0] != '\0') unlink(file);
-  if (stops.ownedProgram > 0) kill(stops.ownedProgram, SIGKILL);
+  removeOwned();
   _exit(128 + stops.received);
 }
 
 void watchStops() {
-  // The signals are the runner's to take; this thread only waits for the handler's bytes.
-  sigset_t all;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  // The signals are the runner's to take (this thread starts with them blocked); it only
+  // waits for the handler's bytes.
   while (!awaitStop(-1)) {
   }
   awaitStop(kServeStopMs);  // a second stop, or the time to serve the first, runs out
@@ -85,7 +94,18 @@ void catchStopSignals() {
   if (stops.wake[0] >= 0) return;
   if (pipe2(stops.wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
   stops.runner = pthread_self();
-  std::thread(watchStops).detach();
+  // The watchdog starts with every signal blocked, so that from its first instruction the
+  // signals are the runner's to take.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  try {
+    std::thread(watchStops).detach();
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    throw;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   struct sigaction action = {};
   action.sa_handler = noteStopSignal;
   sigemptyset(&action.sa_mask);
@@ -97,28 +117,43 @@ void catchStopSignals() {
 
 int stopSignal() { return stops.received; }
 
-void ownTemporaryFile(const std::string& path) {
-  std::lock_guard<std::mutex> hold(stops.ownedLock);
-  for (char* file : stops.ownedFiles) {
-    if (file[0] == '\0' && path.size() < PATH_MAX) {
-      std::memcpy(file, path.c_str(), path.size() + 1);
+bool ownRunFile(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
+  try {
+    stops.ownedPaths.push_back(path);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+void disownRunFile(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
+  // Newest first: a path is mostly disowned soon after it was owned.
+  for (auto owned = stops.ownedPaths.rbegin(); owned != stops.ownedPaths.rend(); ++owned) {
+    if (*owned == path) {
+      stops.ownedPaths.erase(std::next(owned).base());
       return;
     }
   }
 }
 
-void disownTemporaryFile(const std::string& path) {
-  std::lock_guard<std::mutex> hold(stops.ownedLock);
-  for (char* file : stops.ownedFiles)
-    if (path == file) file[0] = '\0';
+void holdStopCleanup() { stops.ownedLock.lock(); }
+
+void releaseStopCleanup() { stops.ownedLock.unlock(); }
+
+void removeRunFiles() {
+  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
+  removeOwned();
+  stops.ownedPaths.clear();
 }
 
 void ownChildProgram(intptr_t process) {
-  std::lock_guard<std::mutex> hold(stops.ownedLock);
+  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
   stops.ownedProgram = static_cast<pid_t>(process);
 }
 
 void disownChildProgram() {
-  std::lock_guard<std::mutex> hold(stops.ownedLock);
+  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
   stops.ownedProgram = -1;
 }

@@ -10,8 +10,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
+#include <new>
 #include <thread>
+#include <vector>
 
 #include "platform/system_text_windows.h"
 
@@ -21,18 +24,18 @@ constexpr int kInterrupt = 2;          // SIGINT's number
 constexpr int kTerminate = 15;         // SIGTERM's number
 constexpr DWORD kServeStopMs = 2000;   // how long the run has to end after a stop
 constexpr DWORD kCloseGraceMs = 4500;  // Windows ends the program 5 s after a close event
-constexpr int kOwnedFiles = 8;
 
 struct StopSignals {
-  std::atomic<int> received;  // 0, or the first stop signal's number
-  HANDLE runner;              // the thread that runs the frames
-  HANDLE wake;                // a semaphore counting the stops, for the watchdog
-  std::mutex ownedLock;
-  std::wstring ownedFiles[kOwnedFiles];  // system paths; empty where free
-  std::string ownedNames[kOwnedFiles];   // the same paths as the program names them
-  HANDLE ownedProgram;                   // nullptr when none
+  std::atomic<int> received{0};          // 0, or the first stop signal's number
+  HANDLE runner = nullptr;               // the thread that runs the frames
+  HANDLE wake = nullptr;                 // a semaphore counting the stops, for the watchdog
+  std::recursive_mutex ownedLock;        // held by the clean-up and by whoever makes a file
+  std::vector<std::wstring> ownedPaths;  // system paths, oldest first; a folder's ends in '/'
+  std::vector<std::string> ownedNames;   // the same paths as the program names them
+  HANDLE ownedProgram = nullptr;         // nullptr when none
 };
-StopSignals stops;
+// Never destroyed: the watchdog may still use it while the program exits.
+StopSignals& stops = *new StopSignals();
 
 BOOL WINAPI noteStopEvent(DWORD event) {
   const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
@@ -44,12 +47,24 @@ BOOL WINAPI noteStopEvent(DWORD event) {
   return TRUE;
 }
 
+// Ends the owned program, then removes the owned paths, newest first: a folder after the
+// files in it. The program goes first, so that it cannot make a removed file anew. Neither
+// allocates nor takes a lock but ownedLock, which the caller holds.
+void removeOwned() {
+  if (stops.ownedProgram != nullptr) TerminateProcess(stops.ownedProgram, 1);
+  for (size_t n = stops.ownedPaths.size(); n-- > 0;) {
+    const std::wstring& path = stops.ownedPaths[n];
+    if (!path.empty() && (path.back() == L'/' || path.back() == L'\\'))
+      RemoveDirectoryW(path.c_str());
+    else DeleteFileW(path.c_str());
+  }
+}
+
 // Ends the process for a stop the run did not serve: what it owns goes, nothing else runs.
+// The lock stays held, so no thread of the run makes another file meanwhile.
 [[noreturn]] void endUnservedStop() {
   stops.ownedLock.lock();
-  for (const std::wstring& file : stops.ownedFiles)
-    if (!file.empty()) DeleteFileW(file.c_str());
-  if (stops.ownedProgram != nullptr) TerminateProcess(stops.ownedProgram, 1);
+  removeOwned();
   TerminateProcess(GetCurrentProcess(), UINT(128 + stops.received.load()));
   for (;;) Sleep(INFINITE);  // TerminateProcess does not return for this process
 }
@@ -78,34 +93,47 @@ void catchStopSignals() {
 
 int stopSignal() { return stops.received.load(); }
 
-void ownTemporaryFile(const std::string& path) {
-  std::wstring file = systemPath(path);  // converted here: the watchdog only deletes
-  std::lock_guard<std::mutex> hold(stops.ownedLock);
-  for (int n = 0; n < kOwnedFiles; ++n) {
-    if (stops.ownedFiles[n].empty()) {
-      stops.ownedFiles[n] = std::move(file);
-      stops.ownedNames[n] = path;
+bool ownRunFile(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
+  try {
+    stops.ownedPaths.push_back(systemPath(path));  // converted here: the watchdog only removes
+    stops.ownedNames.push_back(path);
+  } catch (const std::bad_alloc&) {
+    if (stops.ownedPaths.size() > stops.ownedNames.size()) stops.ownedPaths.pop_back();
+    return false;
+  }
+  return true;
+}
+
+void disownRunFile(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
+  // Newest first: a path is mostly disowned soon after it was owned.
+  for (size_t n = stops.ownedNames.size(); n-- > 0;) {
+    if (stops.ownedNames[n] == path) {
+      stops.ownedPaths.erase(stops.ownedPaths.begin() + std::ptrdiff_t(n));
+      stops.ownedNames.erase(stops.ownedNames.begin() + std::ptrdiff_t(n));
       return;
     }
   }
 }
 
-void disownTemporaryFile(const std::string& path) {
-  std::lock_guard<std::mutex> hold(stops.ownedLock);
-  for (int n = 0; n < kOwnedFiles; ++n) {
-    if (!stops.ownedFiles[n].empty() && stops.ownedNames[n] == path) {
-      stops.ownedFiles[n].clear();
-      stops.ownedNames[n].clear();
-    }
-  }
+void holdStopCleanup() { stops.ownedLock.lock(); }
+
+void releaseStopCleanup() { stops.ownedLock.unlock(); }
+
+void removeRunFiles() {
+  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
+  removeOwned();
+  stops.ownedPaths.clear();
+  stops.ownedNames.clear();
 }
 
 void ownChildProgram(intptr_t process) {
-  std::lock_guard<std::mutex> hold(stops.ownedLock);
+  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
   stops.ownedProgram = reinterpret_cast<HANDLE>(process);
 }
 
 void disownChildProgram() {
-  std::lock_guard<std::mutex> hold(stops.ownedLock);
+  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
   stops.ownedProgram = nullptr;
 }

@@ -2,10 +2,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <system_error>
 
 #include "director/show_lifecycle.h"
 #include "offline/offline.h"
+#include "platform/console.h"
 #include "platform/deadline.h"
 #include "platform/display.h"
 #include "platform/events.h"
@@ -20,6 +23,10 @@ namespace {
 
 // How long giving the desktop back may take once the show has ended for good.
 constexpr uint32_t kShutdownMs = 5000;
+// How long a start-up may take up to its first frame: a driver that deadlocks there (as
+// under a tight memory limit) must not leave a black window for ever.
+constexpr uint32_t kStartupMs = 30000;
+constexpr const char* kStartupTooLong = "quartzmoth: the show did not start within 30 s";
 
 // Writes text to standard output, all of it or a message saying why not.
 bool printToStdout(const char* text) {
@@ -48,7 +55,7 @@ OfflineOptions offlineOptionsOf(const Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   keepStandardStreamsOpen();
   Options options;
   std::string error;
@@ -72,7 +79,9 @@ int main(int argc, char** argv) {
   display.windowed = options.windowed;
   display.vsync = options.vsync;
   display.hidden = options.hasFrom;
+  startStartupWatch(kStartupMs, kStartupTooLong);
   if (!openShowDisplay(display)) {
+    stopStartupWatch();
     showErrorMessage("Error opening OpenGL!");
     return 1;
   }
@@ -82,7 +91,9 @@ int main(int argc, char** argv) {
   // the director and the random numbers back at their start.
   for (bool firstPass = true;; firstPass = false) {
     if (!firstPass) {
+      startStartupWatch(kStartupMs, kStartupTooLong);
       if (!renewShowContext()) {
+        stopStartupWatch();
         showErrorMessage("Error opening OpenGL!");
         closeShowDisplay();
         return 1;
@@ -91,6 +102,7 @@ int main(int argc, char** argv) {
     }
     if (firstPass && options.hasFrom) initShowFrom(options.fromMs, options.fps);
     else initShow();
+    stopStartupWatch();  // the loading caption, the first frame, is on screen
     if (!runFrameLoop(options.fps)) {
       closeShowDisplay();
       return 1;
@@ -106,4 +118,14 @@ int main(int argc, char** argv) {
   closeShowDisplay();
   stopDeadline();
   return stopSignal() != 0 ? 128 + stopSignal() : 0;
+} catch (const std::bad_alloc&) {
+  // Memory ran out, or (below) a thread could not start: an ordinary failure, with nothing
+  // left of what the run wrote.
+  removeRunFiles();
+  reportError("out of memory");
+  return 1;
+} catch (const std::system_error& failure) {
+  removeRunFiles();
+  reportError(std::string("cannot start a thread: ") + failure.code().message());
+  return 1;
 }

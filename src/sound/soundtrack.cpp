@@ -1,7 +1,9 @@
 // The soundtrack steps of the show around the module player.
 #include "sound/soundtrack.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/display.h"
 #include "sound/memory_file.h"
@@ -94,15 +96,39 @@ uint32_t musicPositionMs() {
   return static_cast<uint32_t>(std::llround(playerSongSeconds(music.song) * 1000.0));
 }
 
-bool renderSoundtrack(uint32_t stopMs, uint32_t endMs, std::vector<int16_t>& out) {
+uint64_t soundtrackSamples(uint32_t endMs) { return 2 * (uint64_t(endMs) * 44100 / 1000); }
+
+bool renderSoundtrack(uint32_t stopMs, uint32_t endMs,
+                      const std::function<bool(const int16_t* samples, size_t count)>& take) {
+  constexpr uint64_t kBlockFrames = 4096;  // stereo frames handed over at a time
   setMemoryFileCallbacks();
   PlayerSong* song = loadPlayerSong("soundtrack.xm");
   if (!song) return false;
   if (stopMs > endMs) stopMs = endMs;
-  uint64_t endFrames = uint64_t(endMs) * 44100 / 1000;
-  uint64_t stopFrames = uint64_t(stopMs) * 44100 / 1000;
-  out.assign(2 * endFrames, 0);
-  mixPlayerSong(song, out.data(), static_cast<int>(stopFrames));
+  const uint64_t endFrames = uint64_t(endMs) * 44100 / 1000;
+  const uint64_t stopFrames = uint64_t(stopMs) * 44100 / 1000;
+  // The song is mixed in one go: the player rounds a little differently where a mix is split
+  // into several calls. The silence after it is never held.
+  std::vector<int16_t> mixed(2 * stopFrames);
+  mixPlayerSong(song, mixed.data(), static_cast<int>(stopFrames));
   freePlayerSong(song);
-  return true;
+  const int16_t silence[2 * kBlockFrames] = {};
+  bool taken = true;
+  for (uint64_t done = 0; done < endFrames && taken; done += kBlockFrames) {
+    const uint64_t frames = std::min(kBlockFrames, endFrames - done);
+    const uint64_t fromSong = done < stopFrames ? std::min(frames, stopFrames - done) : 0;
+    if (fromSong > 0) taken = take(mixed.data() + 2 * done, static_cast<size_t>(2 * fromSong));
+    if (taken && frames > fromSong)
+      taken = take(silence, static_cast<size_t>(2 * (frames - fromSong)));
+  }
+  return taken;
+}
+
+bool renderSoundtrack(uint32_t stopMs, uint32_t endMs, std::vector<int16_t>& out) {
+  out.clear();
+  out.reserve(soundtrackSamples(endMs));
+  return renderSoundtrack(stopMs, endMs, [&out](const int16_t* samples, size_t count) {
+    out.insert(out.end(), samples, samples + count);
+    return true;
+  });
 }

@@ -21,11 +21,19 @@
 //   musicPositionMs()   how far into the song the player has mixed, ms; 0 without a song.
 //   useOfflineSoundOutput(on)  before initMusic: the player opens no sound device; the song
 //                       is mixed on demand by renderSoundtrack instead (offline modes).
-//   renderSoundtrack(stopMs, endMs, out)  mixes the soundtrack as the show plays it, from
+//   soundtrackSamples(endMs)  how many samples (16-bit values, both channels counted)
+//                       renderSoundtrack hands over for endMs.
+//   renderSoundtrack(stopMs, endMs, take)  mixes the soundtrack as the show plays it, from
 //                       demo time 0: the song until stopMs, silence to endMs; 44100 Hz
-//                       16-bit stereo interleaved into out. False when the module won't load.
+//                       16-bit stereo interleaved, handed to take a block of at most a few
+//                       thousand samples at a time, so that what take makes of them (a WAV
+//                       file) need never be held whole. False when the module won't load, or
+//                       take returned false (which stops it).
+//   renderSoundtrack(stopMs, endMs, out)  the same, the samples all into out.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 enum MusicStatus { MusicNone, MusicPlaying, MusicStopped };
@@ -45,4 +53,7 @@ void closeMusic();
 MusicStatus musicStatus();
 uint32_t musicPositionMs();
 void useOfflineSoundOutput(bool on);
+uint64_t soundtrackSamples(uint32_t endMs);
+bool renderSoundtrack(uint32_t stopMs, uint32_t endMs,
+                      const std::function<bool(const int16_t* samples, size_t count)>& take);
 bool renderSoundtrack(uint32_t stopMs, uint32_t endMs, std::vector<int16_t>& out);

@@ -1,0 +1,51 @@
+// Deadlines end a process stuck in a call, and only then; the start-up watch runs beside the
+// call deadline.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/deadline.h"
+
+namespace {
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+TEST(DeadlineDeathTest, AStartUpThatOutlastsItsWatchEndsWithCode1AndItsMessage) {
+  EXPECT_EXIT(
+      {
+        startStartupWatch(100, "quartzmoth: the show did not start in time");
+        sleepMs(5000);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(1), "^quartzmoth: the show did not start in time\n$");
+}
+
+TEST(DeadlineDeathTest, TheStartUpWatchOutlivesACallDeadlineThatWasMet) {
+  EXPECT_EXIT(
+      {
+        startStartupWatch(300, "start-up");
+        startDeadline(5000, 3, "call");
+        stopDeadline();
+        sleepMs(5000);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(1), "^start-up\n$");
+}
+
+TEST(DeadlineDeathTest, AStoppedWatchLetsTheProgramRunAndExitWithoutATerminate) {
+  EXPECT_EXIT(
+      {
+        startStartupWatch(100, "start-up");
+        startDeadline(200, 3, "call");
+        stopStartupWatch();
+        sleepMs(50);
+        stopDeadline();
+        sleepMs(300);
+        startDeadline(5000, 3, "call");  // still running when the program exits
+        std::exit(7);
+      },
+      testing::ExitedWithCode(7), "^$");
+}
+
+}  // namespace

@@ -43,11 +43,21 @@ check "record exits 0" test $? -eq 0
 check "record wrote 160 frames at 1 fps" test "$(ls "$work/frames" | grep -c '^frame.*\.png$')" -eq 160
 check "record wrote soundtrack.wav" test -s "$work/frames/soundtrack.wav"
 check "record showed its progress" grep -q '100% frame 160/160' "$work/record.err"
+check "record said first how much space the frames take" \
+  grep -qE '^quartzmoth: recording 160 frames into .*/frames/: about [0-9.]+ MB$' \
+  <(head -n 1 "$work/record.err")
 if command -v ffmpeg >/dev/null; then
   "$program" --record "$work/show.mkv" --fps 1 2>/dev/null
   check "record to .mkv exits 0" test $? -eq 0
   check "the .mkv holds video and audio" test "$(ffprobe -v error -show_entries stream=codec_name \
     -of csv=p=0 "$work/show.mkv" | sort | tr '\n' ' ')" = "ffv1 flac "
+  "$program" --record "$work/show.mp4" --fps 1 2>/dev/null
+  check "record to .mp4 exits 0" test $? -eq 0
+  check "the .mp4 is H.264 High at level 3.1 with AAC, tagged BT.709" \
+    test "$(ffprobe -v error -show_entries stream=codec_name,profile,level,color_space,color_transfer,color_primaries,color_range \
+      -of csv=p=0 "$work/show.mp4" | tr '\n' ' ')" = "h264,High,31,tv,bt709,bt709,bt709 aac,LC "
+  check "the .mp4 has its index before its media (faststart)" \
+    test "$(grep -obaE 'moov|mdat' "$work/show.mp4" | head -n 1 | cut -d: -f2)" = moov
   "$program" --record "$work/no-such-folder/show.mp4" --fps 1 >/dev/null 2>&1
   check "record into a missing folder fails with exit code 1" test $? -eq 1
 fi

@@ -1,6 +1,8 @@
 #include "offline/ffmpeg_sink.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -15,10 +17,28 @@ namespace {
 
 constexpr int kStopCheckMs = 50;  // how often waits for ffmpeg look for a stop signal
 constexpr int kEndWaitMs = 1000;  // how long ffmpeg that stopped reading has to end
+// The frames upright, converted to video levels with the BT.709 matrix their tags name.
+constexpr const char* kUploadFilter = "vflip,scale=out_color_matrix=bt709:out_range=tv";
+
+// H.264's levels, lowest first: the most macroblocks (16 x 16 pixels) a frame and a second
+// may hold at each.
+struct H264Level {
+  const char* name;          // as ffmpeg's -level takes it
+  uint64_t maxBlocksPerSec;  // macroblocks decoded a second
+  uint64_t maxFrameBlocks;   // macroblocks in one frame
+};
+const H264Level h264Levels[] = {
+    {"3", 40500, 1620},       {"3.1", 108000, 3600},     {"3.2", 216000, 5120},
+    {"4", 245760, 8192},      {"4.2", 522240, 8704},     {"5", 589824, 22080},
+    {"5.1", 983040, 36864},   {"5.2", 2073600, 36864},   {"6", 4177920, 139264},
+    {"6.1", 8355840, 139264}, {"6.2", 16711680, 139264},
+};
 
 struct FfmpegSink : FrameSink {
-  bool lossless = false;     // .mkv: FFV1 + FLAC in Matroska; else H.264 + AAC in MP4
-  int fps = 60;              // frames a second of the video
+  bool lossless = false;  // .mkv: FFV1 + FLAC in Matroska; else H.264 + AAC in MP4
+  int fps = 60;           // frames a second of the video
+  int width = 800;        // pixels of each frame
+  int height = 600;
   std::string path;          // the video file as given, for messages
   TemporaryFile soundtrack;  // the WAV ffmpeg reads
   OutputFile video;          // the temporary file ffmpeg writes
@@ -50,11 +70,22 @@ struct FfmpegSink : FrameSink {
                                      "-i",
                                      "file:" + soundtrack.path,
                                      "-vf",
-                                     "vflip"};
-    if (lossless) args.insert(args.end(), {"-c:v", "ffv1", "-c:a", "flac"});
-    else
-      args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "18",
-                               "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k"});
+                                     lossless ? "vflip" : kUploadFilter};
+    if (lossless) {
+      args.insert(args.end(), {"-c:v", "ffv1", "-c:a", "flac"});
+    } else {
+      // For upload: x264's slow preset at CRF 18 (visually lossless, files a site re-encodes
+      // well), 4:2:0 converted and tagged as BT.709 (what players assume for HD), the level
+      // the size and rate need, AAC at 320 kbit/s, and the index first (+faststart) so a
+      // player or a site can start before the whole file has arrived.
+      const std::string level = h264Level(width, height, fps);
+      args.insert(args.end(),
+                  {"-c:v", "libx264", "-preset", "slow", "-crf", "18", "-profile:v", "high",
+                   "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709",
+                   "-color_trc", "bt709", "-color_range", "tv"});
+      if (!level.empty()) args.insert(args.end(), {"-level:v", level});
+      args.insert(args.end(), {"-c:a", "aac", "-b:a", "320k", "-movflags", "+faststart"});
+    }
     args.insert(args.end(), {"-f", lossless ? "matroska" : "mp4", "file:" + video.temporary});
     return args;
   }
@@ -149,6 +180,19 @@ struct FfmpegSink : FrameSink {
 };
 
 }  // namespace
+
+std::string h264Level(int width, int height, int fps) {
+  const uint64_t frameBlocks = uint64_t((width + 15) / 16) * uint64_t((height + 15) / 16);
+  const uint64_t blocksPerSec = frameBlocks * uint64_t(fps);
+  for (const H264Level& level : h264Levels) {
+    // A side may be at most sqrt(8 * frame blocks) macroblocks long.
+    const uint64_t longest = uint64_t((std::max(width, height) + 15) / 16);
+    if (blocksPerSec <= level.maxBlocksPerSec && frameBlocks <= level.maxFrameBlocks &&
+        longest * longest <= 8 * level.maxFrameBlocks)
+      return level.name;
+  }
+  return "";
+}
 
 bool checkVideoTarget(const std::string& path, std::string& error) {
   if (!findOnPath("ffmpeg")) {

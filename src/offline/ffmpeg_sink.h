@@ -9,6 +9,9 @@
 //                                  target (output_file.h); finish waits for ffmpeg and renames
 //                                  its file over the target. abandon ends ffmpeg and removes
 //                                  its file; the temporary WAV goes when the sink is dropped.
+//   h264Level(width, height, fps) the lowest H.264 level that holds frames of that size at
+//                                  that rate ("3" up to "6.2"); "" when none does, and the
+//                                  encoder then picks. The .mp4 is tagged with it.
 // Writing to ffmpeg needs broken pipes ignored (ignoreBrokenPipes in platform/process.h), so
 // that ffmpeg stopping early fails the write instead of ending the program.
 #pragma once
@@ -19,3 +22,4 @@
 
 bool checkVideoTarget(const std::string& path, std::string& error);
 std::unique_ptr<FrameSink> makeFfmpegSink(bool lossless);
+std::string h264Level(int width, int height, int fps);

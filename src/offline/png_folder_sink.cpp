@@ -124,3 +124,24 @@ bool checkFrameFolder(const std::string& path, std::string& error) {
 }
 
 std::unique_ptr<FrameSink> makePngFolderSink() { return std::make_unique<PngFolderSink>(); }
+
+uint64_t estimateFrameFolderBytes(uint64_t frames, int width, int height, uint32_t soundMs) {
+  const uint64_t frameBytes = uint64_t(width) * uint64_t(height) * 4 / 10;
+  const uint64_t soundBytes = uint64_t(soundMs) * 44100 / 1000 * 4 + 44;
+  return frames * frameBytes + soundBytes;
+}
+
+std::string describeBytes(uint64_t bytes) {
+  const char* units[] = {"bytes", "kB", "MB", "GB", "TB"};
+  int unit = 0;
+  double value = double(bytes);
+  while (value >= 1000 && unit < 4) {
+    value /= 1000;
+    ++unit;
+  }
+  char text[32];
+  if (unit == 0)
+    std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
+  else std::snprintf(text, sizeof text, value < 10 ? "%.1f %s" : "%.0f %s", value, units[unit]);
+  return text;
+}

@@ -8,7 +8,15 @@
 //                                  path (ending in '/'), making it and any missing folder
 //                                  above it; no file there is ever replaced. abandon removes
 //                                  every file it wrote and every folder it made.
+//   estimateFrameFolderBytes(frames, width, height, soundMs)
+//                                  about how many bytes such a recording takes: the frames
+//                                  at the show's measured PNG rate (0.4 bytes a pixel, its
+//                                  frames' mean at 800 x 600 being 0.39) and soundMs of
+//                                  44.1 kHz 16-bit stereo WAV.
+//   describeBytes(bytes)           "950 MB", "1.8 GB": decimal units, two significant figures
+//                                  at most.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,3 +24,5 @@
 
 bool checkFrameFolder(const std::string& path, std::string& error);
 std::unique_ptr<FrameSink> makePngFolderSink();
+uint64_t estimateFrameFolderBytes(uint64_t frames, int width, int height, uint32_t soundMs);
+std::string describeBytes(uint64_t bytes);

@@ -38,10 +38,16 @@ int abandonRecording(FrameSink& sink, const std::string& error) {
 
 int runRecord(const OfflineOptions& options) {
   const std::unique_ptr<FrameSink> sink = makeSink(options.recordFormat);
+  const uint64_t total = countShowFrames(options.fps);
   std::string error;
+  if (options.recordFormat == RecordFormat::Frames && checkFrameFolder(options.path, error)) {
+    const uint64_t bytes = estimateFrameFolderBytes(total, kShowWidth, kShowHeight,
+                                                    lastOfflineFrameTime(options.fps));
+    reportNote("recording " + std::to_string(total) + " frames into " + options.path +
+               ": about " + describeBytes(bytes));
+  }
   if (!sink->begin(options.path, options.fps, error) || stopSignal() != 0)
     return abandonRecording(*sink, error);
-  const uint64_t total = countShowFrames(options.fps);
   FrameWriter writer;
   startFrameWriter(writer, *sink);
   bool written = true;

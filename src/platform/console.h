@@ -2,10 +2,19 @@
 // records or seeks, and one-line errors. It alone knows whether the progress line is open, so
 // an error always starts a line of its own.
 //
-//   showProgress(frame, total)  redraws the progress line: a 40-character bar, the percentage
-//                               and "frame N/TOTAL"; the line is ended once frame == total.
+//   showProgress(frame, total)  redraws the progress line: a 40-character bar, the percentage,
+//                               "frame N/TOTAL" and, once a second has passed, the time left
+//                               at the pace so far since frame 1; the line is ended once
+//                               frame == total.
+//   timeLeftText(elapsedMs, frame, total)
+//                               that time left, ", M:SS left" (", H:MM:SS left" from an hour
+//                               on), rounded up to whole seconds, for frame of total reached
+//                               elapsedMs after frame 1; "" before frame 2, under a second in,
+//                               or at the end.
 //   showSeekProgress(ms, percent)  on a terminal only: redraws the progress line as
 //                               "quartzmoth: seeking to MS ms: NN%"; the line is ended at 100.
+//   reportNote(message)         says something the user should know before a long run, as a
+//                               line of its own like an error.
 //   reportError(message)        writes "quartzmoth: message" on a line of its own, ending an
 //                               open progress line first; control characters in it (a path's
 //                               newline) are shown escaped (message_line.h).
@@ -17,5 +26,7 @@
 
 void showProgress(uint64_t frame, uint64_t total);
 void showSeekProgress(uint32_t ms, int percent);
+std::string timeLeftText(uint64_t elapsedMs, uint64_t frame, uint64_t total);
+void reportNote(const std::string& message);
 void reportError(const std::string& message);
 int stoppedExitCode();

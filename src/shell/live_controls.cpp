@@ -69,4 +69,10 @@ LiveAction obeyLiveKeys(const std::vector<uint32_t>& keys) {
 
 bool livePaused() { return controls.paused; }
 
-void resetLiveControls() { controls = LiveControls{}; }
+// A pause stopped the clock (the virtual clock stands at the moment paused); a new pass plays
+// from its start, so the clock runs live again, from where it stood (the director counts demo
+// time from its first frame).
+void resetLiveControls() {
+  if (controls.paused) continueLiveClock();
+  controls = LiveControls{};
+}

@@ -15,7 +15,9 @@
 //                        must do: nothing, or seek to seekMs (paused, the seek shows the new
 //                        moment and stays paused). Escape is the frame loop's.
 //   livePaused()         whether the show is paused.
-//   resetLiveControls()  playing, not paused: the start of a run.
+//   resetLiveControls()  the start of a pass: playing, not paused, the clock running live
+//                        even if the previous pass ended paused; the pass's music starts
+//                        with it.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -8,6 +8,7 @@
 #include "offline/offline.h"
 #include "platform/deadline.h"
 #include "platform/display.h"
+#include "platform/display_connection.h"
 #include "platform/events.h"
 #include "platform/heap.h"
 #include "platform/message_line.h"
@@ -72,10 +73,14 @@ int main(int argc, char** argv) {
   display.windowed = options.windowed;
   display.vsync = options.vsync;
   display.hidden = options.hasFrom;
+  // A display that refuses the window or context ends it as any failure to open does; one
+  // that cuts the show off later (its window killed, the server gone) with a line of its own.
+  watchDisplayConnection("Error opening OpenGL!");
   if (!openShowDisplay(display)) {
     showErrorMessage("Error opening OpenGL!");
     return 1;
   }
+  watchDisplayConnection("quartzmoth: the display closed the connection");
 
   // Each pass: start-up, frames until Escape or the end of the show, shut-down. With --loop
   // the next pass starts afresh, as if the program had been started again: a new GL context,

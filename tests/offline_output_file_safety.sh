@@ -163,6 +163,21 @@ check "a GL context that cannot be made exits 1" test $? -eq 1
 check "a GL context that cannot be made says only: Error opening OpenGL!" \
   test "$(cat "$work/err")" = "Error opening OpenGL!"
 
+# --- no GL driver that loads, and one that cannot start (zink, where Vulkan has no device; it
+# may start elsewhere, and then the shot is taken): the GL libraries' own warnings are kept off
+# standard error, however the runtime folder is set. One line, exit 1.
+for setting in LIBGL_DRIVERS_PATH=/nonexistent MESA_LOADER_DRIVER_OVERRIDE=zink; do
+  env XDG_RUNTIME_DIR=/nonexistent "$setting" "$program" --shot 5000 "$work/driver.png" \
+    >/dev/null 2>"$work/err"
+  code=$?
+  if [ "$code" -eq 0 ] && [ "$setting" = MESA_LOADER_DRIVER_OVERRIDE=zink ]; then
+    check "$setting: the shot is taken without a word" test ! -s "$work/err"
+  else
+    check "$setting: exits 1 (got $code)" test "$code" -eq 1
+    check "$setting: says only Error opening OpenGL!" test "$(cat "$work/err")" = "Error opening OpenGL!"
+  fi
+done
+
 # --- a file-size limit (ulimit -f) is an ordinary write error: a message, exit 1, nothing left.
 # The soundtrack alone (27 MB) is past the limit of 10 MB.
 size_limit_cases=(

@@ -3,7 +3,8 @@
 # xdotool. No display, a dead one, a frozen one or a GL context that cannot be made fails
 # with the show's message alone; Escape ends the show at once whatever the mouse or a burst
 # of fullscreen switches does; SIGTERM ends it even on a frozen display; Alt+Enter and F11 leave fullscreen without ending anything; an error box stands in front
-# of the fullscreen window, with standard error open or closed.
+# of the fullscreen window, with standard error open or closed; a GL driver that does not
+# load and a window killed by another client end it with one line.
 set -u
 program="$1"
 source "$(dirname "$0")/support/checks.sh"
@@ -203,5 +204,40 @@ done
 wait_show 5
 check "no GL context exits 1" test $? -eq 1
 check "no GL context says only Error opening OpenGL!" said_only 'Error opening OpenGL!'
+
+# 6. No GL driver that loads, and one that cannot start: the GL and X libraries' own lines
+# (driver warnings, the X server refusing the context) are kept off standard error, however
+# the runtime folder is set: the show's message alone, exit 1. Zink may start where Vulkan
+# does; then the show plays and Escape ends it.
+for setting in LIBGL_DRIVERS_PATH=/nonexistent MESA_LOADER_DRIVER_OVERRIDE=zink; do
+  run_show DISPLAY="$DISPLAY" XDG_RUNTIME_DIR=/nonexistent "$setting" -- --window \
+    >"$work/out" 2>"$work/err" &
+  show=$!
+  for _ in $(seq 1 100); do running || break; sleep 0.1; done
+  if running; then
+    check "$setting: the show plays" test "$setting" = MESA_LOADER_DRIVER_OVERRIDE=zink
+    xdotool key --window "$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)" Escape
+    wait_show 5
+    check "$setting: Escape ends it (exit 0)" test $? -eq 0
+  else
+    wait_show 1
+    check "$setting exits 1" test $? -eq 1
+    check "$setting says only Error opening OpenGL!" said_only 'Error opening OpenGL!'
+  fi
+done
+
+# 7. Another client kills the show's window (its X connection cut): one line, exit 1, in a
+# window, fullscreen and in the middle of a seek.
+for args in "--window" "" "--window --from 60000"; do
+  # shellcheck disable=SC2086
+  start_show -- $args
+  [ -n "$args" ] && [ "${args#*from}" != "$args" ] && xdotool key --window "$window" Home
+  xdotool windowkill "$window"
+  wait_show 5
+  code=$?
+  check "window killed (${args:-fullscreen}): exit 1 (got $code)" test $code -eq 1
+  check "window killed (${args:-fullscreen}): one line" \
+    said_only 'quartzmoth: the display closed the connection'
+done
 
 finish_checks

@@ -5,7 +5,8 @@
 # jumps 30 s on from the time now: from about 122 s it lands in the still stretch of the end
 # caption (151.9 to 153 s), whose frames are all alike, so the live picture is exactly the
 # --shot frame there. Escape ends the show with exit code 0. First, Ctrl-C while --from
-# catches up, its window hidden: the show ends, no window shows.
+# catches up, its window hidden: the show ends, no window shows. Last, Escape behind a flood of
+# seek keys ends the show within a few seconds.
 set -u
 program="$1"
 source "$(dirname "$0")/support/checks.sh"
@@ -174,5 +175,30 @@ else
   check "Escape ends the show with exit code 0" test $? -eq 0
   show=""
 fi
+
+# A flood of seek keys, 400 presses 4 ms apart, then Escape: the keys queued during a seek make
+# one seek, and the Escape behind them ends the show within 3 s, in the middle of a seek or not.
+for flood in Prior Left; do
+  if ! startShow --from 60000; then
+    check "--from 60000 shows its window" false
+    cat "$work/show.out"
+    continue
+  fi
+  sleep 1
+  key --repeat 400 --delay 4 "$flood"
+  key Escape
+  pressed=$(date +%s%N)
+  while running && [ $(($(date +%s%N) - pressed)) -lt 10000000000 ]; do sleep 0.05; done
+  took=$((($(date +%s%N) - pressed) / 1000000))
+  check "400 x $flood, then Escape: the show ends within 3 s ($took ms)" test "$took" -le 3000
+  if running; then
+    kill "$show"
+    wait "$show"
+  else
+    wait "$show"
+    check "400 x $flood, then Escape: exit code 0" test $? -eq 0
+  fi
+  show=""
+done
 
 finish_checks

@@ -69,6 +69,39 @@ TEST(Options, ShotTimeMustBeWithinTheShowAtItsFrameRate) {
   }
 }
 
+// A number on the command line is plain decimal digits: no sign, no space, no other base.
+TEST(Options, NumbersArePlainDecimalDigits) {
+  const struct {
+    const char* text;
+    bool accepted;
+  } forms[] = {
+      {"5", true},    {"0005", true}, {"60", true},  {" 5", false},       {"5 ", false},
+      {"\t5", false}, {"\n5", false}, {"+5", false}, {"-0", false},       {"0x10", false},
+      {"5e1", false}, {"5.0", false}, {"", false},   {"\xd9\xa5", false},
+  };
+  const struct {
+    const char* option;
+    std::vector<std::string> before, after;  // the words around the option and its number
+  } places[] = {
+      {"--shot", {}, {"x.png"}},
+      {"--from", {}, {}},
+      {"--fps", {"--trace"}, {}},
+      {"--until", {"--trace"}, {}},
+  };
+  for (const auto& place : places) {
+    for (const auto& form : forms) {
+      SCOPED_TRACE(std::string(place.option) + " '" + form.text + "'");
+      std::vector<std::string> words = place.before;
+      words.insert(words.end(), {place.option, form.text});
+      words.insert(words.end(), place.after.begin(), place.after.end());
+      Options options;
+      std::string error;
+      EXPECT_EQ(parse(words, options, error), form.accepted) << error;
+      if (!form.accepted) EXPECT_NE(error.find(place.option), std::string::npos) << error;
+    }
+  }
+}
+
 TEST(Options, WindowAndNoVsyncGoWithLivePlayOnly) {
   const struct {
     std::vector<std::string> args;

@@ -3,9 +3,13 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 #include "director/director.h"
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "shell/live_controls.h"
 #include "shell/show.h"
 #include "support/headless_gl.h"
 
@@ -46,6 +50,24 @@ TEST_F(FrameLoop, EscapeEndsTheLoopInThePassThatHandlesIt) {
   EXPECT_EQ(lastKeyCode(), kEscapeKey);
   EXPECT_EQ(directorState().sceneId, 1);
   EXPECT_FALSE(showFinished());
+}
+
+// A pass that ended paused (Space in its last frame) leaves the next pass playing: not paused,
+// and its clock running, so its frames move on as its music does.
+TEST_F(FrameLoop, APassStartsPlayingAfterOneThatEndedPaused) {
+  continueLiveClock();
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  setLastKeyCode(0);
+  obeyLiveKeys({kKeySpace});
+  ASSERT_TRUE(livePaused());
+
+  resetDirector();  // the next pass
+  pushKeyDown(SDLK_ESCAPE);
+  EXPECT_TRUE(runFrameLoop(60));  // its first frame, then the Escape
+  EXPECT_FALSE(livePaused());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_GE(demoTimeNow(), 90u) << "the pass's clock stands still";
 }
 
 }  // namespace

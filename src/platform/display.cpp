@@ -95,7 +95,10 @@ void askForWindowVisual() {
 }
 
 // The context on the window, made current, with the show's framebuffer bound. On failure
-// nothing of it is left.
+// nothing of it is left. Callers keep standard error muted meanwhile: the display libraries'
+// own words on why no display answers or no driver loads (Wayland's "XDG_RUNTIME_DIR is
+// invalid", X's authorisation errors, Mesa's and EGL's driver warnings) would come before the
+// one line the program says about it.
 bool createGLContext() {
   display.context = SDL_GL_CreateContext(display.window);
   if (display.context == nullptr) return false;
@@ -167,14 +170,9 @@ void showErrorBox(const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
 }
 
-// The video subsystem on a display that answers. The display libraries' own words on why
-// none does (Wayland's "XDG_RUNTIME_DIR is invalid", X's authorisation errors) are kept off
-// standard error: the caller says in one line that no display could be opened.
+// The video subsystem on a display that answers.
 bool startVideo(const DisplayOptions& options) {
-  muteErrorOutput();
-  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  restoreErrorOutput();
-  if (!started) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (!options.offline && showsNoWindow(SDL_GetCurrentVideoDriver()) && !userChoseVideoDriver()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
@@ -222,7 +220,9 @@ bool openShowDisplay(const DisplayOptions& options) {
   // A display that takes the connection but never answers (a frozen X server) would hold the
   // program in the display library forever: live, it gets a few seconds.
   if (!options.offline) startDeadline(kDisplayAnswerMs, 1, "Error opening OpenGL!");
+  muteErrorOutput();
   const bool opened = openWindow(options) && createGLContext();
+  restoreErrorOutput();
   stopDeadline();
   if (!opened) {
     // The show's own box for a context that could not be made; the caller's message says
@@ -253,7 +253,10 @@ bool renewShowContext() {
   SDL_GL_MakeCurrent(display.window, nullptr);
   SDL_GL_DeleteContext(display.context);
   display.context = nullptr;
-  if (!createGLContext()) return false;
+  muteErrorOutput();
+  const bool created = createGLContext();
+  restoreErrorOutput();
+  if (!created) return false;
   if (!display.offline) SDL_GL_SetSwapInterval(display.vsync ? 1 : 0);
   return true;
 }

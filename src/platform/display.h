@@ -12,12 +12,14 @@
 //                             ends the program: "Error opening OpenGL!" and exit code 1. A
 //                             context that cannot be made gets the box "Unable to Create OpenGL
 //                             Rendering Context!" (nothing on stderr: the caller's message is
-//                             the one line there). The display libraries' own messages while
-//                             looking for a display are kept off stderr.
+//                             the one line there). The display libraries' and drivers' own
+//                             messages while the window and context are made are kept off
+//                             stderr.
 //   revealShowWindow()        shows a live window that was made hidden; else does nothing.
 //   renewShowContext()        replaces the GL context by a fresh one on the same window, with
 //                             a new framebuffer bound: every GL state at its default, every
-//                             texture and display list gone. False on failure.
+//                             texture and display list gone. False on failure; the
+//                             libraries' own messages are kept off stderr, as above.
 //   presentShowFrame()        live, window shown: blits the framebuffer scaled to the window,
 //                             aspect kept, black around it, opaque, then swaps; the viewport,
 //                             scissor, clear colour and colour mask are left as it found them.

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/stop_signals.h"
@@ -18,7 +20,8 @@ static_assert(kKeySpace == SDLK_SPACE && kKeyHome == SDLK_HOME && kKeyPageUp == 
               kKeyPageDown == SDLK_PAGEDOWN && kKeyRight == SDLK_RIGHT && kKeyLeft == SDLK_LEFT);
 
 struct Messages {
-  uint32_t lastKeyCode = 0;  // key code of the last key-down, kEscapeKey for Escape
+  uint32_t lastKeyCode = 0;        // key code of the last key-down, kEscapeKey for Escape
+  std::vector<SDL_Event> waiting;  // escapeWaiting's look at the queue, kept for its capacity
 };
 
 Messages messages;
@@ -39,9 +42,6 @@ bool endsTheShow(const SDL_Event& event) {
          (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
 }
 
-// How many waiting messages escapeWaiting looks through.
-constexpr int kMessagesLookedAt = 256;
-
 // Alt+Enter and F11: the player's fullscreen switch, never the show's key presses.
 bool isFullscreenKey(const SDL_Keysym& key) {
   if (key.sym == SDLK_F11) return true;
@@ -53,44 +53,58 @@ bool isAltKey(const SDL_Keysym& key) { return key.sym == SDLK_LALT || key.sym ==
 
 }  // namespace
 
-// Window events, the fullscreen keys and Alt are the player's business, not the show's
-// messages: any number of them in front of the frame's one message is taken in one call, the
-// fullscreen presses counted and switched once if their number is odd, so that a burst of
-// switches (each of which queues more window events) never holds Escape back for frames.
-void handleOneMessage() {
+// Window events, the fullscreen keys and Alt are the player's business, not the show's keys:
+// the fullscreen presses are counted and switched once if their number is odd, so that a
+// burst of switches (each of which queues more window events) never holds Escape back. Only
+// what is queued when the call starts is taken, so a flood of input cannot hold the frame.
+void handleWaitingMessages(std::vector<uint32_t>& keys) {
+  keys.clear();
+  SDL_PumpEvents();
   SDL_Event event;
   int fullscreenPresses = 0;
-  bool handled = false;
-  while (!handled && SDL_PollEvent(&event)) {
+  bool escape = false;
+  int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (; left > 0 && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+       --left) {
     if (!isShowMessage(event)) continue;
+    uint32_t key = 0;
     if (event.type == SDL_KEYDOWN && isFullscreenKey(event.key.keysym)) {
       if (event.key.repeat == 0) ++fullscreenPresses;  // a held key switches once
-    } else if (event.type == SDL_KEYDOWN && isAltKey(event.key.keysym)) {
-      // Alt on its own is the first half of Alt+Enter, a system key rather than a key-down
-      // for the show.
-    } else if (event.type == SDL_KEYDOWN && event.key.repeat != 0) {
-      // A key held down counts once: its repeats are not the show's key-downs.
-    } else if (event.type == SDL_KEYDOWN) {
-      // Escape arrives as kEscapeKey; other keys keep their SDL key code, never kEscapeKey.
-      messages.lastKeyCode = static_cast<uint32_t>(event.key.keysym.sym);
-      handled = true;
-    } else if (closesTheShow(event)) {
-      messages.lastKeyCode = kEscapeKey;
-      handled = true;
+      continue;
     }
+    // Alt on its own is the first half of Alt+Enter, a system key rather than a key-down for
+    // the show; a key held down counts once: its repeats are not the show's key-downs.
+    if (event.type == SDL_KEYDOWN && (isAltKey(event.key.keysym) || event.key.repeat != 0))
+      continue;
+    if (event.type == SDL_KEYDOWN) {
+      // Escape arrives as kEscapeKey; other keys keep their SDL key code, never kEscapeKey.
+      key = static_cast<uint32_t>(event.key.keysym.sym);
+    } else if (closesTheShow(event)) {
+      key = kEscapeKey;
+    } else {
+      continue;
+    }
+    keys.push_back(key);
+    escape = escape || key == kEscapeKey;
+    messages.lastKeyCode = escape ? kEscapeKey : key;
   }
   if (fullscreenPresses % 2 == 1) toggleShowFullscreen();
   if (stopSignal() != 0)
     messages.lastKeyCode = kEscapeKey;  // a stop signal ends the show as a close
 }
 
+// Looks through the whole queue: SDL keeps tens of thousands of events, and a flood of seek
+// keys pressed during a seek must not hide the Escape behind it.
 bool escapeWaiting() {
   SDL_PumpEvents();
-  SDL_Event waiting[kMessagesLookedAt];
-  const int count =
-      SDL_PeepEvents(waiting, kMessagesLookedAt, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-  for (int i = 0; i < count; ++i)
-    if (endsTheShow(waiting[i])) messages.lastKeyCode = kEscapeKey;
+  const int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  if (count > 0) {
+    messages.waiting.resize(size_t(count));
+    const int seen = SDL_PeepEvents(messages.waiting.data(), count, SDL_PEEKEVENT, SDL_FIRSTEVENT,
+                                    SDL_LASTEVENT);
+    for (int i = 0; i < seen; ++i)
+      if (endsTheShow(messages.waiting[size_t(i)])) messages.lastKeyCode = kEscapeKey;
+  }
   if (stopSignal() != 0) messages.lastKeyCode = kEscapeKey;
   return messages.lastKeyCode == kEscapeKey;
 }

@@ -2,6 +2,7 @@
 #include "shell/live_controls.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "director/director.h"
 #include "platform/clock.h"
@@ -12,8 +13,8 @@ namespace {
 
 struct SeekKey {
   uint32_t key;    // key code
-  int32_t stepMs;  // demo ms added to the time now; ignored from the start
-  bool toStart;    // goes to demo time 0
+  int32_t stepMs;  // demo ms added to the sum so far; ignored from the start
+  bool toStart;    // the sum starts again from demo time 0
 };
 
 const SeekKey seekKeys[] = {
@@ -42,30 +43,36 @@ void togglePause() {
   controls.paused = !controls.paused;
 }
 
-uint32_t seekTarget(const SeekKey& seek) {
-  if (seek.toStart) return 0;
-  const int64_t target = int64_t(demoTimeNow()) + seek.stepMs;
-  if (target < 0) return 0;
-  return target > kShowEndAfterMs ? kShowEndAfterMs : uint32_t(target);
-}
-
 }  // namespace
 
-LiveAction obeyLiveKey() {
-  const uint32_t key = lastKeyCode();
-  if (key == kKeySpace) {
-    setLastKeyCode(0);
-    togglePause();
-    return LiveAction{};
+KeyFold foldLiveKeys(const std::vector<uint32_t>& keys, uint32_t nowMs) {
+  KeyFold fold;
+  int64_t target = nowMs;
+  for (uint32_t key : keys) {
+    if (key == kKeySpace) fold.togglePause = !fold.togglePause;
+    for (const SeekKey& seek : seekKeys) {
+      if (key != seek.key) continue;
+      fold.seek = true;
+      target = seek.toStart ? 0 : target + seek.stepMs;
+    }
   }
-  for (const SeekKey& seek : seekKeys) {
-    if (key != seek.key) continue;
-    setLastKeyCode(0);
-    return LiveAction{true, seekTarget(seek)};
-  }
-  return LiveAction{};
+  if (target < 0) target = 0;
+  fold.seekMs = target > kShowEndAfterMs ? kShowEndAfterMs : uint32_t(target);
+  return fold;
+}
+
+LiveAction obeyLiveKeys(const std::vector<uint32_t>& keys) {
+  const KeyFold fold = foldLiveKeys(keys, demoTimeNow());
+  if (fold.togglePause) togglePause();
+  return LiveAction{fold.seek, fold.seekMs};
 }
 
 bool livePaused() { return controls.paused; }
 
-void resetLiveControls() { controls = LiveControls{}; }
+// A pause stopped the clock (the virtual clock stands at the moment paused); a new pass plays
+// from its start, so the clock runs live again, from where it stood (the director counts demo
+// time from its first frame).
+void resetLiveControls() {
+  if (controls.paused) continueLiveClock();
+  controls = LiveControls{};
+}

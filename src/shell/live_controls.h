@@ -3,24 +3,39 @@
 // offline run at the frame rate leaves it at the new moment, the music re-seeked to it, the
 // clock reading on from it.
 //
-//   obeyLiveKey()        acts on the key lastKeyCode() holds and then sets it to 0: Space
-//                        pauses (picture, clock and music) or resumes; Left and Right ask for
-//                        a seek 5 s back and forward, Page Down and Page Up 30 s, Home for one
-//                        back to the start. Targets stay within 0 .. kShowEndAfterMs; a seek
-//                        while paused shows the new moment and stays paused. Any other key is
-//                        left alone: Escape ends the frame loop, the rest are ignored. Returns
-//                        what the frame loop must do: nothing, or seek to seekMs.
+//   foldLiveKeys(keys, nowMs)
+//                        what the keys pressed since the last frame add up to, from demo time
+//                        nowMs: Left and Right step 5 s back and on, Page Down and Page Up
+//                        30 s, Home starts the sum again from 0; the steps are added, then the
+//                        target is held within 0 .. kShowEndAfterMs, so a flood of seek keys
+//                        is one seek. Spaces toggle the pause once if their number is odd. Any
+//                        other key counts for nothing.
+//   obeyLiveKeys(keys)   acts on foldLiveKeys(keys, demo time now): a pause toggle pauses
+//                        (picture, clock and music) or resumes; returns what the frame loop
+//                        must do: nothing, or seek to seekMs (paused, the seek shows the new
+//                        moment and stays paused). Escape is the frame loop's.
 //   livePaused()         whether the show is paused.
-//   resetLiveControls()  playing, not paused: the start of a run.
+//   resetLiveControls()  the start of a pass: playing, not paused, the clock running live
+//                        even if the previous pass ended paused; the pass's music starts
+//                        with it.
 #pragma once
 #include <cstdint>
+#include <vector>
 
-// What a key asks of the frame loop.
+// What the keys pressed since the last frame add up to.
+struct KeyFold {
+  bool seek = false;         // a seek key was among them
+  uint32_t seekMs = 0;       // where they lead, demo ms 0..kShowEndAfterMs
+  bool togglePause = false;  // an odd number of Spaces
+};
+
+// What the keys ask of the frame loop.
 struct LiveAction {
   bool seek = false;    // bring the show to seekMs, keeping livePaused()
   uint32_t seekMs = 0;  // demo ms, 0..kShowEndAfterMs
 };
 
-LiveAction obeyLiveKey();
+KeyFold foldLiveKeys(const std::vector<uint32_t>& keys, uint32_t nowMs);
+LiveAction obeyLiveKeys(const std::vector<uint32_t>& keys);
 bool livePaused();
 void resetLiveControls();

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/deadline.h"
 #include "platform/display.h"
+#include "platform/display_connection.h"
 #include "platform/events.h"
 #include "platform/heap.h"
 #include "platform/message_line.h"
@@ -79,12 +80,16 @@ int main(int argc, char** argv) try {
   display.windowed = options.windowed;
   display.vsync = options.vsync;
   display.hidden = options.hasFrom;
+  // A display that refuses the window or context ends it as any failure to open does; one
+  // that cuts the show off later (its window killed, the server gone) with a line of its own.
+  watchDisplayConnection("Error opening OpenGL!");
   startStartupWatch(kStartupMs, kStartupTooLong);
   if (!openShowDisplay(display)) {
     stopStartupWatch();
     showErrorMessage("Error opening OpenGL!");
     return 1;
   }
+  watchDisplayConnection("quartzmoth: the display closed the connection");
 
   // Each pass: start-up, frames until Escape or the end of the show, shut-down. With --loop
   // the next pass starts afresh, as if the program had been started again: a new GL context,

@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "director/frame_clock.h"
@@ -12,13 +10,16 @@
 
 namespace {
 
-// A whole decimal number in [low, high], nothing else.
+// A number in [low, high] written in plain decimal digits, nothing else: no sign, no spaces
+// (strtoll would take both). Stops adding digits once past high, so no length overflows.
 bool parseNumber(const char* text, long long low, long long high, long long& value) {
   if (text == nullptr || *text == '\0') return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtoll(text, &end, 10);
-  return errno == 0 && *end == '\0' && value >= low && value <= high;
+  value = 0;
+  for (const char* digit = text; *digit != '\0'; ++digit) {
+    if (*digit < '0' || *digit > '9') return false;
+    if (value <= high) value = value * 10 + (*digit - '0');
+  }
+  return value >= low && value <= high;
 }
 
 bool setMode(Options& options, RunMode mode, const char* arg, std::string& error) {

@@ -4,7 +4,9 @@
 #include <GL/gl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "director/director.h"
 #include "director/seek.h"
@@ -60,14 +62,16 @@ bool restartShowAt(uint32_t ms, int fps, bool paused) {
 
 bool runFrameLoop(int fps) {
   resetLiveControls();
+  std::vector<uint32_t> keys;  // the keys pressed since the last frame
   while (!showFinished() && lastKeyCode() != kEscapeKey) {
     if (!livePaused()) {
       directorFrame();
       glFinish();
     }
     presentShowFrame();
-    handleOneMessage();
-    const LiveAction action = obeyLiveKey();
+    handleWaitingMessages(keys);
+    if (lastKeyCode() == kEscapeKey) break;  // no seek for keys pressed before an Escape
+    const LiveAction action = obeyLiveKeys(keys);
     if (action.seek && !restartShowAt(action.seekMs, fps, livePaused())) return false;
     if (livePaused()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

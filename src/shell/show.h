@@ -16,7 +16,8 @@
 //                    the music player kept open; paused, the clock stays at ms and the song
 //                    stays cued. False when no GL context could be made: the show is then shut
 //                    down and the message shown.
-//   runFrameLoop(fps)  frames until Escape or the end of the show, the live keys obeyed
+//   runFrameLoop(fps)  frames until Escape or the end of the show, the keys pressed since
+//                    the last frame taken together after each frame and obeyed
 //                    (live_controls.h; a seek is restartShowAt at fps frames a second); false
 //                    as restartShowAt.
 #pragma once

@@ -1,0 +1,16 @@
+// The live display's connection: a display that cuts the program off (another client kills
+// its window, the display server goes away) or refuses one of its requests ends the program
+// with one line on standard error and exit code 1, never the display library's own lines.
+//
+//   watchDisplayConnection(message)  from now on, a broken connection or a refused request
+//                                    writes message (standard error unmuted first) and ends
+//                                    the program with exit code 1 at once; called again, the
+//                                    new message replaces the old. First called before the
+//                                    display is opened. One file per OS: on Linux
+//                                    the X library's error handlers
+//                                    (display_connection_posix.cpp); on Windows a window is
+//                                    closed, never cut off, so nothing is watched
+//                                    (display_connection_windows.cpp).
+#pragma once
+
+void watchDisplayConnection(const char* message);

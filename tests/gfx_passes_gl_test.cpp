@@ -21,7 +21,7 @@ TEST_F(ToolkitGL, UnitQuadShowsTheTextureUpright) {
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  drawUnitQuad();
+  drawUnitQuad(1.0f);
   EXPECT_EQ(pixel(0, 0), (Rgba{255, 0, 0, 255}));  // t = 0 at the bottom: colour1
   EXPECT_EQ(pixel(7, 0), (Rgba{0, 255, 0, 255}));  // colour2
   EXPECT_EQ(pixel(0, 7), (Rgba{0, 0, 255, 255}));  // colour3
@@ -69,7 +69,7 @@ TEST_F(ToolkitGL, FillAndReadTextureCoverLevelZeroAndLeaveItBound) {
     SCOPED_TRACE(c.size);
     glBindTexture(GL_TEXTURE_2D, 0);
     EXPECT_EQ(textureWidth(c.name), c.size);
-    fillTexture(c.name, c.value);
+    fillTexture(c.name, c.value, c.size);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), c.name);
@@ -122,7 +122,7 @@ TEST_F(ToolkitGL, FeedbackBlurSpreadsOneWhitePixelToItsFourNeighbours) {
   red[3 * kSize + 3] = 255;
   const GLuint name = feedbackTexture(red);
   glEnable(GL_TEXTURE_2D);
-  feedbackBlurTexture(kSize, name, 0.25f, 1, 1);
+  feedbackBlurTexture(kSize, kSize, name, 0.25f, 1, 1);
   const std::vector<Rgba> texels = boundTexture(kSize, kSize);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
@@ -149,7 +149,7 @@ TEST_F(ToolkitGL, FeedbackBlurWithoutShiftScalesByFourGreys) {
     SCOPED_TRACE(testing::Message() << "grey " << c.grey << " from " << c.from);
     const GLuint name = feedbackTexture(
         std::vector<unsigned char>(kSize * kSize, static_cast<unsigned char>(c.from)));
-    feedbackBlurTexture(kSize, name, c.grey, 1, 0);
+    feedbackBlurTexture(kSize, kSize, name, c.grey, 1, 0);
     const std::vector<Rgba> texels = boundTexture(kSize, kSize);
     for (const Rgba& texel : texels) ASSERT_NEAR(texel[0], c.to, 1);
   }
@@ -176,7 +176,7 @@ TEST_F(ToolkitGL, FeedbackBlurWithoutPassesOnlySetsItsState) {
   const auto modelview = matrix(GL_MODELVIEW_MATRIX);
   glMatrixMode(GL_PROJECTION);  // the call leaves GL_MODELVIEW current whatever it found
 
-  feedbackBlurTexture(kSize, name, 0.3f, 0, 1);
+  feedbackBlurTexture(kSize, kSize, name, 0.3f, 0, 1);
 
   const std::vector<Rgba> texels = boundTexture(kSize, kSize);
   for (int i = 0; i < kSize * kSize; ++i) ASSERT_EQ(texels[i][0], red[i]) << i;

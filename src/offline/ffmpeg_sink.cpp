@@ -17,8 +17,10 @@ constexpr int kStopCheckMs = 50;  // how often waits for ffmpeg look for a stop 
 constexpr int kEndWaitMs = 1000;  // how long ffmpeg that stopped reading has to end
 
 struct FfmpegSink : FrameSink {
-  bool lossless = false;     // .mkv: FFV1 + FLAC in Matroska; else H.264 + AAC in MP4
-  int fps = 60;              // frames a second of the video
+  bool lossless = false;  // .mkv: FFV1 + FLAC in Matroska; else H.264 + AAC in MP4
+  int fps = 60;           // frames a second of the video
+  int width = 800;        // pixels of each frame
+  int height = 600;
   std::string path;          // the video file as given, for messages
   TemporaryFile soundtrack;  // the WAV ffmpeg reads
   OutputFile video;          // the temporary file ffmpeg writes
@@ -40,7 +42,7 @@ struct FfmpegSink : FrameSink {
                                      "-pix_fmt",
                                      "rgba",
                                      "-s",
-                                     "800x600",
+                                     std::to_string(width) + "x" + std::to_string(height),
                                      "-r",
                                      std::to_string(fps),
                                      "-i",
@@ -156,8 +158,10 @@ bool checkVideoTarget(const std::string& path, std::string& error) {
   return checkOutputTarget(path, error);
 }
 
-std::unique_ptr<FrameSink> makeFfmpegSink(bool lossless) {
+std::unique_ptr<FrameSink> makeFfmpegSink(bool lossless, int width, int height) {
   auto sink = std::make_unique<FfmpegSink>();
   sink->lossless = lossless;
+  sink->width = width;
+  sink->height = height;
   return sink;
 }

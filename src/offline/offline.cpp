@@ -38,15 +38,18 @@ bool checkTarget(const Options& options, std::string& error) {
   }
 }
 
-bool openOfflineShow() {
+bool openOfflineShow(const Options& options) {
   setEnvironment("SDL_VIDEODRIVER", offlineVideoDriver());
   // SDL leaves Ctrl-C and SIGTERM to this program's own handlers.
   setEnvironment("SDL_NO_SIGNAL_HANDLERS", "1");
   DisplayOptions display;
   display.offline = true;
   display.messageBoxes = false;
+  display.width = options.width;
+  display.height = options.height;
+  display.samples = options.aa;
   if (!openShowDisplay(display)) {
-    showErrorMessage("Error opening OpenGL!");
+    showErrorMessage(displayFailure().message.c_str());
     return false;
   }
   useOfflineSoundOutput(true);
@@ -79,7 +82,7 @@ int runOffline(const Options& options) {
     useOfflineSoundOutput(true);
     return runSoundtrack(options);
   }
-  if (!openOfflineShow()) return 1;
+  if (!openOfflineShow(options)) return displayFailure().exitCode;
   const int code = stopSignal() != 0 ? stoppedExitCode() : runMode(options);
   shutdownShow();
   closeShowDisplay();

@@ -10,18 +10,21 @@
 #include "offline/modes.h"
 #include "offline/png_folder_sink.h"
 #include "platform/display.h"
+#include "platform/show_size.h"
 #include "platform/stop_signals.h"
 
 namespace {
 
 std::unique_ptr<FrameSink> makeSink(RecordFormat format) {
-  return format == RecordFormat::Frames ? makePngFolderSink()
-                                        : makeFfmpegSink(format == RecordFormat::Mkv);
+  return format == RecordFormat::Frames
+             ? makePngFolderSink()
+             : makeFfmpegSink(format == RecordFormat::Mkv, showOutputWidth(), showOutputHeight());
 }
 
 // The frame just drawn.
 Frame readFrame(uint64_t number) {
-  Frame frame{number, std::vector<unsigned char>(kShowWidth * kShowHeight * 4)};
+  const int width = showOutputWidth(), height = showOutputHeight();
+  Frame frame{number, width, height, std::vector<unsigned char>(size_t(width) * height * 4)};
   readShowFramebuffer(frame.pixels.data());
   return frame;
 }

@@ -49,13 +49,17 @@ int main(int argc, char** argv) {
   // A stop signal ends the show as closing its window does, and the run with its code.
   catchStopSignals();
   // The window and its GL context; with --from it stays hidden until the show reaches MS.
+  // Without --size it draws at the window's own pixels; --size alone keeps N 1.
   DisplayOptions display;
   display.windowed = options.windowed;
   display.vsync = options.vsync;
   display.hidden = options.hasFrom;
+  display.width = options.hasSize ? options.width : 0;
+  display.height = options.hasSize ? options.height : 0;
+  display.samples = options.hasAa ? options.aa : options.hasSize ? 1 : 0;
   if (!openShowDisplay(display)) {
-    showErrorMessage("Error opening OpenGL!");
-    return 1;
+    showErrorMessage(displayFailure().message.c_str());
+    return displayFailure().exitCode;
   }
 
   // Each pass: start-up, frames until Escape or the end of the show, shut-down. With --loop
@@ -64,9 +68,9 @@ int main(int argc, char** argv) {
   for (bool firstPass = true;; firstPass = false) {
     if (!firstPass) {
       if (!renewShowContext()) {
-        showErrorMessage("Error opening OpenGL!");
+        showErrorMessage(displayFailure().message.c_str());
         closeShowDisplay();
-        return 1;
+        return displayFailure().exitCode;
       }
       resetShowState();
     }

@@ -37,9 +37,9 @@ struct Display {
   bool hadWindowLook = false;    // the window has had its border and window size once
   int windowWidth = kShowWidth;  // the size a window opens at, screen units
   int windowHeight = kShowHeight;
-  bool followsWindow = false;  // live without --size: the show size is the window's
-  int samplesAsked = 1;        // N asked; 0: the renderer's default
-  int settlingWidth = 0;       // following: the drawable size last seen, pixels
+  bool followsWindow = false;      // live without --size: the show size is the window's
+  bool samplesByRenderer = false;  // no N asked: the renderer's default
+  int settlingWidth = 0;           // following: the drawable size last seen, pixels
   int settlingHeight = 0;
   uint32_t settlingSince = 0;  // SDL ticks when it was first seen
   DisplayFailure failure{1, "Error opening OpenGL!"};
@@ -120,14 +120,14 @@ void windowDrawingSize(int& width, int& height) {
 bool chooseShowSize() {
   int width = showOutputWidth(), height = showOutputHeight();
   if (display.followsWindow) windowDrawingSize(width, height);
-  int samples = display.samplesAsked;
-  if (samples == 0) samples = softwareRenderer() ? 1 : 2;
+  int samples = showSamples();
+  if (display.samplesByRenderer) samples = softwareRenderer() ? 1 : 2;
   int largestWidth = 0, largestHeight = 0;
   largestFramebuffer(largestWidth, largestHeight);
   const auto fits = [&](int n) {
     return int64_t(width) * n <= largestWidth && int64_t(height) * n <= largestHeight;
   };
-  if (display.samplesAsked == 0 && display.followsWindow && !fits(samples)) samples = 1;
+  if (display.samplesByRenderer && display.followsWindow && !fits(samples)) samples = 1;
   if (display.followsWindow && !fits(samples)) {
     width = std::min(width, largestWidth / samples);
     height = std::min(height, largestHeight / samples);
@@ -332,13 +332,14 @@ bool openShowDisplay(const DisplayOptions& options) {
   display.messageBoxes = options.messageBoxes && !options.offline;
   display.hadWindowLook = options.windowed;
   display.followsWindow = !options.offline && options.width == 0;
-  display.samplesAsked = options.samples;
+  display.samplesByRenderer = options.samples == 0;
   if (options.width > 0) {
     display.windowWidth = options.width;
     display.windowHeight = options.height;
   }
   setShowSize(display.followsWindow ? kShowWidth : options.width,
-              display.followsWindow ? kShowHeight : options.height, 1);
+              display.followsWindow ? kShowHeight : options.height,
+              options.samples == 0 ? 1 : options.samples);
   // A display that takes the connection but never answers (a frozen X server) would hold the
   // program in the display library forever: live, it gets a few seconds.
   if (!options.offline) startDeadline(kDisplayAnswerMs, 1, "Error opening OpenGL!");

@@ -25,8 +25,8 @@
 //                             looking for a display are kept off stderr.
 //   revealShowWindow()        shows a live window that was made hidden; else does nothing.
 //   renewShowContext()        replaces the GL context by a fresh one on the same window, with
-//                             a new framebuffer bound, at the show size as set (following the
-//                             window: at its size now): every GL state at its default, every
+//                             a new framebuffer bound, at the show size as set now
+//                             (setShowSize; following the window: at the window's size now): every GL state at its default, every
 //                             texture and display list gone. False on failure.
 //   displayFailure()          why openShowDisplay or renewShowContext last failed: exit code 2
 //                             and a line naming the argument when the size times N passes the

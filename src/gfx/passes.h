@@ -1,6 +1,7 @@
 // Screen-space passes: render a view into a corner of the back buffer, grab it into a
 // texture, blur it there. "The back buffer" is whatever framebuffer is bound for drawing
-// and reading (the show's 800 x 600 offscreen framebuffer).
+// and reading (the show's offscreen framebuffer). The corners scale with the show size
+// (show_size.h: cornerSquare), so a square may be held in a larger power-of-two texture.
 //
 //   createCornerTexture(size)            a new size x size RGBA texture for the corner
 //                                        copies: level 0 only, every byte zero, linear

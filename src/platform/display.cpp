@@ -384,7 +384,9 @@ bool renewShowContext() {
 const DisplayFailure& displayFailure() { return display.failure; }
 
 bool windowSizeSettled() {
-  if (!display.followsWindow || display.hidden) return false;
+  if (!display.followsWindow || display.hidden ||
+      (SDL_GetWindowFlags(display.window) & SDL_WINDOW_MINIMIZED) != 0)
+    return false;
   int width = 0, height = 0;
   windowDrawingSize(width, height);
   if (width == showOutputWidth() && height == showOutputHeight()) {

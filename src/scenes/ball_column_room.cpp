@@ -1,7 +1,7 @@
 // Ball column room: a tiled room holding a swaying, turning column of eight disc-printed
 // balls, a point light circling it and a camera roaming on slow sines. Just inside the walls
 // hangs a second box drawn additively with a picture of the view itself, captured earlier in
-// the same frame into a 256 x 256 corner, which in turn holds the frame before: the walls
+// the same frame into a 256 x 256 corner (at 800 x 600), which in turn holds the frame before: the walls
 // carry a lagging ghost of the view that echoes on from frame to frame, and across cuts.
 //
 // The scene sets no specular colour: the balls show the front specular the knot scene
@@ -31,7 +31,7 @@ constexpr int kGhostSize = 256;  // the ghost's capture corner at 800 x 600, pix
 constexpr int kImageSide = 256;  // the octagon tiles and disc images, pixels
 
 struct BallColumnRoomState {
-  unsigned int ghostTexture;  // 256 x 256 RGBA, level 0 only; kept from frame to frame
+  unsigned int ghostTexture;  // cornerSquare(kGhostSize) RGBA, level 0 only; kept throughout
   unsigned int roomTexture;   // octagon tiles, mipmapped
   unsigned int ballTexture;   // disc, mipmapped
   Mesh roomMesh;              // box of size 8, drawn scaled (2, 1.5, 2): +-8 x, +-6 y, +-8 z

@@ -22,7 +22,7 @@
 namespace {
 
 struct CarvedCubeState {
-  GLuint glowTexture;    // 128 x 128 RGBA, rewritten every frame from the back buffer
+  GLuint glowTexture;    // cornerSquare(128) RGBA, rewritten every frame from the back buffer
   GLuint tileTexture;    // recoloured blue tiles: green tiles, near-white joints
   GLuint stripeTexture;  // two greys, 16 rows each: the dome's bands
   Mesh dome;             // inner wall, 30 x 30 sphere of radius 0.9

@@ -1,7 +1,7 @@
 // Feedback cube room: a fogged room of brown and tan tiles, a ring of twelve tumbling star
 // balls, and a spinning cube in the middle whose faces show the room itself, cube included,
 // three levels deep. The picture on the cube is made each frame by drawing the room into a
-// 128 x 128 corner of the back buffer three times, copying the corner into the feedback
+// 128 x 128 corner (at 800 x 600) of the back buffer three times, copying the corner into the feedback
 // texture after each pass, so each pass's cube wears the previous pass's picture.
 //
 // Inherited GL state it relies on: the back material (bright specular) left by the carved
@@ -32,7 +32,7 @@ constexpr int kCornerSize = 128;  // side of the feedback corner at 800 x 600, p
 constexpr int kImageSize = 256;   // side of the wall and star images, pixels
 
 struct FeedbackCubeRoom {
-  GLuint feedbackTexture;  // 128 x 128, rewritten from the corner three times a frame
+  GLuint feedbackTexture;  // cornerSquare(128), rewritten from the corner three times a frame
   GLuint wallTexture;      // the recoloured blue tiles
   GLuint starTexture;      // the star image, on the balls
   Mesh ballMesh;           // sphere, radius 0.5

@@ -1,7 +1,7 @@
 // Knot before a glowing wall: a wall of white tiles lit orange by a lamp just behind its
 // surface, a glossy red knotted tube tumbling in front of it, and over everything a soft
 // glow: a small picture of the wall with the knot as a black silhouette, drawn into a
-// 256 x 256 corner, blurred and brightened in place seven times, then added over the frame.
+// 256 x 256 corner (at 800 x 600), blurred and brightened in place seven times, then added over the frame.
 //
 // It sets the enables it needs itself (no attribute push) and leaves, for the scenes drawn
 // after it: texturing, lighting and blending off, colour material on, identity matrices,
@@ -30,7 +30,7 @@ constexpr int kTileSize = 64;   // side of the rounded square image, pixels
 
 struct GlowingKnot {
   GLuint tileTexture;  // white rounded tile with black joints
-  GLuint glowTexture;  // 256 x 256, rewritten and blurred every frame
+  GLuint glowTexture;  // cornerSquare(256), rewritten and blurred every frame
   Mesh wallMesh;       // 3 x 3 grid facing +z, drawn stretched to 10.2 x 7.2
   Mesh knotMesh;       // knotted, beaded tube, untextured
   GLuint knotList;     // the knot mesh, recorded once

@@ -112,7 +112,7 @@ bool restartShowAt(uint32_t ms, int fps, bool paused) {
   releaseShowGraphics();
   if (!renewShowContext()) {
     closeMusic();
-    showErrorMessage("Error opening OpenGL!");
+    showErrorMessage(displayFailure().message.c_str());
     return false;
   }
   resetShowState();
@@ -133,6 +133,10 @@ bool runFrameLoop(int fps) {
     presentShowFrame();
     handleOneMessage();
     if (!obeyLiveKey(fps)) return false;
+    // A window that has changed size gets the show drawn anew at its size: the framebuffer
+    // and every texture that follows the size are made again by restarting at this moment,
+    // paused or not, as a seek does; until then the old picture is scaled to the window.
+    if (windowSizeSettled() && !restartShowAt(demoTimeNow(), fps, livePaused())) return false;
     if (livePaused()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;

@@ -20,7 +20,9 @@
 //                    stays cued. False when no GL context could be made: the show is then shut
 //                    down and the message shown.
 //   runFrameLoop(fps)  frames until Escape or the end of the show, the live keys obeyed
-//                    (seeks at fps frames a second); false as restartShowAt.
+//                    (seeks at fps frames a second), and the show restarted at the moment
+//                    it has reached once the window has settled at a new size
+//                    (windowSizeSettled); false as restartShowAt.
 //   shutdownShow()   frees the music, releases the timeline's shut-down scenes, the last
 //                    caption and the font image.
 //   resetShowState() the director, tint, overlay routines and random numbers back to where

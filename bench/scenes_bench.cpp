@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "director/show_lifecycle.h"
 #include "director/timeline.h"
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
@@ -26,7 +27,6 @@
 #include "scenes/rippling_sheet.h"
 #include "scenes/scenes.h"
 #include "scenes/sphere_room.h"
-#include "shell/show.h"
 
 namespace {
 

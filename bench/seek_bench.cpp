@@ -19,11 +19,11 @@
 
 #include "bench_support.h"
 #include "director/director.h"
-#include "offline/seek.h"
+#include "director/seek.h"
+#include "director/show_lifecycle.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"
-#include "shell/show.h"
 #include "sound/soundtrack.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <GL/gl.h>
 
+#include "director/show_lifecycle.h"
 #include "platform/display.h"
-#include "shell/show.h"
 #include "support/headless_gl.h"
 
 namespace {

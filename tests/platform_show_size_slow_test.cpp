@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "director/director.h"
-#include "offline/seek.h"
+#include "director/seek.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"
 #include "platform/show_size.h"
-#include "shell/show.h"
+#include "director/show_lifecycle.h"
 #include "sound/soundtrack.h"
 #include "support/headless_gl.h"
 

@@ -27,9 +27,9 @@
 #include <utility>
 #include <vector>
 
-#include "embedded_assets.h"
 #include "gfx/pixels.h"
 #include "offline/png_file.h"
+#include "platform/embedded_assets.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "director/show_lifecycle.h"
 #include "offline/offline.h"
 #include "platform/deadline.h"
 #include "platform/display.h"
@@ -27,6 +28,27 @@ bool printToStdout(const char* text) {
   return false;
 }
 
+// The offline run the options ask for; the mode is one of the offline ones.
+OfflineOptions offlineOptionsOf(const Options& options) {
+  OfflineOptions offline;
+  switch (options.mode) {
+    case RunMode::Record: offline.mode = OfflineMode::Record; break;
+    case RunMode::Shot: offline.mode = OfflineMode::Shot; break;
+    case RunMode::Soundtrack: offline.mode = OfflineMode::Soundtrack; break;
+    default: offline.mode = OfflineMode::Trace; break;
+  }
+  offline.fps = options.fps;
+  offline.path = options.path;
+  offline.recordFormat = options.recordFormat;
+  offline.shotMs = options.shotMs;
+  offline.hasUntil = options.hasUntil;
+  offline.untilMs = options.untilMs;
+  offline.width = options.width;
+  offline.height = options.height;
+  offline.aa = options.aa;
+  return offline;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,7 +66,7 @@ int main(int argc, char** argv) {
   // Start-up: a heap ready for what the show builds, then (live) the window and its GL
   // context, then everything the show draws and plays.
   prepareStartupHeap();
-  if (options.mode != RunMode::Live) return runOffline(options);
+  if (options.mode != RunMode::Live) return runOffline(offlineOptionsOf(options));
 
   // A stop signal ends the show as closing its window does, and the run with its code.
   catchStopSignals();

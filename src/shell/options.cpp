@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "director/frame_clock.h"
 #include "director/timeline.h"
-#include "offline/frame_clock.h"
 #include "platform/files.h"
 
 namespace {

@@ -23,11 +23,9 @@
 #include <span>
 #include <string>
 
-enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
+#include "offline/offline.h"
 
-// What --record writes, chosen by the path: a folder ending in '/', or the file's extension
-// in any case.
-enum class RecordFormat { Frames, Mp4, Mkv };
+enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
 
 struct Options {
   RunMode mode = RunMode::Live;

@@ -1,4 +1,4 @@
-#include "offline/frame_clock.h"
+#include "director/frame_clock.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,5 @@
-// The seek against drawing every frame, at 60 frames a second and at an odd rate (7).
+// The seek against drawing every frame, at 60 frames a second and at an odd rate (7), at
+// 800 x 600; and at another show size, with anti-aliasing, at a few moments.
 //
 // One run draws every frame of the show and keeps a fingerprint of each frame that a seek
 // targets and of the three frames after it. Then, for each target, a fresh run seeks to it
@@ -9,7 +10,10 @@
 // Targets: every frame in which a cue, a tint, an overlay, a release, the music stop or the
 // show's end takes effect (found from the director's own state, frame by frame), with the
 // frames either side; the edges of the break and end captions; frames late in the ball column
-// room, whose ghost texture feeds on itself; and frames drawn at random.
+// room, whose ghost texture feeds on itself; and frames drawn at random. At the other size,
+// 1280 x 720 with N 2 (corner squares in textures four times the base side, blur shifts of
+// 2), a few moments of the scenes that copy corner squares and of the captions, since
+// drawing every frame at that size is slow.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -29,6 +33,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"
+#include "platform/show_size.h"
 #include "sound/soundtrack.h"
 #include "support/headless_gl.h"
 
@@ -46,8 +51,11 @@ const uint32_t kCaptionEdgesMs[] = {29449, 29450, 30289, 30290, 150150, 150151};
 const uint32_t kLateGhostMs[] = {138000, 145500, 148199, 148200, 148650,
                                  149399, 149805, 150000, 150149, 150199};
 
+// Scenes that copy corner squares, the break caption and the ghost late in its room; demo ms.
+const uint32_t kOtherSizeMs[] = {18000, 29449, 70000, 93500, 100000, 138000, 149805, 150150};
+
 uint64_t fingerprint() {
-  std::vector<unsigned char> pixels(kShowWidth * kShowHeight * 4);
+  std::vector<unsigned char> pixels(size_t(showOutputWidth()) * showOutputHeight() * 4);
   readShowFramebuffer(pixels.data());
   uint64_t hash = 1469598103934665603ull;  // FNV-1a, 64 bits
   for (unsigned char byte : pixels) hash = (hash ^ byte) * 1099511628211ull;
@@ -116,9 +124,7 @@ std::set<uint64_t> seekTargets(int fps) {
   return targets;
 }
 
-void expectSeeksMatchDrawing(int fps) {
-  openHeadlessGL();
-  const std::set<uint64_t> targets = seekTargets(fps);
+void expectSeeksMatchDrawing(int fps, const std::set<uint64_t>& targets) {
   const uint64_t last = seekTargetFrame(kShowEndAfterMs + 1000, fps);
 
   // Drawing every frame: fingerprints of the targets and the frames after them.
@@ -159,8 +165,29 @@ void expectSeeksMatchDrawing(int fps) {
   EXPECT_EQ(mismatches, 0) << "of " << targets.size() << " targets at " << fps << " fps";
 }
 
-TEST(SeekAgainstDrawingEveryFrame, At60FramesASecond) { expectSeeksMatchDrawing(60); }
+TEST(SeekAgainstDrawingEveryFrame, At60FramesASecond) {
+  openHeadlessGL();
+  expectSeeksMatchDrawing(60, seekTargets(60));
+}
 
-TEST(SeekAgainstDrawingEveryFrame, At7FramesASecond) { expectSeeksMatchDrawing(7); }
+TEST(SeekAgainstDrawingEveryFrame, At7FramesASecond) {
+  openHeadlessGL();
+  expectSeeksMatchDrawing(7, seekTargets(7));
+}
+
+TEST(SeekAgainstDrawingEveryFrame, AtAnotherSizeWithAntiAliasing) {
+  openHeadlessGL();
+  setShowSize(1280, 720, 2);
+  ASSERT_EQ(cornerSquare(256).textureSide, 1024);
+  ASSERT_EQ(cornerShift(1), 2);
+  std::set<uint64_t> targets;
+  for (uint32_t ms : kOtherSizeMs) {
+    const uint64_t frame = frameOfTime(ms, 7);
+    targets.insert({frame - 1, frame});
+  }
+  expectSeeksMatchDrawing(7, targets);
+  setShowSize(kShowWidth, kShowHeight, 1);
+  ASSERT_TRUE(renewShowContext());
+}
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(ToolkitGL, UnitQuadShowsTheTextureUpright) {
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  drawUnitQuad();
+  drawUnitQuad(1.0f);
   EXPECT_EQ(pixel(0, 0), (Rgba{255, 0, 0, 255}));  // t = 0 at the bottom: colour1
   EXPECT_EQ(pixel(7, 0), (Rgba{0, 255, 0, 255}));  // colour2
   EXPECT_EQ(pixel(0, 7), (Rgba{0, 0, 255, 255}));  // colour3
@@ -69,7 +69,7 @@ TEST_F(ToolkitGL, FillAndReadTextureCoverLevelZeroAndLeaveItBound) {
     SCOPED_TRACE(c.size);
     glBindTexture(GL_TEXTURE_2D, 0);
     EXPECT_EQ(textureWidth(c.name), c.size);
-    fillTexture(c.name, c.value);
+    fillTexture(c.name, c.value, c.size);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), c.name);
@@ -80,6 +80,17 @@ TEST_F(ToolkitGL, FillAndReadTextureCoverLevelZeroAndLeaveItBound) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), c.name);
   }
+}
+
+TEST_F(ToolkitGL, FillTextureOfASquareLeavesTheRest) {
+  const GLuint name = createCornerTexture(256);
+  textures.push_back(name);
+  fillTexture(name, 255, 100);
+  std::vector<unsigned char> texels;
+  readTexture(name, texels);
+  for (int y = 0; y < 256; y += 3)
+    for (int x = 0; x < 256; x += 3)
+      ASSERT_EQ(texels[(size_t(y) * 256 + x) * 4], x < 100 && y < 100 ? 255 : 0) << x << ", " << y;
 }
 
 TEST_F(ToolkitGL, CopyBackBufferToTextureKeepsTheOffset) {
@@ -122,7 +133,7 @@ TEST_F(ToolkitGL, FeedbackBlurSpreadsOneWhitePixelToItsFourNeighbours) {
   red[3 * kSize + 3] = 255;
   const GLuint name = feedbackTexture(red);
   glEnable(GL_TEXTURE_2D);
-  feedbackBlurTexture(kSize, name, 0.25f, 1, 1);
+  feedbackBlurTexture(kSize, kSize, name, 0.25f, 1, 1);
   const std::vector<Rgba> texels = boundTexture(kSize, kSize);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
@@ -133,6 +144,53 @@ TEST_F(ToolkitGL, FeedbackBlurSpreadsOneWhitePixelToItsFourNeighbours) {
   // The square of the back buffer holds the last pass too.
   EXPECT_NEAR(pixel(4, 3)[0], 64, 1);
   EXPECT_EQ(pixel(3, 3)[0], 0);
+}
+
+// A square held in a larger texture (a corner square between powers of two): the blur reads
+// and writes the square alone, and the texels around it stay as they were.
+TEST_F(ToolkitGL, FeedbackBlurOfASubSquareStaysInTheSquare) {
+  constexpr int kSquare = kSize / 2;
+  std::vector<unsigned char> red(kSize * kSize, 200);
+  for (int y = 0; y < kSquare; ++y)
+    for (int x = 0; x < kSquare; ++x) red[y * kSize + x] = x == 1 && y == 1 ? 255 : 0;
+  const GLuint name = feedbackTexture(red);
+  glEnable(GL_TEXTURE_2D);
+  glViewport(0, 0, kSquare, kSquare);
+  feedbackBlurTexture(kSquare, kSize, name, 0.25f, 1, 1);
+  const std::vector<Rgba> texels = boundTexture(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const bool inSquare = x < kSquare && y < kSquare;
+      const int distance = std::abs(x - 1) + std::abs(y - 1);
+      const int expected = !inSquare ? 200 : distance == 1 ? 64 : 0;
+      EXPECT_NEAR(texels[y * kSize + x][0], expected, 1) << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(ToolkitGL, UnitQuadCoversTheSquareItIsGiven) {
+  textures.push_back(makeQuadrantTexture(2, 0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glEnable(GL_TEXTURE_2D);
+  glColor3f(1, 1, 1);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  drawUnitQuad(0.5f);  // the lower-left texel alone, over the whole viewport
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      EXPECT_EQ(pixel(x, y), (Rgba{255, 0, 0, 255})) << x << ", " << y;
+  scaleTextureCoordinates(0.5f);  // the same through the texture matrix
+  glClear(GL_COLOR_BUFFER_BIT);
+  drawUnitQuad(1.0f);
+  scaleTextureCoordinates(1.0f);
+  EXPECT_EQ(pixel(kSize - 1, kSize - 1), (Rgba{255, 0, 0, 255}));
+  GLint mode = 0;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  EXPECT_EQ(mode, GL_MODELVIEW);
+  drawUnitQuad(1.0f);  // identity again: the whole texture
+  EXPECT_EQ(pixel(kSize - 1, kSize - 1), (Rgba{255, 255, 255, 255}));
 }
 
 TEST_F(ToolkitGL, FeedbackBlurWithoutShiftScalesByFourGreys) {
@@ -149,7 +207,7 @@ TEST_F(ToolkitGL, FeedbackBlurWithoutShiftScalesByFourGreys) {
     SCOPED_TRACE(testing::Message() << "grey " << c.grey << " from " << c.from);
     const GLuint name = feedbackTexture(
         std::vector<unsigned char>(kSize * kSize, static_cast<unsigned char>(c.from)));
-    feedbackBlurTexture(kSize, name, c.grey, 1, 0);
+    feedbackBlurTexture(kSize, kSize, name, c.grey, 1, 0);
     const std::vector<Rgba> texels = boundTexture(kSize, kSize);
     for (const Rgba& texel : texels) ASSERT_NEAR(texel[0], c.to, 1);
   }
@@ -176,7 +234,7 @@ TEST_F(ToolkitGL, FeedbackBlurWithoutPassesOnlySetsItsState) {
   const auto modelview = matrix(GL_MODELVIEW_MATRIX);
   glMatrixMode(GL_PROJECTION);  // the call leaves GL_MODELVIEW current whatever it found
 
-  feedbackBlurTexture(kSize, name, 0.3f, 0, 1);
+  feedbackBlurTexture(kSize, kSize, name, 0.3f, 0, 1);
 
   const std::vector<Rgba> texels = boundTexture(kSize, kSize);
   for (int i = 0; i < kSize * kSize; ++i) ASSERT_EQ(texels[i][0], red[i]) << i;

@@ -177,7 +177,7 @@ TEST_F(BallColumnRoomFrames, GhostHistoriesFromBlackAndWhiteMeetTheTrueOne) {
   for (uint32_t t : times) carryBallColumnRoom(t, exact);
   const unsigned int fromBlack = createCornerTexture(256);
   const unsigned int fromWhite = createCornerTexture(256);
-  fillTexture(fromWhite, 255);
+  fillTexture(fromWhite, 255, 256);
   for (size_t i = times.size() - 48; i < times.size(); ++i) {
     carryBallColumnRoom(times[i], fromBlack);
     carryBallColumnRoom(times[i], fromWhite);
@@ -186,8 +186,8 @@ TEST_F(BallColumnRoomFrames, GhostHistoriesFromBlackAndWhiteMeetTheTrueOne) {
   EXPECT_EQ(textureTexels(fromBlack), truth);
   EXPECT_EQ(textureTexels(fromWhite), truth);
   // Ten frames are not enough: the white start still shows.
-  fillTexture(fromBlack, 0);
-  fillTexture(fromWhite, 255);
+  fillTexture(fromBlack, 0, 256);
+  fillTexture(fromWhite, 255, 256);
   for (size_t i = times.size() - 10; i < times.size(); ++i) {
     carryBallColumnRoom(times[i], fromBlack);
     carryBallColumnRoom(times[i], fromWhite);

@@ -1,5 +1,5 @@
-// The command line: --record paths, --shot times and live-only options, and live play from a
-// moment (--from) and on a loop (--loop).
+// The command line: --record paths, --shot times and live-only options, live play from a
+// moment (--from) and on a loop (--loop), the show size (--size) and anti-aliasing (--aa).
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -169,6 +169,84 @@ TEST(FromAndLoopOptions, RefusedWithAnErrorNamingTheOption) {
       {{"--shot", "5", "x.png", "--loop"}, "--loop"},
       {{"--loop", "--fps", "30"}, "--fps"},
       {{"--soundtrack", "x.wav", "--from", "5"}, "--from"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Options options;
+    std::string error;
+    EXPECT_FALSE(parse(c.args, options, error));
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+TEST(SizeAndAaOptions, Accepted) {
+  struct Case {
+    std::vector<std::string> args;
+    RunMode mode;
+    bool hasSize;
+    int width, height;
+    bool hasAa;
+    int aa;
+  };
+  const Case cases[] = {
+      {{"--shot", "5", "x.png"}, RunMode::Shot, false, 800, 600, false, 1},  // the defaults
+      {{"--shot", "5", "x.png", "--size", "1920x1080"}, RunMode::Shot, true, 1920, 1080, false, 1},
+      {{"--record", "x.mp4", "--size", "3840x2160", "--aa", "2"},
+       RunMode::Record,
+       true,
+       3840,
+       2160,
+       true,
+       2},
+      {{"--size", "320x240", "--record", "f/"}, RunMode::Record, true, 320, 240, false, 1},
+      {{"--shot", "0", "x.png", "--size", "7680x4320"}, RunMode::Shot, true, 7680, 4320, false, 1},
+      {{"--aa", "4"}, RunMode::Live, false, 800, 600, true, 4},
+      {{"--aa", "1", "--window", "--size", "1024x768"}, RunMode::Live, true, 1024, 768, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, options, error)) << error;
+    EXPECT_EQ(options.mode, c.mode);
+    EXPECT_EQ(options.hasSize, c.hasSize);
+    EXPECT_EQ(options.width, c.width);
+    EXPECT_EQ(options.height, c.height);
+    EXPECT_EQ(options.hasAa, c.hasAa);
+    EXPECT_EQ(options.aa, c.aa);
+  }
+}
+
+TEST(SizeAndAaOptions, RefusedWithAnErrorNamingTheOption) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;  // the error names this
+  };
+  const Case cases[] = {
+      {{"--size"}, "--size"},
+      {{"--size", "1920"}, "--size"},
+      {{"--size", "1920x"}, "--size"},
+      {{"--size", "x1080"}, "--size"},
+      {{"--size", "1921x1080"}, "--size"},  // odd width
+      {{"--size", "1920x1081"}, "--size"},  // odd height
+      {{"--size", "318x240"}, "--size"},    // too narrow
+      {{"--size", "320x238"}, "--size"},    // too low
+      {{"--size", "7682x4320"}, "--size"},  // too wide
+      {{"--size", "7680x4322"}, "--size"},  // too high
+      {{"--size", "+800x600"}, "--size"},   // signs and spaces are not digits
+      {{"--size", "800x 600"}, "--size"},
+      {{"--size", "800X600"}, "--size"},
+      {{"--size", "800x600x2"}, "--size"},
+      {{"--aa"}, "--aa"},
+      {{"--aa", "3"}, "--aa"},
+      {{"--aa", "0"}, "--aa"},
+      {{"--aa", "8"}, "--aa"},
+      {{"--aa", "2x"}, "--aa"},
+      {{"--trace", "--size", "800x600"}, "--size"},
+      {{"--soundtrack", "x.wav", "--size", "800x600"}, "--size"},
+      {{"--aa", "2", "--trace"}, "--aa"},
+      {{"--soundtrack", "x.wav", "--aa", "1"}, "--aa"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

@@ -22,6 +22,7 @@
 #include "director/timeline.h"
 #include "gfx/passes.h"
 #include "platform/clock.h"
+#include "platform/show_size.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -100,18 +101,23 @@ bool sameTexture(unsigned int a, unsigned int b) {
 // Brings the scene's carried texture to what the frames of history (local times, oldest
 // first) leave in it: two bounding histories of the last frames, black and white, until they
 // meet, further back each time they do not; from the first frame the black start is exact.
+// Only the corner square that the frames copy into is started black or white: the rest of
+// the texture, which its filtered edges may touch, stays as made (black) in both, as in the
+// carried texture itself.
 bool reachCarriedPixels(const SceneSteps& scene, const std::vector<uint32_t>& history,
                         SeekRun& run) {
   const unsigned int carried = scene.carriedTexture();
+  const int textureSide = textureWidth(carried);
+  const int side = cornerSquareInTexture(textureSide).side;
   unsigned int upper = 0;  // the white-started history's texture
   bool met = false;
   for (size_t span = kFirstHistoryFrames; !met; span *= 4) {
     const size_t first = history.size() > span ? history.size() - span : 0;
     met = first == 0;
-    fillTexture(carried, 0);
+    fillTexture(carried, 0, side);
     if (!met) {
-      if (upper == 0) upper = createCornerTexture(textureWidth(carried));
-      fillTexture(upper, 255);
+      if (upper == 0) upper = createCornerTexture(textureSide);
+      fillTexture(upper, 255, side);
     }
     if (span > kFirstHistoryFrames) run.stepsPlanned += history.size() - first;
     for (size_t i = first; i < history.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "overlays/overlays.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/show_size.h"
 #include "scenes/scenes.h"
 #include "sound/soundtrack.h"
 
@@ -55,7 +56,9 @@ void setupGLState() {
 void buildShow(bool presented) {
   setupGLState();
   decodeFontStrip();
-  buildCaptionTextures();
+  // Captions drawn from the font strip that suits the picture's height in the framebuffer
+  // (anti-aliasing included): the original strip at 800 x 600.
+  buildCaptionTextures(captionFontScale(showPicture().height));
   showLoadingCaption();
   glFinish();
   if (presented) presentShowFrame();

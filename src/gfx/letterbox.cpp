@@ -1,8 +1,16 @@
-// The letterbox viewport.
+// The letterbox and picture viewports, at the show size.
 #include "gfx/letterbox.h"
 
 #include <GL/gl.h>
 
+#include "platform/show_size.h"
+
 void useLetterboxViewport() {
-  glViewport(kLetterboxX, kLetterboxY, kLetterboxWidth, kLetterboxHeight);
+  const PixelRect band = showLetterbox();
+  glViewport(band.x, band.y, band.width, band.height);
+}
+
+void usePictureViewport() {
+  const PixelRect picture = showPicture();
+  glViewport(picture.x, picture.y, picture.width, picture.height);
 }

@@ -2,11 +2,15 @@
 // bars of 94 pixels above and below it. Every scene, the tint and the captions draw in it.
 //
 //   kLetterboxX, kLetterboxY, kLetterboxWidth, kLetterboxHeight
-//                           its rectangle in window pixels, from the picture's bottom left.
+//                           its rectangle in the picture's pixels at 800 x 600, from the
+//                           picture's bottom left; at any other show size the band is
+//                           scaled with the picture (show_size.h: showLetterbox).
 //   kLetterboxAspect        its width over its height, 800 / 412: every scene's perspective
 //                           aspect, also when a scene draws into a square corner.
-//   useLetterboxViewport()  sets the viewport to the letterbox: the standing viewport, which
-//                           every step that draws elsewhere sets back before it returns.
+//   useLetterboxViewport()  sets the viewport to the letterbox at the show size: the
+//                           standing viewport, which every step that draws elsewhere sets
+//                           back before it returns.
+//   usePictureViewport()    sets the viewport to the whole 4:3 picture at the show size.
 #pragma once
 #include "platform/display.h"
 
@@ -18,3 +22,4 @@ constexpr int kLetterboxWidth = kShowWidth;
 constexpr double kLetterboxAspect = double(kLetterboxWidth) / kLetterboxHeight;
 
 void useLetterboxViewport();
+void usePictureViewport();

@@ -34,11 +34,10 @@ int textureWidth(unsigned int texture) {
   return width;
 }
 
-void fillTexture(unsigned int texture, unsigned char value) {
-  int width = 0, height = 0;
-  bindTextureOfSize(texture, width, height);
-  const std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * height * 4, value);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+void fillTexture(unsigned int texture, unsigned char value, int side) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  const std::vector<unsigned char> bytes(static_cast<std::size_t>(side) * side * 4, value);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
 }
 
 void readTexture(unsigned int texture, std::vector<unsigned char>& out) {
@@ -54,17 +53,24 @@ void copyBackBufferToTexture(int x, int y, int width, int height) {
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, x, y, width, height);
 }
 
-void drawUnitQuad() {
+void drawUnitQuad(float coverage) {
   glBegin(GL_QUADS);
   glTexCoord2f(0.0f, 0.0f);
   glVertex3f(-1.0f, -1.0f, 0.0f);
-  glTexCoord2f(1.0f, 0.0f);
+  glTexCoord2f(coverage, 0.0f);
   glVertex3f(1.0f, -1.0f, 0.0f);
-  glTexCoord2f(1.0f, 1.0f);
+  glTexCoord2f(coverage, coverage);
   glVertex3f(1.0f, 1.0f, 0.0f);
-  glTexCoord2f(0.0f, 1.0f);
+  glTexCoord2f(0.0f, coverage);
   glVertex3f(-1.0f, 1.0f, 0.0f);
   glEnd();
+}
+
+void scaleTextureCoordinates(float coverage) {
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  if (coverage != 1.0f) glScalef(coverage, coverage, 1.0f);
+  glMatrixMode(GL_MODELVIEW);
 }
 
 void drawShiftedQuad(int left, int right, int bottom, int top, float grey, float sMax,
@@ -82,7 +88,9 @@ void drawShiftedQuad(int left, int right, int bottom, int top, float grey, float
   glEnd();
 }
 
-void feedbackBlurTexture(int size, unsigned int texture, float grey, int passes, int shift) {
+void feedbackBlurTexture(int size, int textureSide, unsigned int texture, float grey, int passes,
+                         int shift) {
+  const float coverage = float(size) / float(textureSide);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_LIGHTING);
@@ -105,10 +113,10 @@ void feedbackBlurTexture(int size, unsigned int texture, float grey, int passes,
 
   for (int pass = 0; pass < passes; ++pass) {
     glClear(GL_COLOR_BUFFER_BIT);
-    drawShiftedQuad(-shift, size - shift, 0, size, grey, 1.0f, 1.0f);  // left
-    drawShiftedQuad(0, size, -shift, size - shift, grey, 1.0f, 1.0f);  // down
-    drawShiftedQuad(shift, size + shift, 0, size, grey, 1.0f, 1.0f);   // right
-    drawShiftedQuad(0, size, shift, size + shift, grey, 1.0f, 1.0f);   // up
+    drawShiftedQuad(-shift, size - shift, 0, size, grey, coverage, coverage);  // left
+    drawShiftedQuad(0, size, -shift, size - shift, grey, coverage, coverage);  // down
+    drawShiftedQuad(shift, size + shift, 0, size, grey, coverage, coverage);   // right
+    drawShiftedQuad(0, size, shift, size + shift, grey, coverage, coverage);   // up
     copyBackBufferToTexture(0, 0, size, size);
   }
 

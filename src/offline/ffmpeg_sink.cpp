@@ -60,7 +60,7 @@ struct FfmpegSink : FrameSink {
                                      "-pix_fmt",
                                      "rgba",
                                      "-s",
-                                     "800x600",
+                                     std::to_string(width) + "x" + std::to_string(height),
                                      "-r",
                                      std::to_string(fps),
                                      "-i",
@@ -203,8 +203,10 @@ bool checkVideoTarget(const std::string& path, std::string& error) {
   return checkOutputTarget(path, error);
 }
 
-std::unique_ptr<FrameSink> makeFfmpegSink(bool lossless) {
+std::unique_ptr<FrameSink> makeFfmpegSink(bool lossless, int width, int height) {
   auto sink = std::make_unique<FfmpegSink>();
   sink->lossless = lossless;
+  sink->width = width;
+  sink->height = height;
   return sink;
 }

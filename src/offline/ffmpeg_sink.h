@@ -3,7 +3,9 @@
 //
 //   checkVideoTarget(path, error)  whether a video may be recorded to path: ffmpeg is on PATH
 //                                  and path may be replaced (checkOutputTarget).
-//   makeFfmpegSink(lossless)       a frame sink (frame_sink.h): begin writes the soundtrack to
+//   makeFfmpegSink(lossless, width, height)
+//                                  a frame sink (frame_sink.h) for frames of width x height
+//                                  pixels: begin writes the soundtrack to
 //                                  a temporary WAV file and starts ffmpeg, which reads the raw
 //                                  frames from a pipe and writes a temporary file beside the
 //                                  target (output_file.h); finish waits for ffmpeg and renames
@@ -21,5 +23,5 @@
 #include "offline/frame_sink.h"
 
 bool checkVideoTarget(const std::string& path, std::string& error);
-std::unique_ptr<FrameSink> makeFfmpegSink(bool lossless);
+std::unique_ptr<FrameSink> makeFfmpegSink(bool lossless, int width, int height);
 std::string h264Level(int width, int height, int fps);

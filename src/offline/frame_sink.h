@@ -19,7 +19,8 @@
 
 struct Frame {
   uint64_t number;                    // from 0 at demo time 0
-  std::vector<unsigned char> pixels;  // 800 x 600 RGBA, bottom row first
+  int width, height;                  // pixels, the show's output size
+  std::vector<unsigned char> pixels;  // width x height RGBA, bottom row first
 };
 
 struct FrameSink {

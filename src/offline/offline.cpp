@@ -42,7 +42,7 @@ bool checkTarget(const OfflineOptions& options, std::string& error) {
 // How long the start-up may take: a driver that deadlocks there must not hold the run.
 constexpr uint32_t kStartupMs = 30000;
 
-bool openOfflineShow() {
+bool openOfflineShow(const OfflineOptions& options) {
   startStartupWatch(kStartupMs, "quartzmoth: the show did not start within 30 s");
   setEnvironment("SDL_VIDEODRIVER", offlineVideoDriver());
   // SDL leaves Ctrl-C and SIGTERM to this program's own handlers.
@@ -50,9 +50,12 @@ bool openOfflineShow() {
   DisplayOptions display;
   display.offline = true;
   display.messageBoxes = false;
+  display.width = options.width;
+  display.height = options.height;
+  display.samples = options.aa;
   if (!openShowDisplay(display)) {
     stopStartupWatch();
-    showErrorMessage("Error opening OpenGL!");
+    showErrorMessage(displayFailure().message.c_str());
     return false;
   }
   useOfflineSoundOutput(true);
@@ -86,7 +89,7 @@ int runOffline(const OfflineOptions& options) {
     useOfflineSoundOutput(true);
     return runSoundtrack(options);
   }
-  if (!openOfflineShow()) return 1;
+  if (!openOfflineShow(options)) return displayFailure().exitCode;
   const int code = stopSignal() != 0 ? stoppedExitCode() : runMode(options);
   shutdownShow();
   closeShowDisplay();

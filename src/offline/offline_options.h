@@ -19,4 +19,7 @@ struct OfflineOptions {
   uint32_t shotMs = 0;                               // --shot MS
   bool hasUntil = false;                             // --until MS given
   uint32_t untilMs = 0;  // --trace stops after the first frame past this
+  int width = 800;       // --size: the show's output in pixels (--shot, --record)
+  int height = 600;
+  int aa = 1;  // --aa: N x N samples a pixel, 1, 2 or 4
 };

@@ -6,7 +6,6 @@
 #include "offline/modes.h"
 #include "offline/output_file.h"
 #include "offline/png_file.h"
-#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/stop_signals.h"
 
@@ -65,7 +64,7 @@ struct PngFolderSink : FrameSink {
     std::snprintf(name, sizeof name, "frame%06llu.png",
                   static_cast<unsigned long long>(frame.number));
     std::vector<unsigned char> png;
-    if (!encodePng(kShowWidth, kShowHeight, frame.pixels.data(), png)) {
+    if (!encodePng(frame.width, frame.height, frame.pixels.data(), png)) {
       error = "cannot encode frame " + std::to_string(frame.number);
       return false;
     }

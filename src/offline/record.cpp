@@ -10,18 +10,21 @@
 #include "offline/png_folder_sink.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/show_size.h"
 #include "platform/stop_signals.h"
 
 namespace {
 
 std::unique_ptr<FrameSink> makeSink(RecordFormat format) {
-  return format == RecordFormat::Frames ? makePngFolderSink()
-                                        : makeFfmpegSink(format == RecordFormat::Mkv);
+  return format == RecordFormat::Frames
+             ? makePngFolderSink()
+             : makeFfmpegSink(format == RecordFormat::Mkv, showOutputWidth(), showOutputHeight());
 }
 
 // The frame just drawn.
 Frame readFrame(uint64_t number) {
-  Frame frame{number, std::vector<unsigned char>(kShowWidth * kShowHeight * 4)};
+  const int width = showOutputWidth(), height = showOutputHeight();
+  Frame frame{number, width, height, std::vector<unsigned char>(size_t(width) * height * 4)};
   readShowFramebuffer(frame.pixels.data());
   return frame;
 }
@@ -41,7 +44,7 @@ int runRecord(const OfflineOptions& options) {
   const uint64_t total = countShowFrames(options.fps);
   std::string error;
   if (options.recordFormat == RecordFormat::Frames && checkFrameFolder(options.path, error)) {
-    const uint64_t bytes = estimateFrameFolderBytes(total, kShowWidth, kShowHeight,
+    const uint64_t bytes = estimateFrameFolderBytes(total, showOutputWidth(), showOutputHeight(),
                                                     lastOfflineFrameTime(options.fps));
     reportNote("recording " + std::to_string(total) + " frames into " + options.path +
                ": about " + describeBytes(bytes));

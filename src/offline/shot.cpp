@@ -7,6 +7,7 @@
 #include "offline/png_file.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/show_size.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -19,12 +20,12 @@ int runShot(const OfflineOptions& options) {
   const SeekWatch watch = {stopSignalled, showSeekProgress};
   if (!seekShow(options.shotMs, options.fps, watch) || stopSignal() != 0)
     return stoppedExitCode();
-  std::vector<unsigned char> pixels(kShowWidth * kShowHeight * 4);
+  const int width = showOutputWidth(), height = showOutputHeight();
+  std::vector<unsigned char> pixels(size_t(width) * height * 4);
   readShowFramebuffer(pixels.data());
   std::vector<unsigned char> png;
   std::string error = "cannot encode the picture";
-  if (!encodePng(kShowWidth, kShowHeight, pixels.data(), png) ||
-      !replaceFile(options.path, png, error)) {
+  if (!encodePng(width, height, pixels.data(), png) || !replaceFile(options.path, png, error)) {
     if (stopSignal() != 0) return stoppedExitCode();
     reportError(error);
     return 1;

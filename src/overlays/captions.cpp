@@ -134,7 +134,7 @@ void drawCaptionQuad(unsigned int texture, bool blend, float alpha, float scaleX
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
-  glViewport(0, 0, kShowWidth, kShowHeight);
+  usePictureViewport();
 
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

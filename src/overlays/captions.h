@@ -16,7 +16,8 @@
 //   drawCaptionQuad(tex, blend, alpha, sx, sy, x, y)
 //                                  draws the whole texture over the screen rectangle (x, y) ..
 //                                  (x + sx, y + sy), in screen units where (0, 0) is the top
-//                                  left and (1, 1) the bottom right of the 800 x 600 screen;
+//                                  left and (1, 1) the bottom right of the 4:3 picture (the
+//                                  800 x 600 screen, scaled with the show size);
 //                                  blend on: alpha blended with the given alpha, off: opaque.
 //                                  It leaves the orthographic projection, the translation and
 //                                  scale on the modelview (GL_MODELVIEW current), the colour

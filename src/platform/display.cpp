@@ -5,12 +5,16 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/deadline.h"
+#include "platform/show_size.h"
 #include "platform/standard_streams.h"
 
 namespace {
@@ -21,14 +25,24 @@ constexpr const char* kShowTitle = " _52.quartzmoth";
 struct Display {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  GLuint framebuffer = 0;   // the show's 800 x 600 back buffer
-  GLuint colourBuffer = 0;  // RGBA8 renderbuffer
-  GLuint depthBuffer = 0;   // 24-bit depth renderbuffer
+  GLuint framebuffer = 0;      // the show's back buffer, at the show size
+  GLuint colourBuffer = 0;     // RGBA8 renderbuffer
+  GLuint depthBuffer = 0;      // 24-bit depth renderbuffer
+  GLuint halfFramebuffer = 0;  // live with N 4: the picture filtered to N 2 on its way
+  GLuint halfColourBuffer = 0;
   bool offline = false;
   bool hidden = false;  // live window not shown yet
   bool vsync = true;
   bool messageBoxes = false;
-  bool hadWindowLook = false;  // the window has had its border and 800 x 600 size once
+  bool hadWindowLook = false;    // the window has had its border and window size once
+  int windowWidth = kShowWidth;  // the size a window opens at, screen units
+  int windowHeight = kShowHeight;
+  bool followsWindow = false;      // live without --size: the show size is the window's
+  bool samplesByRenderer = false;  // no N asked: the renderer's default
+  int settlingWidth = 0;           // following: the drawable size last seen, pixels
+  int settlingHeight = 0;
+  uint32_t settlingSince = 0;  // SDL ticks when it was first seen
+  DisplayFailure failure{1, "Error opening OpenGL!"};
 };
 
 Display display;
@@ -60,23 +74,118 @@ bool loadFramebufferFunctions() {
          loadGLFunction(blitFramebuffer, "glBlitFramebuffer");
 }
 
-// The show's back buffer: colour and depth renderbuffers of 800 x 600, left bound for both
-// drawing and reading, so every draw, glReadPixels and glCopyTexSubImage2D uses it.
-bool createShowFramebuffer() {
-  if (!loadFramebufferFunctions()) return false;
-  genRenderbuffers(1, &display.colourBuffer);
-  bindRenderbuffer(GL_RENDERBUFFER, display.colourBuffer);
-  renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kShowWidth, kShowHeight);
-  genRenderbuffers(1, &display.depthBuffer);
-  bindRenderbuffer(GL_RENDERBUFFER, display.depthBuffer);
-  renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kShowWidth, kShowHeight);
-  genFramebuffers(1, &display.framebuffer);
-  bindFramebuffer(GL_FRAMEBUFFER, display.framebuffer);
+// How long the window's drawable size must hold still before the show is remade at it.
+constexpr uint32_t kSizeSettleMs = 200;
+
+// Renderers that draw on the processor: their names in GL_RENDERER.
+const char* const softwareRenderers[] = {"llvmpipe", "softpipe", "GDI Generic", "Software"};
+
+bool softwareRenderer() {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (renderer == nullptr) return true;
+  for (const char* name : softwareRenderers)
+    if (std::strstr(renderer, name) != nullptr) return true;
+  return false;
+}
+
+// The largest framebuffer the driver draws into: its renderbuffer and viewport limits.
+void largestFramebuffer(int& width, int& height) {
+  GLint viewport[2] = {0, 0}, renderbuffer = 0;
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  width = std::min<int>(viewport[0], renderbuffer);
+  height = std::min<int>(viewport[1], renderbuffer);
+}
+
+std::string sizeText(int width, int height, const char* between) {
+  return std::to_string(width) + between + std::to_string(height);
+}
+
+// The show size when following the window: its drawable size, on a software renderer with
+// the picture no taller than kSoftwareLiveHeight (the size shrunk in proportion, even).
+void windowDrawingSize(int& width, int& height) {
+  SDL_GL_GetDrawableSize(display.window, &width, &height);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  const int pictureHeight = pictureIn(width, height).height;
+  if (softwareRenderer() && pictureHeight > kSoftwareLiveHeight) {
+    width = int(int64_t(width) * kSoftwareLiveHeight / pictureHeight) & ~1;
+    height = int(int64_t(height) * kSoftwareLiveHeight / pictureHeight) & ~1;
+  }
+}
+
+// Sets the show size for the framebuffer about to be made: the size asked, or the window's;
+// N as asked or the renderer's default. False, with the failure set, when it passes the
+// driver's limits.
+bool chooseShowSize() {
+  int width = showOutputWidth(), height = showOutputHeight();
+  if (display.followsWindow) windowDrawingSize(width, height);
+  int samples = showSamples();
+  if (display.samplesByRenderer) samples = softwareRenderer() ? 1 : 2;
+  int largestWidth = 0, largestHeight = 0;
+  largestFramebuffer(largestWidth, largestHeight);
+  const auto fits = [&](int n) {
+    return int64_t(width) * n <= largestWidth && int64_t(height) * n <= largestHeight;
+  };
+  if (display.samplesByRenderer && display.followsWindow && !fits(samples)) samples = 1;
+  if (display.followsWindow && !fits(samples)) {
+    width = std::min(width, largestWidth / samples);
+    height = std::min(height, largestHeight / samples);
+  }
+  setShowSize(width, height, samples);
+  if (fits(samples)) return true;
+  display.failure = {2, "quartzmoth: --size " + sizeText(width, height, "x") + " with --aa " +
+                            std::to_string(samples) + " needs a " +
+                            sizeText(width * samples, height * samples, " x ") +
+                            " framebuffer; this GL driver draws at most " +
+                            sizeText(largestWidth, largestHeight, " x ")};
+  return false;
+}
+
+// A renderbuffer of the format at the show's framebuffer size; false when the driver could
+// not hold it.
+bool makeRenderbuffer(GLuint& name, GLenum format, int width, int height) {
+  genRenderbuffers(1, &name);
+  bindRenderbuffer(GL_RENDERBUFFER, name);
+  renderbufferStorage(GL_RENDERBUFFER, format, width, height);
+  return glGetError() != GL_OUT_OF_MEMORY;
+}
+
+// Live with N 4 presenting filters in two steps of 2 x 2 (each an exact mean by a linear
+// blit at half size): the first lands here.
+bool createHalfFramebuffer() {
+  if (display.offline || showSamples() <= 2) return true;
+  const int width = showFramebufferWidth() / 2, height = showFramebufferHeight() / 2;
+  if (!makeRenderbuffer(display.halfColourBuffer, GL_RGBA8, width, height)) return false;
+  genFramebuffers(1, &display.halfFramebuffer);
+  bindFramebuffer(GL_FRAMEBUFFER, display.halfFramebuffer);
   framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                          display.colourBuffer);
-  framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                          display.depthBuffer);
+                          display.halfColourBuffer);
   return checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// The show's back buffer: colour and depth renderbuffers of the show size, left bound for
+// both drawing and reading, so every draw, glReadPixels and glCopyTexSubImage2D uses it.
+bool createShowFramebuffer() {
+  display.failure = {1, "Error opening OpenGL!"};
+  if (!loadFramebufferFunctions() || !chooseShowSize()) return false;
+  const int width = showFramebufferWidth(), height = showFramebufferHeight();
+  glGetError();  // nothing earlier stands for a failure here
+  const bool made = makeRenderbuffer(display.colourBuffer, GL_RGBA8, width, height) &&
+                    makeRenderbuffer(display.depthBuffer, GL_DEPTH_COMPONENT24, width, height) &&
+                    createHalfFramebuffer();
+  if (made) {
+    genFramebuffers(1, &display.framebuffer);
+    bindFramebuffer(GL_FRAMEBUFFER, display.framebuffer);
+    framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                            display.colourBuffer);
+    framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                            display.depthBuffer);
+    if (checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  }
+  display.failure = {1, "quartzmoth: cannot make the show's " + sizeText(width, height, " x ") +
+                            " framebuffer: " + (made ? "incomplete" : "out of memory")};
+  return false;
 }
 
 // What the window's visual must offer, asked before the window exists because it chooses the
@@ -95,18 +204,21 @@ void askForWindowVisual() {
 }
 
 // The context on the window, made current, with the show's framebuffer bound. On failure
-// nothing of it is left. Callers keep standard error muted meanwhile: the display libraries'
-// own words on why no display answers or no driver loads (Wayland's "XDG_RUNTIME_DIR is
-// invalid", X's authorisation errors, Mesa's and EGL's driver warnings) would come before the
-// one line the program says about it.
+// nothing of it is left; the context stays when only the framebuffer could not be made
+// (the caller's message is then the framebuffer's), to go with the window. Callers keep
+// standard error muted meanwhile: the display libraries' own words on why no display answers
+// or no driver loads (Wayland's "XDG_RUNTIME_DIR is invalid", X's authorisation errors, Mesa's
+// and EGL's driver warnings) would come before the one line the program says about it.
 bool createGLContext() {
+  display.failure = {1, "Error opening OpenGL!"};
   display.context = SDL_GL_CreateContext(display.window);
   if (display.context == nullptr) return false;
-  if (SDL_GL_MakeCurrent(display.window, display.context) == 0 && createShowFramebuffer())
-    return true;
-  SDL_GL_DeleteContext(display.context);
-  display.context = nullptr;
-  return false;
+  if (SDL_GL_MakeCurrent(display.window, display.context) != 0) {
+    SDL_GL_DeleteContext(display.context);
+    display.context = nullptr;
+    return false;
+  }
+  return createShowFramebuffer();
 }
 
 // SDL falls back to drivers that show nothing when no display can be reached; live, such a
@@ -188,7 +300,7 @@ bool openWindow(const DisplayOptions& options) {
   askForWindowVisual();
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  int width = kShowWidth, height = kShowHeight;
+  int width = display.windowWidth, height = display.windowHeight;
   SDL_DisplayMode desktop;
   if (options.offline) {
     flags |= SDL_WINDOW_HIDDEN;
@@ -217,6 +329,15 @@ bool openShowDisplay(const DisplayOptions& options) {
   display.vsync = options.vsync;
   display.messageBoxes = options.messageBoxes && !options.offline;
   display.hadWindowLook = options.windowed;
+  display.followsWindow = !options.offline && options.width == 0;
+  display.samplesByRenderer = options.samples == 0;
+  if (options.width > 0) {
+    display.windowWidth = options.width;
+    display.windowHeight = options.height;
+  }
+  setShowSize(display.followsWindow ? kShowWidth : options.width,
+              display.followsWindow ? kShowHeight : options.height,
+              options.samples == 0 ? 1 : options.samples);
   // A display that takes the connection but never answers (a frozen X server) would hold the
   // program in the display library forever: live, it gets a few seconds.
   if (!options.offline) startDeadline(kDisplayAnswerMs, 1, "Error opening OpenGL!");
@@ -228,7 +349,9 @@ bool openShowDisplay(const DisplayOptions& options) {
     // The show's own box for a context that could not be made; the caller's message says
     // the rest, so standard error gets one line.
     if (display.window != nullptr) {
-      showErrorBox("Unable to Create OpenGL Rendering Context!");
+      if (display.context == nullptr) showErrorBox("Unable to Create OpenGL Rendering Context!");
+      SDL_GL_DeleteContext(display.context);
+      display.context = nullptr;
       SDL_DestroyWindow(display.window);
       display.window = nullptr;
     }
@@ -261,18 +384,44 @@ bool renewShowContext() {
   return true;
 }
 
-// Scales the 800 x 600 picture to the window's drawable area with its aspect kept, black
-// around it, alpha opaque everywhere (a compositor may honour window alpha), swaps, and binds
-// the show's framebuffer again. The scissor, viewport, clear colour and colour mask it found
-// are put back, so the next frame starts from the state the show left, live as offline.
+const DisplayFailure& displayFailure() { return display.failure; }
+
+bool windowSizeSettled() {
+  if (!display.followsWindow || display.hidden ||
+      (SDL_GetWindowFlags(display.window) & SDL_WINDOW_MINIMIZED) != 0)
+    return false;
+  int width = 0, height = 0;
+  windowDrawingSize(width, height);
+  if (width == showOutputWidth() && height == showOutputHeight()) {
+    display.settlingWidth = 0;
+    return false;
+  }
+  const uint32_t now = SDL_GetTicks();
+  if (width != display.settlingWidth || height != display.settlingHeight) {
+    display.settlingWidth = width;
+    display.settlingHeight = height;
+    display.settlingSince = now;
+    return false;
+  }
+  return now - display.settlingSince >= kSizeSettleMs;
+}
+
+// Filters the show's framebuffer down to its output and scales that to the window's
+// drawable area with its aspect kept, black around it, alpha opaque everywhere (a compositor
+// may honour window alpha), swaps, and binds the show's framebuffer again. At the window's
+// own size with N 1 or 2 this is one blit, exact (a linear blit at half size is the mean of
+// 2 x 2); N 4 goes through a framebuffer at half size first. The scissor, viewport, clear
+// colour and colour mask it found are put back, so the next frame starts from the state the
+// show left, live as offline.
 void presentShowFrame() {
   if (display.offline || display.hidden) return;
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(display.window, &width, &height);
-  int fitWidth = width, fitHeight = width * kShowHeight / kShowWidth;
+  const int outputWidth = showOutputWidth(), outputHeight = showOutputHeight();
+  int fitWidth = width, fitHeight = int(int64_t(width) * outputHeight / outputWidth);
   if (fitHeight > height) {
     fitHeight = height;
-    fitWidth = height * kShowWidth / kShowHeight;
+    fitWidth = int(int64_t(height) * outputWidth / outputHeight);
   }
   const int left = (width - fitWidth) / 2, bottom = (height - fitHeight) / 2;
 
@@ -285,14 +434,25 @@ void presentShowFrame() {
   glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
 
   glDisable(GL_SCISSOR_TEST);
+  GLuint source = display.framebuffer;
+  int sourceWidth = showFramebufferWidth(), sourceHeight = showFramebufferHeight();
+  if (display.halfFramebuffer != 0) {
+    bindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    bindFramebuffer(GL_DRAW_FRAMEBUFFER, display.halfFramebuffer);
+    blitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, 0, sourceWidth / 2, sourceHeight / 2,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    source = display.halfFramebuffer;
+    sourceWidth /= 2;
+    sourceHeight /= 2;
+  }
   bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDrawBuffer(GL_BACK);
   glViewport(0, 0, width, height);
   glClearColor(0, 0, 0, 1);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT);
-  bindFramebuffer(GL_READ_FRAMEBUFFER, display.framebuffer);
-  blitFramebuffer(0, 0, kShowWidth, kShowHeight, left, bottom, left + fitWidth,
+  bindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  blitFramebuffer(0, 0, sourceWidth, sourceHeight, left, bottom, left + fitWidth,
                   bottom + fitHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);  // the blit brought the show's alpha
   glClear(GL_COLOR_BUFFER_BIT);
@@ -305,9 +465,33 @@ void presentShowFrame() {
   if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+// With N above 1 the framebuffer is read a band of rows at a time, each band's N x N blocks
+// averaged into the output, so memory stays at one band however large the framebuffer.
 void readShowFramebuffer(unsigned char* rgbaOut) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kShowWidth, kShowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgbaOut);
+  const int width = showOutputWidth(), height = showOutputHeight(), n = showSamples();
+  if (n == 1) {
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgbaOut);
+    return;
+  }
+  constexpr int kBandRows = 16;  // output rows read at once
+  const size_t sampleRow = size_t(width) * n * 4;
+  std::vector<unsigned char> band(sampleRow * n * kBandRows);
+  std::vector<uint32_t> sums(size_t(width) * 4);
+  const uint32_t count = uint32_t(n * n);
+  for (int top = 0; top < height; top += kBandRows) {
+    const int rows = std::min(kBandRows, height - top);
+    glReadPixels(0, top * n, width * n, rows * n, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    for (int row = 0; row < rows; ++row) {
+      std::fill(sums.begin(), sums.end(), 0u);
+      for (int sy = 0; sy < n; ++sy) {
+        const unsigned char* samples = &band[(size_t(row) * n + sy) * sampleRow];
+        for (size_t i = 0; i < sampleRow; ++i) sums[(i / 4 / n) * 4 + i % 4] += samples[i];
+      }
+      unsigned char* out = rgbaOut + (size_t(top) + row) * width * 4;
+      for (size_t i = 0; i < sums.size(); ++i) out[i] = (sums[i] + count / 2) / count;
+    }
+  }
 }
 
 void toggleShowFullscreen() {
@@ -320,7 +504,7 @@ void toggleShowFullscreen() {
   display.hadWindowLook = true;
   SDL_SetWindowBordered(display.window, SDL_TRUE);
   SDL_SetWindowResizable(display.window, SDL_TRUE);
-  SDL_SetWindowSize(display.window, kShowWidth, kShowHeight);
+  SDL_SetWindowSize(display.window, display.windowWidth, display.windowHeight);
   SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 

@@ -1,11 +1,20 @@
 // The display: the show's window, its GL context and the framebuffer it draws into, on SDL2
-// and OpenGL. The show draws into an 800 x 600 offscreen framebuffer (RGBA8, 24-bit depth)
-// that stands for its fullscreen back buffer; every read of "the back buffer" reads it. The
-// window queues only key-downs, window events and quit (events.h reads them); the mouse,
+// and OpenGL. The show draws into an offscreen framebuffer (RGBA8, 24-bit depth) of the show
+// size (show_size.h: the output times the anti-aliasing N each way; 800 x 600 as the show was
+// made) that stands for its fullscreen back buffer; every read of "the back buffer" reads it.
+// The window queues only key-downs, window events and quit (events.h reads them); the mouse,
 // key-ups and text input never are.
 //
+// The show size: offline and with --size it is the size asked. Live without --size it
+// follows the window: the drawable size in pixels, except that on a software renderer
+// (GL_RENDERER naming llvmpipe, softpipe, "GDI Generic" or "Software") a picture taller than
+// kSoftwareLiveHeight is drawn at that height and scaled up when presented, which keeps the
+// frame rate. The anti-aliasing, unless asked: 2 live on a hardware renderer, else 1; live
+// without --size and --aa, it drops to 1 where 2 would pass the driver's limits.
+//
 //   openShowDisplay(options)  makes the window (or, offline, a hidden one) and its GL
-//                             context, makes the framebuffer and binds it; false on failure.
+//                             context, sets the show size, makes the framebuffer and binds it;
+//                             false on failure (displayFailure() says why).
 //                             Live, a video driver that shows no window (SDL's fallback when
 //                             no display answers) is a failure unless SDL_VIDEODRIVER chose it,
 //                             and a display that has not made the window and context within 5 s
@@ -17,17 +26,30 @@
 //                             stderr.
 //   revealShowWindow()        shows a live window that was made hidden; else does nothing.
 //   renewShowContext()        replaces the GL context by a fresh one on the same window, with
-//                             a new framebuffer bound: every GL state at its default, every
-//                             texture and display list gone. False on failure; the
-//                             libraries' own messages are kept off stderr, as above.
-//   presentShowFrame()        live, window shown: blits the framebuffer scaled to the window,
-//                             aspect kept, black around it, opaque, then swaps; the viewport,
-//                             scissor, clear colour and colour mask are left as it found them.
-//                             Offline or hidden: does nothing.
-//   readShowFramebuffer(out)  800 * 600 RGBA pixels, bottom row first.
+//                             a new framebuffer bound, at the show size as set now
+//                             (setShowSize; following the window: at the window's size
+//                             now): every GL state at its default, every texture and display
+//                             list gone. False on failure; the libraries' own messages are
+//                             kept off stderr, as above.
+//   displayFailure()          why openShowDisplay or renewShowContext last failed: exit code 2
+//                             and a line naming the argument when the size times N passes the
+//                             driver's largest framebuffer or viewport; 1 and a line when the
+//                             framebuffer could not be made (out of memory, incomplete);
+//                             otherwise 1 and "Error opening OpenGL!".
+//   windowSizeSettled()       live, following the window: true once the window's drawable
+//                             size has differed from the show size for 0.2 s without
+//                             changing; the caller then remakes everything through a fresh
+//                             context (renewShowContext). Otherwise false.
+//   presentShowFrame()        live, window shown: the framebuffer filtered down N x N and
+//                             scaled to the window, aspect kept, black around it, opaque, then
+//                             swaps; the viewport, scissor, clear colour and colour mask are
+//                             left as it found them. Offline or hidden: does nothing.
+//   readShowFramebuffer(out)  the output: showOutputWidth() x showOutputHeight() RGBA pixels,
+//                             bottom row first, each the mean of its N x N samples (rounded).
 //   toggleShowFullscreen()    switches between fullscreen on the desktop and a window; a
 //                             window that started fullscreen gets the look of --window the
-//                             first time it leaves (border, resizable, 800 x 600, centred).
+//                             first time it leaves (border, resizable, the window size asked
+//                             or 800 x 600, centred).
 //   closeShowDisplay()        destroys the window, shows the pointer again.
 //   offlineVideoDriver()      the SDL video driver offline runs ask for: "offscreen" on Linux
 //                             (EGL, no display needed); "windows" on Windows, where that
@@ -38,20 +60,35 @@
 //                             in front of the show's window while there is one.
 #pragma once
 
-constexpr int kShowWidth = 800;  // the show's picture in pixels
+#include <string>
+
+constexpr int kShowWidth = 800;  // the show's picture in pixels, as it was made
 constexpr int kShowHeight = 600;
+constexpr int kSoftwareLiveHeight = 1440;  // tallest live picture on a software renderer
 
 struct DisplayOptions {
   bool offline = false;      // no window on screen, nothing presented
-  bool windowed = false;     // a resizable 800 x 600 window instead of fullscreen desktop
+  bool windowed = false;     // a resizable window instead of fullscreen desktop
   bool vsync = true;         // swap waits for the display
   bool messageBoxes = true;  // errors may also show in a message box
   bool hidden = false;       // live: the window stays hidden until revealShowWindow()
+  // The show size asked (--size), pixels; 0 x 0: live, follow the window. A window (offline
+  // or --window) opens at it, 800 x 600 when following.
+  int width = kShowWidth;
+  int height = kShowHeight;
+  int samples = 1;  // N (--aa): 1, 2 or 4; 0: the default for the renderer
+};
+
+struct DisplayFailure {
+  int exitCode;         // the program's exit code
+  std::string message;  // one line
 };
 
 bool openShowDisplay(const DisplayOptions& options);
 void revealShowWindow();
 bool renewShowContext();
+const DisplayFailure& displayFailure();
+bool windowSizeSettled();
 void presentShowFrame();
 void readShowFramebuffer(unsigned char* rgbaOut);
 void toggleShowFullscreen();

@@ -1,7 +1,7 @@
 // Ball column room: a tiled room holding a swaying, turning column of eight disc-printed
 // balls, a point light circling it and a camera roaming on slow sines. Just inside the walls
 // hangs a second box drawn additively with a picture of the view itself, captured earlier in
-// the same frame into a 256 x 256 corner, which in turn holds the frame before: the walls
+// the same frame into a 256 x 256 corner (at 800 x 600), which in turn holds the frame before: the walls
 // carry a lagging ghost of the view that echoes on from frame to frame, and across cuts.
 //
 // The scene sets no specular colour: the balls show the front specular the knot scene
@@ -19,6 +19,7 @@
 #include "gfx/camera.h"
 #include "gfx/image_texture.h"
 #include "gfx/letterbox.h"
+#include "platform/show_size.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
@@ -26,11 +27,11 @@
 
 namespace {
 
-constexpr int kGhostSize = 256;  // the ghost texture and its capture corner, pixels
+constexpr int kGhostSize = 256;  // the ghost's capture corner at 800 x 600, pixels
 constexpr int kImageSide = 256;  // the octagon tiles and disc images, pixels
 
 struct BallColumnRoomState {
-  unsigned int ghostTexture;  // 256 x 256 RGBA, level 0 only; kept from frame to frame
+  unsigned int ghostTexture;  // cornerSquare(kGhostSize) RGBA, level 0 only; kept throughout
   unsigned int roomTexture;   // octagon tiles, mipmapped
   unsigned int ballTexture;   // disc, mipmapped
   Mesh roomMesh;              // box of size 8, drawn scaled (2, 1.5, 2): +-8 x, +-6 y, +-8 z
@@ -112,6 +113,7 @@ void drawBallColumn(double t) {
 // the walls behind it; the balls, nearer, hide it. The colour stays (1, 1, 1, 0.9) after it.
 void drawGhostBox(unsigned int ghost) {
   glBindTexture(GL_TEXTURE_2D, ghost);
+  scaleTextureCoordinates(cornerSquare(kGhostSize).coverage);
   glLoadIdentity();
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
   glEnable(GL_BLEND);
@@ -120,6 +122,7 @@ void drawGhostBox(unsigned int ghost) {
   glCullFace(GL_FRONT);
   glScalef(2.0f, 1.5f, 2.0f);
   drawMeshArrays(ballColumnRoom.ghostBoxMesh);
+  scaleTextureCoordinates(1.0f);
   glCullFace(GL_BACK);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
   glDisable(GL_BLEND);
@@ -139,9 +142,10 @@ void drawRoomPass(double t, unsigned int ghost) {
 // The room into the 256 x 256 corner with the ghost on its box, captured into that same ghost
 // texture: the picture the next frame's ghost box shows.
 void drawGhostPass(double t, unsigned int ghost) {
-  glViewport(0, 0, kGhostSize, kGhostSize);
+  const int side = cornerSquare(kGhostSize).side;
+  glViewport(0, 0, side, side);
   drawRoomPass(t, ghost);
-  copyBackBufferToTexture(0, 0, kGhostSize, kGhostSize);
+  copyBackBufferToTexture(0, 0, side, side);
 }
 
 }  // namespace
@@ -161,7 +165,8 @@ ColumnBall columnBall(int ball, double t) {
 }
 
 void setupBallColumnRoom() {
-  ballColumnRoom.ghostTexture = createCornerTexture(kGhostSize);  // black until the first capture
+  // Black until the first capture.
+  ballColumnRoom.ghostTexture = createCornerTexture(cornerSquare(kGhostSize).textureSide);
   ballColumnRoom.roomTexture = createImageTexture("octagon_tiles.bin", kImageSide, true);
   ballColumnRoom.ballTexture = createImageTexture("disc.bin", kImageSide, true);
 

@@ -5,7 +5,7 @@
 //                       the scene's three steps (scenes.h).
 //   ballColumnRoomGhost(), carryBallColumnRoom(localMs, texture)
 //                       its carried pixels (scenes.h): the ghost texture, and the ghost pass
-//                       alone on any 256 x 256 texture.
+//                       alone on any texture of the ghost texture's size.
 //   roomCamera(t)       the eye and the point looked at for local time t (ms), both on slow
 //                       independent sines (0.02 .. 0.06 degrees a millisecond); the eye stays
 //                       within x -2.3 .. 5.7, y -3.6 .. 3.6, z -5.4 .. 6.0, inside the ghost

@@ -13,6 +13,7 @@
 
 #include "gfx/image_texture.h"
 #include "gfx/letterbox.h"
+#include "platform/show_size.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
@@ -21,7 +22,7 @@
 namespace {
 
 struct CarvedCubeState {
-  GLuint glowTexture;    // 128 x 128 RGBA, rewritten every frame from the back buffer
+  GLuint glowTexture;    // cornerSquare(128) RGBA, rewritten every frame from the back buffer
   GLuint tileTexture;    // recoloured blue tiles: green tiles, near-white joints
   GLuint stripeTexture;  // two greys, 16 rows each: the dome's bands
   Mesh dome;             // inner wall, 30 x 30 sphere of radius 0.9
@@ -119,7 +120,8 @@ void drawDome(double t) {
 // The cube alone in the lower-left square, with the full view's projection, grabbed and
 // blurred into the glow texture.
 void renderGlowSource() {
-  glViewport(0, 0, kCarvedCubeGlowSize, kCarvedCubeGlowSize);
+  const int side = cornerSquare(kCarvedCubeGlowSize).side;
+  glViewport(0, 0, side, side);
   drawCube();
   grabCarvedCubeGlow();
 }
@@ -184,9 +186,11 @@ void carveCube(double t, const Mesh& reference, Mesh& onceDented, Mesh& twiceDen
 }
 
 void grabCarvedCubeGlow() {
+  const CornerSquare glow = cornerSquare(kCarvedCubeGlowSize);
   glBindTexture(GL_TEXTURE_2D, carvedCube.glowTexture);
-  copyBackBufferToTexture(0, 0, kCarvedCubeGlowSize, kCarvedCubeGlowSize);
-  feedbackBlurTexture(kCarvedCubeGlowSize, carvedCube.glowTexture, 0.34f, 4, 1);
+  copyBackBufferToTexture(0, 0, glow.side, glow.side);
+  feedbackBlurTexture(glow.side, glow.textureSide, carvedCube.glowTexture, 0.34f, 4,
+                      cornerShift(1));
 }
 
 // Stretched over the letterbox, the square glow lines up with the cube, since both views
@@ -202,12 +206,12 @@ void addCarvedCubeGlow() {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glBindTexture(GL_TEXTURE_2D, carvedCube.glowTexture);
-  drawUnitQuad();
+  drawUnitQuad(cornerSquare(kCarvedCubeGlowSize).coverage);
   glDisable(GL_BLEND);
 }
 
 void setupCarvedCube() {
-  carvedCube.glowTexture = createCornerTexture(kCarvedCubeGlowSize);
+  carvedCube.glowTexture = createCornerTexture(cornerSquare(kCarvedCubeGlowSize).textureSide);
   carvedCube.tileTexture =
       createImageTexture("blue_tiles.bin", kImageSide, true, shiftTileColours);
   carvedCube.stripeTexture = makeQuadrantTexture(32, 0x999999, 0x999999, 0xAAAAAA, 0xAAAAAA);

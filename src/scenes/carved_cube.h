@@ -3,10 +3,11 @@
 //   setupCarvedCube(), renderCarvedCube(localMs), releaseCarvedCube()
 //       the scene's three steps (scenes.h).
 //   grabCarvedCubeGlow()
-//       the glow's first half, in the caller's viewport (0, 0, kCarvedCubeGlowSize,
-//       kCarvedCubeGlowSize) where the cube has just been drawn: that square of the back
-//       buffer copied into the scene's glow texture and blurred there four times
-//       (feedbackBlurTexture, passes.h, grey 0.34, shift 1). Needs the scene set up.
+//       the glow's first half, in the caller's viewport (0, 0, side, side), side that of
+//       cornerSquare(kCarvedCubeGlowSize) (show_size.h), where the cube has just been
+//       drawn: that square of the back buffer copied into the scene's glow texture and
+//       blurred there four times (feedbackBlurTexture, passes.h, grey 0.34, shift 1 scaled
+//       with the square). Needs the scene set up.
 //   addCarvedCubeGlow()
 //       the glow's second half: culling, depth test and lighting off, both matrices
 //       identity, the glow texture stretched over the current viewport and added
@@ -24,7 +25,7 @@
 
 #include "gfx/mesh.h"
 
-constexpr int kCarvedCubeGlowSize = 128;  // side of the glow texture and its square, pixels
+constexpr int kCarvedCubeGlowSize = 128;  // side of the glow's square at 800 x 600, pixels
 
 void setupCarvedCube();
 void renderCarvedCube(uint32_t localMs);

@@ -1,7 +1,7 @@
 // Feedback cube room: a fogged room of brown and tan tiles, a ring of twelve tumbling star
 // balls, and a spinning cube in the middle whose faces show the room itself, cube included,
 // three levels deep. The picture on the cube is made each frame by drawing the room into a
-// 128 x 128 corner of the back buffer three times, copying the corner into the feedback
+// 128 x 128 corner (at 800 x 600) of the back buffer three times, copying the corner into the feedback
 // texture after each pass, so each pass's cube wears the previous pass's picture.
 //
 // Inherited GL state it relies on: the back material (bright specular) left by the carved
@@ -20,6 +20,7 @@
 #include "gfx/colour.h"
 #include "gfx/image_texture.h"
 #include "gfx/letterbox.h"
+#include "platform/show_size.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
@@ -27,11 +28,11 @@
 
 namespace {
 
-constexpr int kCornerSize = 128;  // side of the feedback corner, pixels
+constexpr int kCornerSize = 128;  // side of the feedback corner at 800 x 600, pixels
 constexpr int kImageSize = 256;   // side of the wall and star images, pixels
 
 struct FeedbackCubeRoom {
-  GLuint feedbackTexture;  // 128 x 128, rewritten from the corner three times a frame
+  GLuint feedbackTexture;  // cornerSquare(128), rewritten from the corner three times a frame
   GLuint wallTexture;      // the recoloured blue tiles
   GLuint starTexture;      // the star image, on the balls
   Mesh ballMesh;           // sphere, radius 0.5
@@ -143,12 +144,15 @@ void drawFeedbackCube(double a, double b, double c) {
   glRotatef(b, 0, 1, 0);
   glRotatef(c, 0, 0, 1);
   glBindTexture(GL_TEXTURE_2D, room.feedbackTexture);
+  scaleTextureCoordinates(cornerSquare(kCornerSize).coverage);
   drawMeshArrays(room.cubeMesh);
+  scaleTextureCoordinates(1.0f);
 }
 
 void copyCornerToFeedbackTexture() {
   glBindTexture(GL_TEXTURE_2D, room.feedbackTexture);
-  copyBackBufferToTexture(0, 0, kCornerSize, kCornerSize);
+  const int side = cornerSquare(kCornerSize).side;
+  copyBackBufferToTexture(0, 0, side, side);
 }
 
 }  // namespace
@@ -173,7 +177,7 @@ const RoomPass* roomPassSchedule(int& count) {
 }
 
 void setupFeedbackCubeRoom() {
-  room.feedbackTexture = createCornerTexture(kCornerSize);
+  room.feedbackTexture = createCornerTexture(cornerSquare(kCornerSize).textureSide);
   room.wallTexture = createImageTexture("blue_tiles.bin", kImageSize, true, recolourWall);
   room.starTexture = createImageTexture("star.bin", kImageSize, true);
   buildSphereMesh(room.ballMesh, 20, 20, 0.5f, 4.0f, 4.0f);
@@ -189,7 +193,8 @@ void renderFeedbackCubeRoom(std::uint32_t localMs) {
   const double cubeC = 360 * std::sin(0.0001 * t);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glPushAttrib(GL_ENABLE_BIT);
-  glViewport(0, 0, kCornerSize, kCornerSize);
+  const int side = cornerSquare(kCornerSize).side;
+  glViewport(0, 0, side, side);
   for (const RoomPass& pass : roomPasses) {
     if (pass.fullView) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

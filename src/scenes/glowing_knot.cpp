@@ -1,7 +1,7 @@
 // Knot before a glowing wall: a wall of white tiles lit orange by a lamp just behind its
 // surface, a glossy red knotted tube tumbling in front of it, and over everything a soft
 // glow: a small picture of the wall with the knot as a black silhouette, drawn into a
-// 256 x 256 corner, blurred and brightened in place seven times, then added over the frame.
+// 256 x 256 corner (at 800 x 600), blurred and brightened in place seven times, then added over the frame.
 //
 // It sets the enables it needs itself (no attribute push) and leaves, for the scenes drawn
 // after it: texturing, lighting and blending off, colour material on, identity matrices,
@@ -17,6 +17,7 @@
 
 #include "gfx/image_texture.h"
 #include "gfx/letterbox.h"
+#include "platform/show_size.h"
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
@@ -24,12 +25,12 @@
 
 namespace {
 
-constexpr int kGlowSize = 256;  // side of the glow corner, pixels
+constexpr int kGlowSize = 256;  // side of the glow corner at 800 x 600, pixels
 constexpr int kTileSize = 64;   // side of the rounded square image, pixels
 
 struct GlowingKnot {
   GLuint tileTexture;  // white rounded tile with black joints
-  GLuint glowTexture;  // 256 x 256, rewritten and blurred every frame
+  GLuint glowTexture;  // cornerSquare(256), rewritten and blurred every frame
   Mesh wallMesh;       // 3 x 3 grid facing +z, drawn stretched to 10.2 x 7.2
   Mesh knotMesh;       // knotted, beaded tube, untextured
   GLuint knotList;     // the knot mesh, recorded once
@@ -131,12 +132,13 @@ void drawKnotSilhouette(double t) {
 // brightens as it spreads (four copies weighted 0.32 a pass) and leaves culling, depth test
 // and lighting off, the matrices as they were.
 void renderGlowPicture(double t) {
-  glViewport(0, 0, kGlowSize, kGlowSize);
+  const CornerSquare glow = cornerSquare(kGlowSize);
+  glViewport(0, 0, glow.side, glow.side);
   drawWall();
   drawKnotSilhouette(t);
   glBindTexture(GL_TEXTURE_2D, knot.glowTexture);
-  copyBackBufferToTexture(0, 0, kGlowSize, kGlowSize);
-  feedbackBlurTexture(kGlowSize, knot.glowTexture, 0.32f, 7, 1);
+  copyBackBufferToTexture(0, 0, glow.side, glow.side);
+  feedbackBlurTexture(glow.side, glow.textureSide, knot.glowTexture, 0.32f, 7, cornerShift(1));
 }
 
 void renderLitPicture(double t) {
@@ -160,14 +162,14 @@ void addGlow() {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glBindTexture(GL_TEXTURE_2D, knot.glowTexture);
-  drawUnitQuad();
+  drawUnitQuad(cornerSquare(kGlowSize).coverage);
 }
 
 }  // namespace
 
 void setupGlowingKnot() {
   knot.tileTexture = createImageTexture("rounded_square.bin", kTileSize, false);
-  knot.glowTexture = createCornerTexture(kGlowSize);
+  knot.glowTexture = createCornerTexture(cornerSquare(kGlowSize).textureSide);
   buildPlaneMesh(knot.wallMesh, 50, 50, 3.0f, 3.0f, 35.0f, 30.0f);
   buildKnotTubeMesh(knot.knotMesh, 40, 200, 3.0f, 2.0f, 0.18f);
   knot.knotList = compileMeshList(knot.knotMesh);

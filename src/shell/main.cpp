@@ -51,6 +51,9 @@ OfflineOptions offlineOptionsOf(const Options& options) {
   offline.shotMs = options.shotMs;
   offline.hasUntil = options.hasUntil;
   offline.untilMs = options.untilMs;
+  offline.width = options.width;
+  offline.height = options.height;
+  offline.aa = options.aa;
   return offline;
 }
 
@@ -76,18 +79,22 @@ int main(int argc, char** argv) try {
   // A stop signal ends the show as closing its window does, and the run with its code.
   catchStopSignals();
   // The window and its GL context; with --from it stays hidden until the show reaches MS.
+  // Without --size it draws at the window's own pixels; --size alone keeps N 1.
   DisplayOptions display;
   display.windowed = options.windowed;
   display.vsync = options.vsync;
   display.hidden = options.hasFrom;
+  display.width = options.hasSize ? options.width : 0;
+  display.height = options.hasSize ? options.height : 0;
+  display.samples = options.hasAa ? options.aa : options.hasSize ? 1 : 0;
   // A display that refuses the window or context ends it as any failure to open does; one
   // that cuts the show off later (its window killed, the server gone) with a line of its own.
   watchDisplayConnection("Error opening OpenGL!");
   startStartupWatch(kStartupMs, kStartupTooLong);
   if (!openShowDisplay(display)) {
     stopStartupWatch();
-    showErrorMessage("Error opening OpenGL!");
-    return 1;
+    showErrorMessage(displayFailure().message.c_str());
+    return displayFailure().exitCode;
   }
   watchDisplayConnection("quartzmoth: the display closed the connection");
 
@@ -99,9 +106,9 @@ int main(int argc, char** argv) try {
       startStartupWatch(kStartupMs, kStartupTooLong);
       if (!renewShowContext()) {
         stopStartupWatch();
-        showErrorMessage("Error opening OpenGL!");
+        showErrorMessage(displayFailure().message.c_str());
         closeShowDisplay();
-        return 1;
+        return displayFailure().exitCode;
       }
       resetShowState();
     }

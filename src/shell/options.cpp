@@ -22,6 +22,28 @@ bool parseNumber(const char* text, long long low, long long high, long long& val
   return value >= low && value <= high;
 }
 
+// Decimal digits only, no sign or space, within [low, high].
+bool parseDigits(const std::string& text, long long low, long long high, long long& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  return parseNumber(text.c_str(), low, high, value);
+}
+
+// "WxH" with W and H even and within kSmallestSize .. kLargestSize, nothing else.
+bool parseSize(const char* text, int& width, int& height) {
+  if (text == nullptr) return false;
+  const std::string size = text;
+  const size_t x = size.find('x');
+  long long w = 0, h = 0;
+  if (x == std::string::npos ||
+      !parseDigits(size.substr(0, x), kSmallestSize[0], kLargestSize[0], w) ||
+      !parseDigits(size.substr(x + 1), kSmallestSize[1], kLargestSize[1], h) || w % 2 != 0 ||
+      h % 2 != 0)
+    return false;
+  width = int(w);
+  height = int(h);
+  return true;
+}
+
 bool setMode(Options& options, RunMode mode, const char* arg, std::string& error) {
   if (options.mode != RunMode::Live) {
     error = std::string("conflicting option: ") + arg;
@@ -95,6 +117,23 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.hasUntil = true;
       options.untilMs = uint32_t(value);
       ++i;
+    } else if (std::strcmp(arg, "--size") == 0) {
+      if (!parseSize(next, options.width, options.height)) {
+        error = "--size needs WxH, W and H even, from " + std::to_string(kSmallestSize[0]) + "x" +
+                std::to_string(kSmallestSize[1]) + " to " + std::to_string(kLargestSize[0]) +
+                "x" + std::to_string(kLargestSize[1]);
+        return false;
+      }
+      options.hasSize = true;
+      ++i;
+    } else if (std::strcmp(arg, "--aa") == 0) {
+      if (!parseNumber(next, 1, 4, value) || value == 3) {
+        error = "--aa needs 1, 2 or 4";
+        return false;
+      }
+      options.aa = int(value);
+      options.hasAa = true;
+      ++i;
     } else if (std::strcmp(arg, "--trace") == 0) {
       if (!setMode(options, RunMode::Trace, arg, error)) return false;
     } else if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--soundtrack") == 0) {
@@ -145,6 +184,12 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     error = std::string(liveOnly) + " goes with live play only";
     return false;
   }
+  const char* sized = options.hasSize ? "--size" : options.hasAa ? "--aa" : nullptr;
+  if (sized != nullptr && options.mode != RunMode::Live && options.mode != RunMode::Shot &&
+      options.mode != RunMode::Record) {
+    error = std::string(sized) + " goes with live play, --shot or --record";
+    return false;
+  }
   if (options.hasUntil && options.mode != RunMode::Trace) {
     error = "--until goes with --trace";
     return false;
@@ -174,6 +219,15 @@ std::span<const OptionRow> optionRows() {
        "render the whole show offline: .mp4 (H.264 + AAC), .mkv (FFV1 + FLAC), or a folder "
        "ending in / for numbered PNG frames and soundtrack.wav"},
       {"--shot MS FILE.png [--fps N]", "the frame on screen at demo time MS"},
+      {"--size WxH",
+       "draw the show at W x H pixels (W and H even, 320x240 to 7680x4320), its 4:3 picture as "
+       "large as fits, black around it: live instead of the window's own pixels, offline "
+       "instead of 800x600; a 4K video to upload: quartzmoth --record show.mp4 --size "
+       "3840x2160"},
+      {"--aa N",
+       "anti-aliasing: each pixel drawn from N x N samples (1, 2 or 4), for smooth edges; live "
+       "2 by default (1 on a software renderer), offline 1; a sharp fullscreen show: "
+       "quartzmoth --aa 4"},
       {"--trace [--fps N] [--until MS]", "one line per frame of the director's state"},
       {"--soundtrack FILE.wav", "the soundtrack as the show plays it"},
       {"--help, --version", ""},

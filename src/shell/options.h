@@ -4,9 +4,12 @@
 //                                             one-line error naming the bad argument:
 //                                             also a --record path that is neither a
 //                                             folder nor .mp4 / .mkv, a --shot time past
-//                                             the show's last frame at the frame rate, and
+//                                             the show's last frame at the frame rate,
 //                                             --window, --no-vsync, --from or --loop with
-//                                             anything but live play.
+//                                             anything but live play, a --size that is not
+//                                             even W x H from kSmallestSize to kLargestSize,
+//                                             an --aa other than 1, 2 or 4, and --size or
+//                                             --aa with --trace or --soundtrack.
 //   usageText()                               the --help text, made from the two tables
 //                                             below: each option row with its text
 //                                             wrapped to 80 columns, then the keys.
@@ -37,7 +40,16 @@ struct Options {
   uint32_t shotMs = 0;                               // --shot MS
   bool hasUntil = false;                             // --until MS given
   uint32_t untilMs = 0;  // --trace stops after the first frame past this
+  bool hasSize = false;  // --size WxH given; else offline 800 x 600, live the window's
+  int width = 800;       // --size: the show's output in pixels, even
+  int height = 600;
+  bool hasAa = false;  // --aa N given; else offline 1, live by the renderer
+  int aa = 1;          // --aa: N x N samples a pixel, 1, 2 or 4
 };
+
+// The sizes --size takes, pixels: kSmallestSize up to kLargestSize each way.
+constexpr int kSmallestSize[2] = {320, 240};
+constexpr int kLargestSize[2] = {7680, 4320};
 
 // One entry of --help.
 struct OptionRow {

@@ -49,7 +49,7 @@ bool restartShowAt(uint32_t ms, int fps, bool paused) {
   releaseShowGraphics();
   if (!renewShowContext()) {
     closeMusic();
-    showErrorMessage("Error opening OpenGL!");
+    showErrorMessage(displayFailure().message.c_str());
     return false;
   }
   resetShowState();
@@ -73,6 +73,10 @@ bool runFrameLoop(int fps) {
     if (lastKeyCode() == kEscapeKey) break;  // no seek for keys pressed before an Escape
     const LiveAction action = obeyLiveKeys(keys);
     if (action.seek && !restartShowAt(action.seekMs, fps, livePaused())) return false;
+    // A window that has changed size gets the show drawn anew at its size: the framebuffer
+    // and every texture that follows the size are made again by restarting at this moment,
+    // paused or not, as a seek does; until then the old picture is scaled to the window.
+    if (windowSizeSettled() && !restartShowAt(demoTimeNow(), fps, livePaused())) return false;
     if (livePaused()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;

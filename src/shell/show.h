@@ -18,8 +18,9 @@
 //                    down and the message shown.
 //   runFrameLoop(fps)  frames until Escape or the end of the show, the keys pressed since
 //                    the last frame taken together after each frame and obeyed
-//                    (live_controls.h; a seek is restartShowAt at fps frames a second); false
-//                    as restartShowAt.
+//                    (live_controls.h; a seek is restartShowAt at fps frames a second), and
+//                    the show restarted at the moment it has reached once the window has
+//                    settled at a new size (windowSizeSettled); false as restartShowAt.
 #pragma once
 #include <cstdint>
 

@@ -1,0 +1,83 @@
+// The show size and everything scaled from it.
+#include "platform/show_size.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr int kPictureWidth = 800;  // the show as it was made, pixels
+constexpr int kPictureHeight = 600;
+constexpr int kBandHeight = 412;  // its letterbox band across the full width, pixels
+
+struct ShowSize {
+  int width = kPictureWidth;    // output, pixels
+  int height = kPictureHeight;  // output, pixels
+  int samples = 1;              // N: the framebuffer is N x N times the output
+};
+
+ShowSize size;
+
+// The largest length up to limit with the parity of match.
+int withParityOf(int limit, int match) { return (limit - match) % 2 == 0 ? limit : limit - 1; }
+
+PixelRect scaled(PixelRect rect, int factor) {
+  return {rect.x * factor, rect.y * factor, rect.width * factor, rect.height * factor};
+}
+
+}  // namespace
+
+void setShowSize(int width, int height, int samples) { size = {width, height, samples}; }
+
+int showOutputWidth() { return size.width; }
+int showOutputHeight() { return size.height; }
+int showSamples() { return size.samples; }
+int showFramebufferWidth() { return size.width * size.samples; }
+int showFramebufferHeight() { return size.height * size.samples; }
+
+PixelRect pictureIn(int width, int height) {
+  PixelRect picture{0, 0, width, height};
+  if (int64_t(width) * 3 >= int64_t(height) * 4)
+    picture.width = withParityOf(int(int64_t(height) * 4 / 3), width);
+  else picture.height = withParityOf(int(int64_t(width) * 3 / 4), height);
+  picture.x = (width - picture.width) / 2;
+  picture.y = (height - picture.height) / 2;
+  return picture;
+}
+
+PixelRect showPicture() { return scaled(pictureIn(size.width, size.height), size.samples); }
+
+PixelRect showLetterbox() {
+  const PixelRect picture = pictureIn(size.width, size.height);
+  const double band = double(picture.width) * kBandHeight / kPictureWidth;
+  const int bar = int(std::lround((picture.height - band) / 2));
+  return scaled({picture.x, picture.y + bar, picture.width, picture.height - 2 * bar},
+                size.samples);
+}
+
+double showScale() { return double(showPicture().height) / kPictureHeight; }
+
+double powerOfTwoAtLeast(double scale) {
+  double power = 1.0;
+  while (power < scale) power *= 2.0;
+  while (power / 2.0 >= scale) power /= 2.0;
+  return power;
+}
+
+CornerSquare cornerSquare(int baseSide) {
+  const double scale = showScale();
+  const int textureSide = int(baseSide * powerOfTwoAtLeast(scale));
+  int side = int(std::lround(baseSide * scale));
+  if (side < 1) side = 1;
+  if (side > textureSide) side = textureSide;
+  return {side, textureSide, float(side) / float(textureSide)};
+}
+
+CornerSquare cornerSquareInTexture(int textureSide) {
+  return cornerSquare(int(textureSide / powerOfTwoAtLeast(showScale())));
+}
+
+int cornerShift(int baseShift) {
+  const int shift = int(std::lround(baseShift * showScale()));
+  return shift < 1 && baseShift > 0 ? 1 : shift;
+}

@@ -86,18 +86,20 @@ Filter pass(bool high, double hz, double q = 0.7071) {
   return {b0 / a0, b1 / a0, b0 / a0, -2 * c / a0, (1 - alpha) / a0};
 }
 
-// Kick: a sine falling fast from 200 Hz onto A1 (55 Hz), the tonic, and holding there with a
-// long body, driven into a soft clip so it stays loud; a short click on top.
+// Kick: a sine dropping from 225 Hz onto A1 (55 Hz), the tonic, in about 30 ms, so its attack
+// sweeps through 120-300 Hz and knocks; the body then dies away (13 dB in 200 ms) rather than
+// droning under the next beat. Softly clipped at the start, with a short click on top.
 Sample kickSample(Noise& noise) {
-  std::vector<float> w(static_cast<int>(0.5 * kDrumRate));
+  std::vector<float> w(static_cast<int>(0.4 * kDrumRate));
   Filter clickTone = pass(false, 4000);
   double phase = 0;
   for (size_t i = 0; i < w.size(); i++) {
     double t = i / kDrumRate;
-    phase += 2 * kPi * (55 + 145 * std::exp(-t / 0.025)) / kDrumRate;
-    double body = std::sin(phase) * std::exp(-t / 0.32);
-    double click = clickTone.run(noise.next()) * std::exp(-t / 0.004);
-    w[i] = static_cast<float>(std::tanh(4.0 * body) / std::tanh(4.0) + 0.5 * click);
+    phase += 2 * kPi * (55 + 200 * std::exp(-t / 0.016)) / kDrumRate;
+    double body = std::sin(phase) * std::exp(-t / 0.065);
+    double click = clickTone.run(noise.next()) * std::exp(-t / 0.003);
+    double knock = std::sin(2 * kPi * 180 * t) * std::exp(-t / 0.015);
+    w[i] = static_cast<float>(std::tanh(3.0 * body + 1.2 * knock) / std::tanh(3.0) + 0.4 * click);
   }
   return oneShot(w, true);
 }
@@ -119,12 +121,13 @@ Sample snareSample(Noise& noise) {
   return oneShot(w, true);
 }
 
-// Hats: noise over 7 kHz, twice high-passed, dying away with the given time constant.
+// Hats: noise over 7 kHz, twice high-passed, its very top rolled off over 13 kHz, dying away
+// with the given time constant: bright, but not a hiss over the whole band.
 Sample hatSample(Noise& noise, double seconds, double decay) {
   std::vector<float> w(static_cast<int>(seconds * kDrumRate));
-  Filter first = pass(true, 7000), second = pass(true, 7000);
+  Filter first = pass(true, 7000), second = pass(true, 7000), top = pass(false, 13000);
   for (size_t i = 0; i < w.size(); i++)
-    w[i] = static_cast<float>(second.run(first.run(noise.next())) *
+    w[i] = static_cast<float>(top.run(second.run(first.run(noise.next()))) *
                               std::exp(-(i / kDrumRate) / decay));
   return oneShot(w, false);
 }
@@ -226,11 +229,14 @@ double arpHarmonic(int k) { return (k % 2 ? 1.0 : 0.45) / std::pow(k, 1.15); }  
 double leadHarmonic(int k) {  // a 30 % pulse with some saw in it, softened at the top
   return (std::fabs(std::sin(kPi * k * 0.3)) + 0.3) / std::pow(k, 1.15);
 }
-// Pad: three dark saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus.
+// Pad: three saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus; their
+// fundamental held back and their overtones falling gently, so the chord sits in the upper mids
+// rather than thickening the low ones.
 std::vector<float> padLoop() {
   std::vector<float> w(4096, 0.0f);
   for (int cycles : {127, 128, 129}) {
-    std::vector<float> v = additive(4096, cycles, [](int k) { return 1.0 / std::pow(k, 2.2); });
+    std::vector<float> v =
+        additive(4096, cycles, [](int k) { return k == 1 ? 0.5 : 1.0 / std::pow(k, 1.7); });
     for (size_t n = 0; n < w.size(); n++) w[n] += v[n];
   }
   return w;
@@ -251,15 +257,22 @@ std::vector<Instrument> makeInstruments() {
       {"closed hat", {hatSample(noise, 0.06, 0.014)}, {}, -1, 0, 0, 0, 0},
       {"open hat", {hatSample(noise, 0.3, 0.08)}, {}, -1, 0, 0, 0, 0},
       {"crash",
-       {noiseLoop(noise, 8192, 3000, 18000, 0.4, 3)},
-       {{0, 64}, {3, 52}, {16, 26}, {50, 10}, {88, 0}},
+       {noiseLoop(noise, 8192, 3000, 15000, 0.9, 3)},
+       {{0, 64}, {2, 44}, {10, 20}, {26, 7}, {52, 0}},
        -1,
        0,
        0,
        0,
        0},
       {"tom", {tomSample(noise)}, {}, -1, 0, 0, 0, 0},
-      {"bass", {tonalLoop(bassCycle(), 64)}, {{0, 48}, {1, 64}, {6, 50}, {12, 0}}, 2, 0x400, 0, 0, 0},
+      {"bass",
+       {tonalLoop(bassCycle(), 64)},
+       {{0, 48}, {1, 64}, {4, 56}, {12, 40}, {30, 24}, {60, 12}, {96, 0}},
+       -1,
+       0x400,
+       0,
+       0,
+       0},
       {"pad", {tonalLoop(padLoop(), 32)}, {{0, 0}, {6, 64}, {8, 62}, {44, 0}}, 2, 0x100, 3, 8, 40},
       {"arp",
        bandLimited(kLowestMelodyNote, arpHarmonic),

@@ -183,7 +183,7 @@ void writeTonal(const Context& ctx, const SectionSpan& s, Rows& rows) {
       putKeyOff(rows, r, chBassHigh);
     }
     if (sc.padVol > 0 && (ctx.chordChanges[r] || r == s.first)) {
-      std::array<int, 3> notes = voicing(chord, 57);  // A3..G#4
+      std::array<int, 3> notes = voicing(chord, 60);  // C4..B4
       for (int i = 0; i < 3; i++) putNote(rows, r, chPad0 + i, notes[i], insPad, sc.padVol);
     } else if (sc.padVol == 0 && r == s.first) {
       for (int i = 0; i < 3; i++) putKeyOff(rows, r, chPad0 + i);
@@ -234,12 +234,12 @@ struct HitKit {
   int crash, kick, snare, tom;
 };
 const HitKit kHitKits[] = {
-    {'C', 64, 64, 64, 0},  // crash, kick and snare
+    {'C', 56, 64, 64, 0},  // crash, kick and snare
     {'X', 36, 0, 0, 0},    // a soft crash alone
-    {'S', 52, 64, 64, 0},  // snare and kick with a splash (the crash, softer)
-    {'T', 52, 0, 64, 64},  // high tom and snare with a splash
+    {'S', 0, 64, 64, 0},   // snare and kick
+    {'T', 0, 0, 64, 64},   // high tom and snare
     {'K', 0, 64, 0, 0},    // kick alone
-    {'F', 36, 64, 0, 0},   // under a full chord (kFullChord)
+    {'F', 24, 64, 0, 0},   // under a full chord (kFullChord)
 };
 // The full chord of an 'F' hit: the volumes of its pads, bass, bass an octave up, lead (on the
 // chord's top note from D5) and arpeggio (on its lowest note from D5).
@@ -263,7 +263,7 @@ void writeHits(const Context& ctx, Rows& rows) {
     if (kit->tom) putNote(rows, r, chTom, 67, insTom, kit->tom);
     if (hit.kind == 'F') {
       const Chord& chord = kChords[ctx.chordAt[r]];
-      std::array<int, 3> pads = voicing(chord, 57), high = voicing(chord, 74);  // A3..G#4, D5..C#6
+      std::array<int, 3> pads = voicing(chord, 60), high = voicing(chord, 74);  // C4..B4, D5..C#6
       for (int i = 0; i < 3; i++) putNote(rows, r, chPad0 + i, pads[i], insPad, kFullChord.pads);
       putNote(rows, r, chBass, bassRoot(chord), insBass, kFullChord.bass);
       putNote(rows, r, chBassHigh, bassRoot(chord) + 12, insBass, kFullChord.bassHigh);

@@ -20,7 +20,7 @@
 //   chordIndex(name)        the row of kChords named name; an unknown name ends the tool.
 //   voicing(chord, low)     the chord's three tones placed in [low, low + 12), lowest first
 //                           (MIDI notes).
-//   bassRoot(chord)         the chord's root as a bass note, A2..G#3 (MIDI 45..56), an octave
+//   bassRoot(chord)         the chord's root as a bass note, G2..F#3 (MIDI 43..54), an octave
 //                           over the kick, which holds the lowest octave.
 //   words(text, separator)  the non-blank pieces of text between separators.
 //   parseNote(token)        "C#5" as a MIDI note (C4 = 60).
@@ -162,7 +162,7 @@ inline constexpr SectionScore kSections[] = {
      76, ""},
     // its climax: the bass in octaves climbing under the hook, sixteenth hats, a roll into the stabs
     {141530, "climax", 16, 0, "Dm Em F G", "x...x...x...x...", "....x.......x..o",
-     "xxoxxxoxxxoxxxox", "D.D.D.D.D.D.D.D.", "0123012301230123", CLIMAX_LINE, 64, 64, 46, 33, 40,
+     "xxoxxxoxxxoxxxox", "..D...D...D.D.D.", "0123012301230123", CLIMAX_LINE, 64, 64, 46, 33, 40,
      95, "roll"},
     // the five cuts: a full chord on each, a new chord each time (all of it in kHits)
     {148200, "stabs", 5, 0, "-", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
@@ -186,15 +186,15 @@ struct HitScore {
 inline constexpr HitScore kHits[] = {
     {14000, 'C', ""},  // the drop
     {21000, 'C', ""},   {21350, 'S', ""},   {21700, 'S', ""},
-    {22050, 'C', ""},                                          // cube cuts
+    {22050, 'S', ""},                                          // cube cuts
     {28400, 'S', ""},   {28700, 'S', ""},   {29000, 'S', ""},  // cuts into the break
-    {29450, 'X', ""},                                          // the break
+    {29450, 'K', ""},                                          // the break
     {30290, 'C', ""},                                          // sphere room
     {37300, 'T', ""},   {37400, 'T', ""},   {37500, 'T', ""},
     {37600, 'C', ""},                                          // white flashes
     {45000, 'C', ""},   {59800, 'C', ""},   {82080, 'C', ""},  // scene changes
-    {93100, 'C', ""},   {95000, 'C', ""},   {95500, 'C', ""},
-    {95950, 'C', ""},                                             // quick cuts
+    {93100, 'C', ""},   {95000, 'S', ""},   {95500, 'S', ""},
+    {95950, 'T', ""},                                             // quick cuts
     {96700, 'C', ""},                                             // the knot
     {113000, 'C', ""},                                            // out of the dark
     {128100, 'C', ""},                                            // the ball column

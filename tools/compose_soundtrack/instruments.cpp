@@ -225,9 +225,9 @@ std::vector<float> bassCycle() {
     return k < 6 ? kLow[k] : 0.3 / (k * k);
   });
 }
-double arpHarmonic(int k) { return (k % 2 ? 1.0 : 0.45) / std::pow(k, 1.15); }  // square-ish
+double arpHarmonic(int k) { return (k % 2 ? 1.0 : 0.45) / std::pow(k, 0.95); }  // square-ish
 double leadHarmonic(int k) {  // a 30 % pulse with some saw in it, softened at the top
-  return (std::fabs(std::sin(kPi * k * 0.3)) + 0.3) / std::pow(k, 1.15);
+  return (std::fabs(std::sin(kPi * k * 0.3)) + 0.3) / std::pow(k, 0.95);
 }
 // Pad: three saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus; their
 // fundamental held back and their overtones falling gently, so the chord sits in the upper mids

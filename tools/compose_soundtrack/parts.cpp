@@ -15,14 +15,14 @@ const int kChannelPan[kChannels] = {
     128, 128, 128, 128, 112,  // kick, snare, hats, crash, toms and swell
     128, 40,  128, 216,       // bass, the three pad voices spread wide
     84,  204, 128, 52,        // arpeggio left, its echo right; lead centre, its echo left
-    128,                      // the bass an octave up
+    128, 128,                 // the bass an octave up; the kick's second layer
 };
 
 constexpr int kSwellTop = 22;            // volume a noise swell rises to
 constexpr double kLastChordFallDb = 42;  // how far the last chord falls before it is silenced
 // The groove's snare and its ghost notes, in % of the section's drum volume: under the hits'
 // snare, which plays at full volume.
-constexpr int kGrooveSnarePercent = 56, kGhostSnarePercent = 34;
+constexpr int kGrooveSnarePercent = 64, kGhostSnarePercent = 36;
 
 // Ducking curves: the percent of a note's volume on the rows from a trigger on (the rest full).
 const int kBassUnderKick[] = {25, 25, 55, 55, 85, 85};  // the bass under every kick
@@ -365,6 +365,15 @@ void duckUnderDrums(const Context& ctx, Rows& rows) {
   for (int ch : {chArp, chArpEcho, chLead, chLeadEcho}) duck(rows, ch, snares, kMelodyUnderSnare);
 }
 
+// Every kick doubled on a channel of its own: one channel plays a sample no louder than full
+// scale, and the kick is to stand over the rest of the mix.
+void layerKicks(Rows& rows) {
+  for (Row& row : rows) {
+    const Cell& kick = row[chKick];
+    if (isNote(kick) && kick.ins == insKick) row[chKickLayer] = Cell{kick.note, kick.ins, kick.vol};
+  }
+}
+
 // The last chord rings and dies away by itself: from its row on, everything still sounding falls
 // by the same number of dB a second until kLastChordSilentMs, where it is silenced. Half of the
 // fall is on each channel's volume column and half on the global volume (Gxx in the crash
@@ -411,6 +420,7 @@ Rows composeRows(const Grid& grid) {
   clearAroundHits(ctx, rows);
   spaceKicks(ctx, rows);
   duckUnderDrums(ctx, rows);
+  layerKicks(rows);
   decayLastChord(ctx, rows);
   return rows;
 }

@@ -126,43 +126,43 @@ inline constexpr SectionScore kSections[] = {
      "0.1.2.3.2.1.0.1.", "", 0, 16, 16, 12, 0, 100, "roll"},
     // the drop: full beat, bass on the roots, sixteenth arpeggios
     {14000, "drop", 36, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-     "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 64, 64, 42, 28, 30, 100, "fill"},
+     "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 64, 56, 36, 20, 52, 100, "fill"},
     // the break: everything stops, one chord held, a swell breathing in
     {29450, "break", 2, 0, "Em", "", "", "", "", "", "", 0, 0, 13, 0, 0, 100, "swell"},
     // the sphere room: half-time groove, the first theme on the lead
     {30290, "theme", 32, 0, "F G Am Am", "x.........x.....", "....x.......x..o",
-     "x.x.x.x.x.x.x.x.", "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 64, 40, 40, 22, 31, 100,
+     "x.x.x.x.x.x.x.x.", "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 64, 40, 36, 16, 52, 100,
      "fill"},
     // the rippling sheet: four on the floor, offbeat bass, the arpeggio in front
     {45000, "ripple", 32, 0, "F C G Am", "x...x...x...x...", "....x.......x...",
-     "xxoxxxoxxxoxxxox", "..R...R...R...F.", "0120312031203120", "", 62, 64, 40, 30, 0, 100,
+     "xxoxxxoxxxoxxxox", "..R...R...R...F.", "0120312031203120", "", 64, 60, 40, 28, 0, 100,
      "fill"},
     // the cube room: everything, the main theme
     {59800, "main", 48, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-     "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 50, 42, 22, 15, 17, 100, "fill"},
+     "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 64, 56, 30, 14, 44, 100, "fill"},
     // the chequer sheet: a dip, half-time and sparse, the pads in front
     {82080, "dip", 24, 0, "F Am G Em", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.",
-     "R.......R.......", "0.1.2.3.2.1.0.1.", "", 58, 48, 52, 25, 0, 100, "fill"},
+     "R.......R.......", "0.1.2.3.2.1.0.1.", "", 56, 44, 44, 22, 0, 100, "fill"},
     // the quick cuts: the beat comes back, building
     {93100, "cuts", 8, 0, "Am F C G", "x...x...x...x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.",
-     "R.R.R.R.R.R.R.R.", "0120312031203120", "", 60, 64, 38, 24, 0, 100, "roll"},
+     "R.R.R.R.R.R.R.R.", "0120312031203120", "", 64, 60, 38, 24, 0, 100, "roll"},
     // the glowing knot: the first theme an octave up, the peak before the dark, a build into the fade
     {96700, "knot", 36, 0, "F G Am Am F G Am Am E", "x...x...x...x...", "....x.......x...",
-     "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", KNOT_LINE, 64, 50, 36, 22, 27,
-     80, "roll+swell"},
+     "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", KNOT_LINE, 64, 60, 48, 18, 56,
+     85, "roll+swell"},
     // the fade to black: held breath, a swell
     {112020, "dark", 2, 0, "E", "", "", "", "", "", "", 0, 0, 29, 0, 0, 100, "swell"},
     // the tunnel: driving, the Andalusian turn, a sparse line over it, rising all the way
     {113000, "tunnel", 36, 0, "Am G F E", "x...x...x...x...", "....x.......x...",
-     "xxoxxxoxxxoxxxox", "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 62, 58, 40, 25, 30,
-     82, "fill"},
+     "xxoxxxoxxxoxxxox", "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 64, 64, 50, 20, 58,
+     88, "fill"},
     // the ball column: both themes, still rising
     {128100, "finale", 32, 0, "F G Am Am Am F C G", "x...x...x...x...", "....x.......x...",
-     "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", FINALE_LINE, 64, 64, 58, 36, 42,
-     76, ""},
+     "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", FINALE_LINE, 64, 64, 52, 24, 62,
+     82, ""},
     // its climax: the bass in octaves climbing under the hook, sixteenth hats, a roll into the stabs
     {141530, "climax", 16, 0, "Dm Em F G", "x...x...x...x...", "....x.......x..o",
-     "xxoxxxoxxxoxxxox", "..D...D...D.D.D.", "0123012301230123", CLIMAX_LINE, 64, 64, 46, 33, 40,
+     "xxoxxxoxxxoxxxox", "..D...D...D.D.D.", "0123012301230123", CLIMAX_LINE, 64, 64, 50, 24, 64,
      95, "roll"},
     // the five cuts: a full chord on each, a new chord each time (all of it in kHits)
     {148200, "stabs", 5, 0, "-", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},

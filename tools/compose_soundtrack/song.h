@@ -22,7 +22,8 @@ inline int samplesPerTick(int bpm) { return kMixRate * 5 / (2 * bpm); }
 inline int xmNote(int midi) { return midi - 11; }
 
 // chHats also carries the speed changes, chKick the tempo changes, chCrash the global volume;
-// chBassHigh doubles the bass an octave up where the score asks for it.
+// chBassHigh doubles the bass an octave up where the score asks for it; chKickLayer doubles
+// every kick, so that it stands 6 dB over what one channel can play.
 enum Channel {
   chKick,
   chSnare,
@@ -38,6 +39,7 @@ enum Channel {
   chLead,
   chLeadEcho,
   chBassHigh,
+  chKickLayer,
   kChannels
 };
 

@@ -18,8 +18,8 @@ const int kChannelPan[kChannels] = {
     128, 128,                 // the bass an octave up; the kick's second layer
 };
 
-constexpr int kSwellTop = 22;            // volume a noise swell rises to
-constexpr double kLastChordFallDb = 42;  // how far the last chord falls before it is silenced
+constexpr int kSwellTop = 22;                 // volume a noise swell rises to
+constexpr double kLastChordDbPerSecond = 11;  // how fast the last chord dies away
 // The groove's snare and its ghost notes, in % of the section's drum volume: under the hits'
 // snare, which plays at full volume.
 constexpr int kGrooveSnarePercent = 64, kGhostSnarePercent = 36;
@@ -370,32 +370,33 @@ void duckUnderDrums(const Context& ctx, Rows& rows) {
 void layerKicks(Rows& rows) {
   for (Row& row : rows) {
     const Cell& kick = row[chKick];
-    if (isNote(kick) && kick.ins == insKick) row[chKickLayer] = Cell{kick.note, kick.ins, kick.vol};
+    if (isNote(kick) && kick.ins == insKick)
+      row[chKickLayer] = Cell{kick.note, kick.ins, kick.vol};
   }
 }
 
-// The last chord rings and dies away by itself: from its row on, everything still sounding falls
-// by the same number of dB a second until kLastChordSilentMs, where it is silenced. Half of the
-// fall is on each channel's volume column and half on the global volume (Gxx in the crash
-// channel's effect column, written for a global volume of 64), so that neither has to go down
-// to its coarsest steps.
+// The last chord rings and dies away by itself: from its row to the end of the song, everything
+// still sounding falls by kLastChordDbPerSecond; the show's stop (152050 ms) comes while it still
+// rings. Half of the fall is on each channel's volume column and half on the global volume (Gxx
+// in the crash channel's effect column, written for a global volume of 64), so that neither has
+// to go down to its coarsest steps.
 void decayLastChord(const Context& ctx, Rows& rows) {
   const std::vector<double>& ms = ctx.grid.nominalMs;
-  const int first = ctx.lastChordRow, silent = rowAt(ctx.grid, kLastChordSilentMs);
-  const double halfDbPerMs = kLastChordFallDb / 2 / (ms[silent] - ms[first]);
-  auto halfGain = [&](int r) { return std::pow(10.0, -halfDbPerMs * (ms[r] - ms[first]) / 20); };
+  const int first = ctx.lastChordRow, end = static_cast<int>(rows.size());
+  auto halfGain = [&](int r) {
+    return std::pow(10.0, -kLastChordDbPerSecond / 2 * (ms[r] - ms[first]) / 1000 / 20);
+  };
   for (int ch = 0; ch < kChannels; ch++) {
     int noteVol = -1;
-    for (int r = 0; r < silent; r++) {
+    for (int r = 0; r < end; r++) {
       const Cell& c = rows[r][ch];
       if (c.note == kKeyOff) noteVol = -1;
       else if (c.note) noteVol = c.vol ? c.vol - 0x10 : 64;
       if (r >= first && noteVol >= 0)
         rows[r][ch].vol = static_cast<uint8_t>(0x10 + std::lround(noteVol * halfGain(r)));
     }
-    if (noteVol >= 0) rows[silent][ch].vol = 0x10;
   }
-  for (int r = first + 1, global = 64; r < silent; r++) {
+  for (int r = first + 1, global = 64; r < end; r++) {
     int now = static_cast<int>(std::lround(64 * halfGain(r)));
     if (now == global) continue;
     rows[r][chCrash].fx = 0x10;

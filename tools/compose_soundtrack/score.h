@@ -203,9 +203,8 @@ inline constexpr HitScore kHits[] = {
 };
 
 // The last chord: struck at kLastChordMs, it dies away by itself, falling the same number of
-// dB every second until it is silent by kLastChordSilentMs, before the show stops the music
-// (152050 ms).
-inline constexpr uint32_t kLastChordMs = 150200, kLastChordSilentMs = 151930;
+// dB every second, and still rings when the show stops the music (152050 ms).
+inline constexpr uint32_t kLastChordMs = 150200;
 
 struct Chord {
   const char* name;

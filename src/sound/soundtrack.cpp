@@ -1,6 +1,7 @@
 // The soundtrack steps of the show around the module player.
 #include "sound/soundtrack.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/platform.h"
@@ -103,6 +104,9 @@ bool renderSoundtrack(uint32_t stopMs, uint32_t endMs, std::vector<int16_t>& out
   uint64_t stopFrames = uint64_t(stopMs) * 44100 / 1000;
   out.assign(2 * endFrames, 0);
   mixPlayerSong(song, out.data(), static_cast<int>(stopFrames));
+  fadeOutPlayerSong(
+      song, out.data() + 2 * stopFrames,
+      static_cast<int>(std::min<uint64_t>(playerStopFadeFrames(), endFrames - stopFrames)));
   freePlayerSong(song);
   return true;
 }

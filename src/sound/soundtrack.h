@@ -22,7 +22,8 @@
 //   useOfflineSoundOutput(on)  before initMusic: the player opens no sound device; the song
 //                       is mixed on demand by renderSoundtrack instead (offline modes).
 //   renderSoundtrack(stopMs, endMs, out)  mixes the soundtrack as the show plays it, from
-//                       demo time 0: the song until stopMs, silence to endMs; 44100 Hz
+//                       demo time 0: the song until stopMs, faded out over the 20 ms from
+//                       there as the player's stop does, silence to endMs; 44100 Hz
 //                       16-bit stereo interleaved into out. False when the module won't load.
 #pragma once
 #include <cstdint>

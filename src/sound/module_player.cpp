@@ -114,15 +114,16 @@ PlayerSong* loadPlayerSong(const char* name) {
 }
 
 // A song that plays is not cut off but faded out: the stop mixes its next 20 ms falling to
-// silence and leaves them to the audio thread, which plays them and then silence.
+// silence and leaves them to the audio thread, which plays them and then silence. Offline
+// there is nothing to fade: the render fades by itself.
 void stopPlayerSong(PlayerSong* song) {
   if (player.device) SDL_LockAudioDevice(player.device);
-  if (player.current == song) {
-    player.current = nullptr;
+  if (player.current == song && player.device) {
     player.tail.assign(2 * static_cast<size_t>(playerStopFadeFrames()), 0);
     player.tailPlayed = 0;
     fadeOutPlayerSong(song, player.tail.data(), playerStopFadeFrames());
   }
+  if (player.current == song) player.current = nullptr;
   if (player.device) SDL_UnlockAudioDevice(player.device);
 }
 

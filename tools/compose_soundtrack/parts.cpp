@@ -238,7 +238,7 @@ const HitKit kHitKits[] = {
     {'X', 36, 0, 0, 0},    // a soft crash alone
     {'S', 0, 64, 64, 0},   // snare and kick
     {'T', 0, 0, 64, 64},   // high tom and snare
-    {'K', 0, 64, 0, 0},    // kick alone
+    {'K', 0, 40, 0, 0},    // a soft kick alone (into the break)
     {'F', 24, 64, 0, 0},   // under a full chord (kFullChord)
 };
 // The full chord of an 'F' hit: the volumes of its pads, bass, bass an octave up, lead (on the

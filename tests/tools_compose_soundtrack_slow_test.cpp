@@ -433,22 +433,24 @@ TEST(ModuleSlowTest, TheLastActRises) {
   EXPECT_NEAR(stabs, finale, 1.0);
 }
 
-// The last chord rings and dies away by itself: in 100 ms steps from 150.4 s to the stop its
-// level falls every step, by 0.3 to 8 dB, with no step cutting it off.
+// The last chord rings and dies away by itself: in 250 ms steps from 150.3 s to the stop its
+// level falls every step, by 0.5 to 12 dB, with no step cutting it off (shorter steps would
+// catch the pads' chorus beating, not the chord's fall).
 TEST(ModuleSlowTest, LastChordDecaysNaturally) {
   const Render& mix = render("mix");
+  const double step = 250;  // ms
   auto levelDb = [&](double ms) {
     double sum = 0;
-    for (size_t i = at(ms); i < at(ms + 100); i++) sum += mix.mono[i] * mix.mono[i];
-    return dB(sum / at(100));
+    for (size_t i = at(ms); i < at(ms + step); i++) sum += mix.mono[i] * mix.mono[i];
+    return dB(sum / at(step));
   };
-  double previous = levelDb(150400);
-  std::printf("last chord, 100 ms steps from 150.4 s: %.1f", previous);
-  for (double ms = 150500; ms + 100 <= kStopMs; ms += 100) {
+  double previous = levelDb(150300);
+  std::printf("last chord, 250 ms steps from 150.3 s: %.1f", previous);
+  for (double ms = 150300 + step; ms + step <= kStopMs; ms += step) {
     double now = levelDb(ms);
     std::printf(" %.1f", now);
-    EXPECT_LE(now, previous - 0.3) << "at " << ms << " ms the chord does not fall";
-    EXPECT_GE(now, previous - 8.0) << "at " << ms << " ms the chord is cut off";
+    EXPECT_LE(now, previous - 0.5) << "at " << ms << " ms the chord does not fall";
+    EXPECT_GE(now, previous - 12.0) << "at " << ms << " ms the chord is cut off";
     previous = now;
   }
   std::printf(" dB\n");

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/display.h"
 
 extern char** environ;
 

@@ -17,18 +17,16 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "director/show_lifecycle.h"
 #include "director/timeline.h"
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
-#include "gfx/passes.h"
 #include "gfx/text.h"
 #include "overlays/overlays.h"
-#include "platform/platform.h"
 #include "scenes/carved_cube.h"
 #include "scenes/rippling_sheet.h"
 #include "scenes/scenes.h"
 #include "scenes/sphere_room.h"
-#include "shell/show.h"
 
 namespace {
 
@@ -143,42 +141,32 @@ BENCHMARK(BM_SceneOfflineFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The carved cube's glow on its own, the costliest GL work of its frame: the cube's square
-// grabbed, blurred four times at 128 x 128 and added over the letterbox.
+// The carved cube's glow on its own, the costliest GL work of its frame: the scene's own
+// glow pass, which grabs the cube's square, blurs it four times and adds it over the
+// letterbox.
 void BM_CarvedCubeGlowAlone(benchmark::State& state) {
   if (!openDisplay()) {
     state.SkipWithError("no headless GL context");
     return;
   }
-  GLuint glow = 0;
-  std::vector<unsigned char> zeros(128 * 128 * 4);
-  glGenTextures(1, &glow);
-  glBindTexture(GL_TEXTURE_2D, glow);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const SceneSteps* scene = findScene(kCarvedCube);
+  if (scene == nullptr) {
+    state.SkipWithError("scene not in the table");
+    return;
+  }
+  setUpOnce(kCarvedCube, scene);
   glEnable(GL_TEXTURE_2D);
   glFinish();
   const double cpuStart = processCpuMs();
   for (auto _ : state) {
-    glViewport(0, 0, 128, 128);
-    glBindTexture(GL_TEXTURE_2D, glow);
-    copyBackBufferToTexture(0, 0, 128, 128);
-    feedbackBlurTexture(128, glow, 0.34f, 4, 1);
+    glViewport(0, 0, kCarvedCubeGlowSize, kCarvedCubeGlowSize);
+    grabCarvedCubeGlow();
     useLetterboxViewport();
-    glBlendFunc(GL_ONE, GL_ONE);
-    glEnable(GL_BLEND);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    drawUnitQuad();
-    glDisable(GL_BLEND);
+    addCarvedCubeGlow();
     glFinish();
   }
   state.counters["cpu_ms_per_frame"] =
       (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
-  glDeleteTextures(1, &glow);
   setupGLState();
 }
 BENCHMARK(BM_CarvedCubeGlowAlone)->Unit(benchmark::kMillisecond)->UseRealTime();

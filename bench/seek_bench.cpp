@@ -19,9 +19,11 @@
 
 #include "bench_support.h"
 #include "director/director.h"
-#include "offline/seek.h"
-#include "platform/platform.h"
-#include "shell/show.h"
+#include "director/seek.h"
+#include "director/show_lifecycle.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/events.h"
 #include "sound/soundtrack.h"
 
 namespace {

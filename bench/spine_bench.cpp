@@ -5,9 +5,9 @@
 
 #include "bench_support.h"
 #include "director/director.h"
-#include "offline/frame_clock.h"
-#include "platform/platform.h"
-#include "shell/show.h"
+#include "director/frame_clock.h"
+#include "director/show_lifecycle.h"
+#include "platform/clock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 # Script mode: turns the files in FILES into one C++ source OUT (see EmbedAssets.cmake).
 set(body "// Generated from assets/ by cmake/WriteEmbeddedAssets.cmake. Do not edit.\n")
-string(APPEND body "#include \"embedded_assets.h\"\n#include <cstring>\n\nnamespace {\n")
+string(APPEND body "#include \"platform/embedded_assets.h\"\n#include <cstring>\n\nnamespace {\n")
 set(rows "")
 set(index 0)
 foreach(path ${FILES})

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "director/tint.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "embedded_assets.h"
 #include "gfx/image_texture.h"
 #include "gfx/pixels.h"
+#include "platform/embedded_assets.h"
 #include "support/headless_gl.h"
 
 namespace {

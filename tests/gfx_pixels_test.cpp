@@ -1,8 +1,10 @@
 // Pixel buffers: decoding both image forms, the cross blur and the byte clamp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gfx/pixels.h"
@@ -94,6 +96,124 @@ TEST(CrossBlur, NarrowBuffersStayUnchanged) {
     crossBlur(pixels.data(), size[0], size[1]);
     EXPECT_EQ(pixels, before) << size[0] << " x " << size[1];
   }
+}
+
+// A buffer of width x height with a few blocks of colour near its top-left corner (grey ones
+// when grey is set; cut off where the buffer ends), one lit pixel on the border, and zeros
+// elsewhere.
+std::vector<std::uint32_t> blocksNearTheCorner(int width, int height, bool grey) {
+  std::vector<std::uint32_t> pixels(size_t(width) * height, 0);
+  const struct {
+    int x, y, size;
+    Rgba colour;
+  } blocks[] = {{3, 2, 5, {255, 40, 7, 255}}, {10, 6, 3, {90, 200, 255, 128}}};
+  for (const auto& block : blocks) {
+    for (int y = block.y; y < std::min(block.y + block.size, height); ++y) {
+      for (int x = block.x; x < std::min(block.x + block.size, width); ++x) {
+        const Rgba c = block.colour;
+        pixels[size_t(y) * width + x] = wordOf(grey ? Rgba{c[0], c[0], c[0], c[3]} : c);
+      }
+    }
+  }
+  pixels[size_t(height - 1) * width + 1] = wordOf({200, 200, 200, 255});  // border, kept
+  return pixels;
+}
+
+TEST(CrossBlurAtScale, AtScaleOneIsCrossBlurRepeated) {
+  for (int passes : {0, 1, 3}) {
+    std::vector<std::uint32_t> pixels = blocksNearTheCorner(24, 20, false), expected = pixels;
+    for (int pass = 0; pass < passes; ++pass) crossBlur(expected.data(), 24, 20);
+    crossBlurAtScale(pixels.data(), 24, 20, passes, 1);
+    EXPECT_EQ(pixels, expected) << passes << " passes";
+  }
+}
+
+// At a larger scale: passes * scale^2 whole sweeps of crossBlur's mean over every pixel,
+// each colour byte carried with 8 fraction bits and rounded at the end, written here the
+// plain way.
+std::vector<std::uint32_t> wholeSweeps(std::vector<std::uint32_t> pixels, int width, int height,
+                                       int sweeps) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    std::vector<std::uint32_t> v(pixels.size());
+    for (size_t i = 0; i < v.size(); ++i) v[i] = (pixels[i] >> shift & 0xFFu) << 8;
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+      for (int y = 1; y < height - 1; ++y) {
+        for (int x = 1; x < width - 1; ++x) {
+          const size_t i = size_t(y) * width + x;
+          v[i] = (v[i] + v[i - 1] + v[i + 1] + v[i - width] + v[i + width]) / 5;
+        }
+      }
+    }
+    for (int y = 1; y < height - 1; ++y) {
+      for (int x = 1; x < width - 1; ++x) {
+        const size_t i = size_t(y) * width + x;
+        pixels[i] = (pixels[i] & ~(0xFFu << shift) & 0x00FFFFFFu) | ((v[i] + 128) >> 8) << shift;
+      }
+    }
+  }
+  return pixels;
+}
+
+TEST(CrossBlurAtScale, LargerScalesSweepEveryPixelWithFractionBits) {
+  const struct {
+    int width, height, passes, scale;
+    bool grey;
+  } cases[] = {
+      // width, height, passes, scale, grey
+      {40, 30, 2, 2, false},  // colours: each channel swept on its own
+      {40, 30, 2, 2, true},   // greys: one channel's sweeps serve all three
+      {64, 48, 1, 4, false},  // the largest scale
+      {64, 48, 1, 4, true},   // the largest scale, greys
+      {16, 4, 3, 2, false},   // the blur reaches the bottom and right borders
+      {16, 8, 0, 4, false},   // no passes: the buffer as it was, alpha included
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at scale " +
+                 std::to_string(c.scale) + (c.grey ? ", grey" : ""));
+    std::vector<std::uint32_t> pixels = blocksNearTheCorner(c.width, c.height, c.grey);
+    const std::vector<std::uint32_t> expected =
+        c.passes == 0 ? pixels
+                      : wholeSweeps(pixels, c.width, c.height, c.passes * c.scale * c.scale);
+    crossBlurAtScale(pixels.data(), c.width, c.height, c.passes, c.scale);
+    EXPECT_EQ(pixels, expected);
+  }
+}
+
+// A white square of side 3k blurred at scale k spreads k times as far as one of side 3 at
+// scale 1 would under the same sweeps without flooring (3 passes of 2/3 pixel^2 along each
+// axis), and keeps its amount of white: the fraction bits stop the floors of 12 or 48
+// sweeps from eating into it. (At scale 1 the bytes' floors trim the far tails a little.)
+TEST(CrossBlurAtScale, SpreadGrowsWithTheScaleAndTheAmountStays) {
+  struct Moments {
+    double mass, spreadX, spreadY;  // white (in scale-1 pixels), variances added by the blur
+  };
+  auto blurredSquare = [](int scale) {
+    const int size = 40 * scale, side = 3 * scale, start = 18 * scale;
+    std::vector<std::uint32_t> pixels(size_t(size) * size, 0);
+    for (int y = start; y < start + side; ++y) {
+      for (int x = start; x < start + side; ++x) pixels[size_t(y) * size + x] = 0xFFFFFFFFu;
+    }
+    crossBlurAtScale(pixels.data(), size, size, 3, scale);
+    double mass = 0, sumX = 0, sumY = 0, sumXX = 0, sumYY = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const double v = red(pixels[size_t(y) * size + x]);
+        const double gx = (x + 0.5) / scale, gy = (y + 0.5) / scale;  // in scale-1 pixels
+        mass += v, sumX += v * gx, sumY += v * gy, sumXX += v * gx * gx, sumYY += v * gy * gy;
+      }
+    }
+    const double square = (side * side - 1.0) / (12.0 * scale * scale);  // before the blur
+    return Moments{mass / (scale * scale), sumXX / mass - (sumX / mass) * (sumX / mass) - square,
+                   sumYY / mass - (sumY / mass) * (sumY / mass) - square};
+  };
+  const Moments one = blurredSquare(1), two = blurredSquare(2), four = blurredSquare(4);
+  for (const Moments& larger : {two, four}) {
+    EXPECT_NEAR(larger.spreadX, 2.0, 0.2);
+    EXPECT_NEAR(larger.spreadY, 2.0, 0.2);
+    EXPECT_NEAR(larger.mass, 9 * 255, 0.01 * 9 * 255);
+    EXPECT_NEAR(larger.spreadX, one.spreadX, 0.5);
+  }
+  EXPECT_NEAR(two.spreadX, four.spreadX, 0.1);
 }
 
 TEST(ClampToByte, SaturatesAt255) {

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "embedded_assets.h"
 #include "gfx/text.h"
+#include "platform/embedded_assets.h"
 
 namespace {
 
@@ -232,5 +233,114 @@ TEST(EmbeddedFont, LettersAreWhiteAndOpaqueInsideTheirColumns) {
     }
     EXPECT_GT(whiteOpaque, 20);
   }
+  releaseFontImage();
+}
+
+// ---------------------------------------------------------------------------------------
+// The font at 2 and 4 times the size
+
+TEST(GlyphTable, ColumnsAndAdvancesScaleExactly) {
+  for (int scale : kFontScales) {
+    for (int n = 0; n < kGlyphCount; ++n) {
+      SCOPED_TRACE(testing::Message() << glyphCharacter(n) << " at scale " << scale);
+      const GlyphColumns one = glyphColumns(n), scaled = glyphColumns(n, scale);
+      EXPECT_EQ(scaled.first, scale * one.first);
+      EXPECT_EQ(scaled.last - scaled.first + 1, scale * (one.last - one.first + 1));
+      // Boxes (2k columns before, k after) stay inside the strip and apart.
+      EXPECT_LT(scaled.last + scale, kFontStripWidth * scale);
+      if (n > 0) EXPECT_GE(scaled.first - 2 * scale, glyphColumns(n - 1, scale).last + scale);
+    }
+  }
+  EXPECT_STREQ(fontStripName(1), "font_strip.bin");
+  EXPECT_STREQ(fontStripName(2), "font_strip_2x.bin");
+  EXPECT_STREQ(fontStripName(4), "font_strip_4x.bin");
+}
+
+// A blank strip at each scale: boxes show up as brightness 1 on a cleared target.
+TEST(ScaledFont, AdvancesAndBoxesAreScaleTimesThoseOfScaleOne) {
+  for (int scale : {2, 4}) {
+    SCOPED_TRACE(scale);
+    const int width = 240 * scale, height = 40 * scale;
+    std::vector<unsigned char> strip(size_t(kFontStripWidth) * kFontStripHeight * scale * scale);
+    decodeFontStripFrom(strip.data(), scale);
+    std::vector<std::uint32_t> target(size_t(width) * height);
+    for (const char* text : {"l", "a b", "loading?", " ", "!.", ""}) {
+      std::vector<std::uint32_t> one(kTargetWidth * kTargetHeight);
+      const std::vector<unsigned char> blank(kFontStripWidth * kFontStripHeight);
+      decodeFontStripFrom(blank.data());
+      const int advance = drawText(text, one.data(), kTargetWidth, kTargetHeight, 0, 0, true);
+      releaseFontImage();
+      EXPECT_EQ(drawText(text, target.data(), width, height, 0, 0, true, scale), scale * advance)
+          << '"' << text << '"';
+    }
+    // "l" at (5k, 2k): its box is columns 5k .. 16k - 1 (8k + 3k), rows 2k .. 38k - 1.
+    drawText("l", target.data(), width, height, 5 * scale, 2 * scale, true, scale);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < 20 * scale; ++x) {
+        const bool inBox = x >= 5 * scale && x < 16 * scale && y >= 2 * scale && y < 38 * scale;
+        ASSERT_EQ(bytesOf(target[size_t(y) * width + x])[0], inBox ? 1 : 0) << x << ", " << y;
+      }
+    }
+    releaseFontImage(scale);
+  }
+}
+
+// The embedded strips: the font image of scale k, its alpha averaged over k x k pixels, is
+// that of scale 1 but for the finer edges of the mask, and the soft part of the alpha (the
+// pixels neither clear nor nearly opaque) covers the same share of every glyph: the
+// softened outline keeps its softness relative to the glyph. Each scale's image lives
+// beside the others.
+TEST(EmbeddedFont, LargerStripsKeepTheSoftnessOfTheirAlpha) {
+  for (int scale : kFontScales) {
+    const unsigned size = unsigned(kFontStripWidth * kFontStripHeight * scale * scale);
+    if (findEmbeddedAsset(fontStripName(scale)).size != size) {
+      FAIL() << "asset " << fontStripName(scale) << " is not built in at its size";
+    }
+  }
+  const int width = 40, height = kFontStripHeight;
+  auto soft = [](int alpha) { return alpha >= 16 && alpha < 240; };
+  decodeFontStrip();
+  std::vector<std::uint32_t> one(width * height);
+  for (int scale : {2, 4}) {
+    decodeFontStrip(scale);
+    double difference = 0;  // mean over every glyph's box, levels of 255
+    for (int n = 0; n < kGlyphCount; ++n) {
+      SCOPED_TRACE(testing::Message() << glyphCharacter(n) << " at scale " << scale);
+      const char letter[] = {glyphCharacter(n), '\0'};
+      const int advance = drawText(letter, one.data(), width, height, 0, 0, true);
+      std::vector<std::uint32_t> large(size_t(width) * height * scale * scale);
+      ASSERT_EQ(drawText(letter, large.data(), width * scale, height * scale, 0, 0, true, scale),
+                scale * advance);
+      double alphaOne = 0, alphaLarge = 0, softOne = 0, softLarge = 0, boxDifference = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < advance + 3; ++x) {
+          double sum = 0;
+          for (int j = 0; j < scale; ++j) {
+            for (int i = 0; i < scale; ++i) {
+              const int a =
+                  bytesOf(large[size_t(y * scale + j) * width * scale + x * scale + i])[3];
+              sum += a;
+              softLarge += soft(a);
+            }
+          }
+          const int a = bytesOf(one[y * width + x])[3];
+          boxDifference += std::abs(sum / (scale * scale) - a);
+          alphaOne += a, alphaLarge += sum / (scale * scale), softOne += soft(a);
+        }
+      }
+      EXPECT_NEAR(softLarge / (scale * scale) / softOne, 1.0, 0.1);
+      EXPECT_NEAR(alphaLarge / alphaOne, 1.0, 0.1);  // "l": its scale-1 mask is a little wider
+      difference += boxDifference / ((advance + 3) * height) / kGlyphCount;
+    }
+    EXPECT_LT(difference, 6.0) << "scale " << scale;
+    releaseFontImage(scale);
+  }
+  // Scale 1 is untouched by the others coming and going.
+  std::vector<std::uint32_t> again(width * height);
+  drawText("a", one.data(), width, height, 0, 0, true);
+  releaseFontImage();
+  decodeFontStrip();
+  drawText("a", again.data(), width, height, 0, 0, true);
+  EXPECT_EQ(again, one);
   releaseFontImage();
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 TEST(EmbeddedAssets, UnknownNameFindsNothing) {
   EmbeddedAsset asset = findEmbeddedAsset("no-such-asset.bin");

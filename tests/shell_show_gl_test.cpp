@@ -4,7 +4,8 @@
 #include <SDL.h>
 
 #include "director/director.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/events.h"
 #include "shell/show.h"
 #include "support/headless_gl.h"
 

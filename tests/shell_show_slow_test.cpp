@@ -23,10 +23,13 @@
 #include <vector>
 
 #include "director/director.h"
+#include "director/frame_clock.h"
+#include "director/show_lifecycle.h"
 #include "director/timeline.h"
-#include "offline/frame_clock.h"
 #include "offline/png_file.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/events.h"
 #include "scenes/scenes.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"

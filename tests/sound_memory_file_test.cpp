@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "embedded_assets.h"
+#include "platform/embedded_assets.h"
 #include "sound/memory_file.h"
 #include "sound/soundtrack.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "embedded_assets.h"
+#include "platform/embedded_assets.h"
 #include "sound/memory_file.h"
 #include "sound/module_player.h"
 #include "sound/soundtrack.h"

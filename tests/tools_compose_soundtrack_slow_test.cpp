@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "../tools/compose_soundtrack/score.h"
-#include "embedded_assets.h"
+#include "director/timeline.h"
+#include "platform/embedded_assets.h"
 #include "sound/soundtrack.h"
 #include "support/sound_analysis.h"
 #include "support/soundtrack_rows.h"
@@ -101,7 +102,7 @@ char stepOf(const char* pattern, size_t localRow) {
 }
 
 bool nearACue(double ms, double distance) {
-  for (uint32_t cue : kCues)
+  for (uint32_t cue : pictureCues())
     if (std::fabs(ms - cue) < distance) return true;
   return false;
 }
@@ -373,7 +374,7 @@ TEST(ModuleSlowTest, TonalNotesDoNotAlias) {
 TEST(ModuleSlowTest, HitsLandOnTheCues) {
   const Render& mix = render("mix");
   double early = 0, late = 0;
-  for (uint32_t cue : kCues) {
+  for (uint32_t cue : pictureCues()) {
     std::vector<FluxPoint> flux = spectralFlux(mix.mono, cue - 60.0, cue + 60.0);
     auto strongest =
         std::max_element(flux.begin(), flux.end(),
@@ -404,7 +405,7 @@ TEST(ModuleSlowTest, HitsStandOverTheBeat) {
     if (beats.empty()) continue;
     std::sort(beats.begin(), beats.end());
     double beat = beats[beats.size() / 2];
-    for (uint32_t cue : kCues) {
+    for (uint32_t cue : pictureCues()) {
       if (cue < g.fromMs || cue >= g.toMs) continue;
       size_t h = rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; });
       double over = loudness(meter, rows[h].ms, rows[h].ms + 100) - beat;
@@ -428,7 +429,7 @@ TEST(ModuleSlowTest, TheLastActRises) {
     EXPECT_GE(now, previous + 0.5) << "quarter " << q + 1;
     previous = now;
   }
-  double finale = loudness(meter, 128100, 148200), stabs = loudness(meter, 148200, 150200);
+  double finale = loudness(meter, 128100, 148200), stabs = loudness(meter, 148200, kLastCutMs);
   std::printf(" LUFS; finale %.1f, stabs %.1f LUFS\n", finale, stabs);
   EXPECT_NEAR(stabs, finale, 1.0);
 }

@@ -1,5 +1,6 @@
-// The embedded module: its XM header, its length in two players, an accent at every cut and
-// flash of the picture, and an offline render that is repeatable, clean and shaped like the show.
+// The score's hits on the picture's cuts and flashes, and the embedded module: its XM header,
+// its length in two players, an accent at every cut and flash of the picture, and an offline
+// render that is repeatable, clean and shaped like the show.
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
 #include <xmp.h>
@@ -13,7 +14,8 @@
 #include <vector>
 
 #include "../tools/compose_soundtrack/score.h"
-#include "embedded_assets.h"
+#include "director/timeline.h"
+#include "platform/embedded_assets.h"
 #include "sound/soundtrack.h"
 #include "support/sound_analysis.h"
 #include "support/soundtrack_rows.h"
@@ -131,11 +133,21 @@ TEST_F(ModuleTest, LengthInLibopenmptAndLibxmp) {
   xmp_free_context(x);
 }
 
+// The score pins each hit to a moment of the picture: a scene cut or a flash, and its last
+// chord to the last cut.
+TEST(Score, EveryHitFallsOnACutOrAFlash) {
+  const std::vector<uint32_t>& cues = pictureCues();
+  for (const HitScore& hit : kHits)
+    EXPECT_TRUE(std::binary_search(cues.begin(), cues.end(), hit.ms))
+        << "the hit at " << hit.ms << " ms is neither a cut nor a flash";
+  EXPECT_EQ(kLastChordMs, kLastCutMs);
+}
+
 TEST_F(ModuleTest, EveryCutAndFlashHasAnAccent) {
   const std::vector<PlayedRow>& rows = playedRows();
   ASSERT_FALSE(rows.empty()) << "the song does not play through";
   EXPECT_NEAR(rows.back().ms / 1000, 154.0, 0.1);
-  for (uint32_t cue : kCues) {
+  for (uint32_t cue : pictureCues()) {
     size_t i = rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; });
     ASSERT_LT(i, rows.size());
     EXPECT_LE(std::fabs(rows[i].ms - cue), 25.0) << "no accent within 25 ms of " << cue << " ms";
@@ -178,8 +190,8 @@ TEST_F(ModuleTest, NoGrooveKickBesideAHit) {
   ASSERT_FALSE(rows.empty());
   auto accent = [](const PlayedRow& r) { return r.accent; };
   std::vector<bool> pinned(rows.size() + 1, false);
-  for (uint32_t cue : kCues) pinned[rowNear(rows, cue, accent)] = true;
-  for (uint32_t cue : kCues) {
+  for (uint32_t cue : pictureCues()) pinned[rowNear(rows, cue, accent)] = true;
+  for (uint32_t cue : pictureCues()) {
     size_t h = rowNear(rows, cue, accent);
     ASSERT_LT(h, rows.size());
     for (int d : {-2, -1, 1, 2}) {
@@ -197,8 +209,8 @@ TEST_F(ModuleTest, NothingStartsBesideAHit) {
   ASSERT_FALSE(rows.empty());
   auto accent = [](const PlayedRow& r) { return r.accent; };
   std::vector<bool> pinned(rows.size() + 1, false);
-  for (uint32_t cue : kCues) pinned[rowNear(rows, cue, accent)] = true;
-  for (uint32_t cue : kCues) {
+  for (uint32_t cue : pictureCues()) pinned[rowNear(rows, cue, accent)] = true;
+  for (uint32_t cue : pictureCues()) {
     size_t h = rowNear(rows, cue, accent);
     for (int d : {-2, -1, 1, 2}) {
       size_t r = h + d;
@@ -296,7 +308,7 @@ TEST_F(ModuleTest, EndsOnADominantToTonicCadence) {
     int pitchClasses[3];  // C = 0, sorted
   };
   const Stab stabs[] = {{148200, {0, 5, 9}}, {148600, {2, 7, 11}}, {149000, {4, 7, 11}},
-                        {149400, {0, 5, 9}}, {149800, {4, 8, 11}}, {150200, {0, 4, 9}}};
+                        {149400, {0, 5, 9}}, {149800, {4, 8, 11}}, {kLastCutMs, {0, 4, 9}}};
   for (const Stab& stab : stabs) {
     size_t at = rowNear(rows, stab.ms, [](const PlayedRow& r) { return r.padNotes[0] != 0; });
     ASSERT_LT(at, rows.size());
@@ -353,8 +365,8 @@ TEST_F(ModuleTest, RenderFollowsThePicture) {
       << "the break does not hold its breath";
   EXPECT_LT(level(s, 112400, 112950).rms, level(s, 110000, 111900).rms - 6)
       << "no hush in the dark";
-  EXPECT_GT(level(s, 150200, 150600).peak, -20.0) << "no last chord";
-  EXPECT_LT(level(s, 151800, 152050).rms, level(s, 150200, 150600).rms - 15)
+  EXPECT_GT(level(s, kLastCutMs, kLastCutMs + 400).peak, -20.0) << "no last chord";
+  EXPECT_LT(level(s, 151800, 152050).rms, level(s, kLastCutMs, kLastCutMs + 400).rms - 15)
       << "the last chord does not die away";
   EXPECT_GE(level(s, 151800, 152050).rms, -45.0) << "the last chord is gone before the stop";
   EXPECT_LT(level(s, 152050, 152070).peak, level(s, 151950, 152050).peak)

@@ -84,6 +84,7 @@ double hueOf(double r, double g, double b) {
 constexpr const char* kAssetNames[] = {
     "blue_tiles.bin",    "pink_frame.bin",     "star.bin",         "disc.bin",
     "octagon_tiles.bin", "rounded_square.bin", "star_outline.bin", "font_strip.bin",
+    "font_strip_2x.bin", "font_strip_4x.bin",
 };
 
 TEST(ArtAssets, ToolRewritesTheCommittedAssetsByteForByte) {
@@ -589,6 +590,82 @@ TEST(ArtAssets, FontGlyphsKeepANearlyOpaqueCoreUnderTheBlurredMask) {
       }
     }
     EXPECT_GE(core, 4);
+  }
+}
+
+// The strips at 2 and 4 times the size: the same skeletons sampled k x k times as finely.
+// Each glyph's mask stays inside its scaled columns and rows 3k .. 33k - 1 and reaches to
+// within one scale-1 column of both ends (at scale 1 the half-pixel rule widens a few masks
+// to the very ends); its mask covers k^2 times the pixels of scale 1, give or take the
+// finer edges; the bytes are encoded as at scale 1, with white bodies ringed by a dark
+// outline at most 2k pixels wide.
+TEST(ArtAssets, LargerFontStripsAreTheSameGlyphsScaled) {
+  const std::vector<uint8_t> one = readAsset("font_strip.bin");
+  ASSERT_EQ(one.size(), size_t(kStripWidth) * kStripHeight) << "missing asset font_strip.bin";
+  for (int scale : {2, 4}) {
+    const char* name = fontStripName(scale);
+    SCOPED_TRACE(name);
+    if (!haveAsset(name)) FAIL() << "missing asset " << name;
+    const std::vector<uint8_t> strip = readAsset(name);
+    const int width = kStripWidth * scale, height = kStripHeight * scale;
+    ASSERT_EQ(strip.size(), size_t(width) * height);
+    auto byteAt = [&](int x, int y) -> int {
+      if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+      return strip[size_t(y) * width + x];
+    };
+    std::vector<int> owner(width, -1);  // glyph index of each column, -1 between glyphs
+    for (int n = 0; n < kGlyphCount; ++n) {
+      for (int x = glyphColumns(n, scale).first; x <= glyphColumns(n, scale).last; ++x) {
+        owner[x] = n;
+      }
+    }
+    std::vector<int> firstInk(kGlyphCount, width), lastInk(kGlyphCount, -1);
+    std::vector<int> masked(kGlyphCount), white(kGlyphCount), dark(kGlyphCount);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int b = byteAt(x, y);
+        if (b == 0) continue;
+        ASSERT_TRUE(b & 0x80) << "grey outside the mask at " << x << "," << y;
+        const int n = owner[x];
+        ASSERT_GE(n, 0) << "mask between glyphs at column " << x;
+        ASSERT_TRUE(y >= 3 * scale && y < 33 * scale) << "mask outside the rows at " << y;
+        firstInk[n] = std::min(firstInk[n], x);
+        lastInk[n] = std::max(lastInk[n], x);
+        ++masked[n];
+        white[n] += (b & 0x7F) == 127;
+        if ((b & 0x7F) > 0) {
+          for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            ASSERT_TRUE(byteAt(x + dx, y + dy) & 0x80)
+                << "lit pixel at the edge " << x << "," << y;
+          }
+          continue;
+        }
+        ++dark[n];
+        bool litNearby = false;
+        for (int dy = -2 * scale; dy <= 2 * scale; ++dy) {
+          for (int dx = -2 * scale; dx <= 2 * scale; ++dx)
+            litNearby = litNearby || (byteAt(x + dx, y + dy) & 0x7F) > 0;
+        }
+        ASSERT_TRUE(litNearby) << "outline wider than 2k pixels at " << x << "," << y;
+      }
+    }
+    for (int n = 0; n < kGlyphCount; ++n) {
+      SCOPED_TRACE(std::string(1, glyphCharacter(n)));
+      const GlyphColumns glyph = glyphColumns(n, scale);
+      EXPECT_GE(firstInk[n], glyph.first);
+      EXPECT_LT(firstInk[n], glyph.first + scale);
+      EXPECT_LE(lastInk[n], glyph.last);
+      EXPECT_GT(lastInk[n], glyph.last - scale);
+      int maskedOne = 0;
+      for (int y = 0; y < kStripHeight; ++y) {
+        for (int x = glyphColumns(n).first; x <= glyphColumns(n).last; ++x) {
+          maskedOne += (one[size_t(y) * kStripWidth + x] & 0x80) != 0;
+        }
+      }
+      EXPECT_NEAR(double(masked[n]) / (scale * scale), maskedOne, 0.12 * maskedOne);
+      EXPECT_GE(white[n], 8 * scale * scale);
+      EXPECT_GE(dark[n], 12 * scale * scale);
+    }
   }
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "embedded_assets.h"
 #include "gfx/pixels.h"
 #include "offline/png_file.h"
+#include "platform/embedded_assets.h"
 
 #include <unistd.h>
 

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "director/director.h"
-#include "offline/frame_clock.h"
+#include "director/frame_clock.h"
+#include "director/show_lifecycle.h"
 #include "offline/png_file.h"
-#include "platform/platform.h"
-#include "shell/show.h"
+#include "platform/clock.h"
+#include "platform/display.h"
 #include "sound/soundtrack.h"
 
 namespace {

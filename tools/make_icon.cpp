@@ -17,8 +17,6 @@
 // enlarged for the 128 and 256 icons by smooth sampling with its edge steepened by the same
 // factor, so the corners stay as crisp as at 64. The output depends on nothing but the embedded assets and this
 // file: running it twice gives the same bytes.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -29,8 +27,9 @@
 #include <utility>
 #include <vector>
 
-#include "embedded_assets.h"
 #include "gfx/pixels.h"
+#include "offline/png_file.h"
+#include "platform/embedded_assets.h"
 
 namespace {
 
@@ -136,20 +135,11 @@ std::vector<uint8_t> drawIcon(const Picture& star, const Picture& mask, int size
   return rgba;
 }
 
-// The bytes of a PNG file of the icon `size` pixels across; empty on failure.
-std::vector<uint8_t> encodeRgbaPng(int size, const std::vector<uint8_t>& rgba) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(size);
-  image.height = png_uint_32(size);
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t bytes = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &bytes, 0, rgba.data(), 0, nullptr)) return {};
-  std::vector<uint8_t> png(bytes);
-  if (!png_image_write_to_memory(&image, png.data(), &bytes, 0, rgba.data(), 0, nullptr))
-    return {};
-  png.resize(bytes);
+// The bytes of a PNG file of the icon `size` pixels across, RGBA, first row at the top;
+// empty on failure.
+std::vector<uint8_t> encodeIcon(int size, const std::vector<uint8_t>& rgba) {
+  std::vector<uint8_t> png;
+  encodePng(size, size, rgba.data(), png, PngRows::kTopFirst, PngAlpha::kKeep);
   return png;
 }
 
@@ -204,7 +194,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, std::vector<uint8_t>>> images;
     bool encoded = true;
     for (int size : kIconSizes) {
-      images.emplace_back(size, encodeRgbaPng(size, drawIcon(star, mask, size)));
+      images.emplace_back(size, encodeIcon(size, drawIcon(star, mask, size)));
       encoded = encoded && !images.back().second.empty();
     }
     if (!encoded || !writeBytes(argv[2], iconFile(images))) {
@@ -220,7 +210,8 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = (folder / "quartzmoth.png").string();
-    if (error || !writeBytes(path, encodeRgbaPng(size, drawIcon(star, mask, size)))) {
+    if (error || !writePngFile(path, size, size, drawIcon(star, mask, size).data(),
+                               PngRows::kTopFirst, PngAlpha::kKeep)) {
       std::fprintf(stderr, "make_icon: cannot write %s\n", path.c_str());
       return 1;
     }

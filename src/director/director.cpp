@@ -7,7 +7,7 @@
 #include <span>
 
 #include "director/tint.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "sound/soundtrack.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Textures from the embedded images, and the HSV colour shift.
 #include "gfx/image_texture.h"
 
-#include "embedded_assets.h"
 #include "gfx/colour.h"
+#include "platform/embedded_assets.h"
 
 unsigned int createImageTexture(const char* assetName, int side, bool hasPalette,
                                 ImageRecolour recolour) {

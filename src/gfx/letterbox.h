@@ -8,11 +8,13 @@
 //   useLetterboxViewport()  sets the viewport to the letterbox: the standing viewport, which
 //                           every step that draws elsewhere sets back before it returns.
 #pragma once
+#include "platform/display.h"
 
-constexpr int kLetterboxX = 0;
-constexpr int kLetterboxY = 94;
-constexpr int kLetterboxWidth = 800;
+// The band spans the picture's width, centred in its height.
 constexpr int kLetterboxHeight = 412;
+constexpr int kLetterboxX = 0;
+constexpr int kLetterboxY = (kShowHeight - kLetterboxHeight) / 2;
+constexpr int kLetterboxWidth = kShowWidth;
 constexpr double kLetterboxAspect = double(kLetterboxWidth) / kLetterboxHeight;
 
 void useLetterboxViewport();

@@ -4,7 +4,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <vector>
 
 // A pixel word is built as A << 24 | B << 16 | G << 8 | R so that its bytes lie R, G, B, A
 // in memory, the order GL_RGBA with GL_UNSIGNED_BYTE reads.
@@ -16,6 +19,49 @@ constexpr int kPaletteBytes = 768;  // 256 entries of R, G, B
 
 std::uint32_t packPixel(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
   return a << 24 | b << 16 | g << 8 | r;
+}
+
+constexpr int kFractionBits = 8;  // below the byte in crossBlurAtScale: a floor costs 1/256
+
+// The sweeps of crossBlur on one channel of width x height values, each the integer mean of
+// itself and its four neighbours (left and upper ones already rewritten), the border kept.
+// Values beyond the last nonzero column and row stay 0 as long as every input of theirs is
+// 0, so each sweep stops a row where the rest of it is sure to stay 0, and stops the rows
+// where the rest are: the result is that of whole sweeps, in the time of the part with ink.
+void sweepChannel(std::uint32_t* values, int width, int height, int sweeps) {
+  int lastColumn = 0, lastRow = 0;  // no value beyond them is nonzero, border included
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (values[y * width + x] != 0) {
+        lastColumn = std::max(lastColumn, x);
+        lastRow = std::max(lastRow, y);
+      }
+    }
+  }
+  for (int sweep = 0; sweep < sweeps; ++sweep) {
+    int aboveEnd = 0;  // last nonzero column of the row above in this sweep
+    int newLastColumn = lastColumn, newLastRow = lastRow;
+    for (int y = 1; y < height - 1; ++y) {
+      if (y > lastRow + 1 && aboveEnd == 0) break;
+      const int inputsEnd = std::max(lastColumn + 1, aboveEnd);  // nonzero inputs up to here
+      int rowEnd = 0;
+      std::uint32_t left = values[y * width];
+      for (int x = 1; x < width - 1; ++x) {
+        if (x > inputsEnd && left == 0) break;
+        std::uint32_t* centre = values + y * width + x;
+        left = (centre[0] + left + centre[1] + centre[-width] + centre[width]) / 5;
+        *centre = left;
+        rowEnd = left != 0 ? x : rowEnd;
+      }
+      aboveEnd = rowEnd;
+      if (rowEnd != 0) {
+        newLastColumn = std::max(newLastColumn, rowEnd);
+        newLastRow = std::max(newLastRow, y);
+      }
+    }
+    lastColumn = newLastColumn;
+    lastRow = newLastRow;
+  }
 }
 
 }  // namespace
@@ -83,6 +129,39 @@ void crossBlur(PixelBuffer pixels, int width, int height) {
       }
       *centre = blurred;  // alpha 0
     }
+  }
+}
+
+void crossBlurAtScale(PixelBuffer pixels, int width, int height, int passes, int scale) {
+  if (scale == 1) {
+    for (int pass = 0; pass < passes; ++pass) crossBlur(pixels, width, height);
+    return;
+  }
+  if (width <= 2 || height <= 2 || passes == 0) return;
+  const std::size_t count = std::size_t(width) * height;
+  bool grey = true;  // R = G = B everywhere: one channel's sweeps serve all three
+  for (std::size_t i = 0; i < count && grey; ++i) {
+    grey = (pixels[i] & 0xFFu) == (pixels[i] >> 8 & 0xFFu) &&
+           (pixels[i] & 0xFFu) == (pixels[i] >> 16 & 0xFFu);
+  }
+  std::vector<std::uint32_t> channel(count);
+  for (int shift = 0; shift < (grey ? 8 : 24); shift += 8) {
+    for (std::size_t i = 0; i < count; ++i) {
+      channel[i] = (pixels[i] >> shift & 0xFFu) << kFractionBits;
+    }
+    sweepChannel(channel.data(), width, height, passes * scale * scale);
+    for (int y = 1; y < height - 1; ++y) {
+      for (int x = 1; x < width - 1; ++x) {
+        const int i = y * width + x;
+        const std::uint32_t byte = (channel[i] + (1u << (kFractionBits - 1))) >> kFractionBits;
+        pixels[i] = grey ? (byte << 16 | byte << 8 | byte)
+                         : (pixels[i] & ~(0xFFu << shift)) | byte << shift;
+      }
+    }
+  }
+  // Alpha 0 inside the border, as crossBlur leaves it.
+  for (int y = 1; y < height - 1; ++y) {
+    for (int x = 1; x < width - 1; ++x) pixels[y * width + x] &= 0x00FFFFFFu;
   }
 }
 

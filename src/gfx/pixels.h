@@ -24,6 +24,22 @@
 //                                               neighbours (left and upper ones already
 //                                               rewritten), A becomes 0; the border is
 //                                               untouched; buffers under 3 x 3 are unchanged.
+//   crossBlurAtScale(pixels, w, h, passes, k)
+//                                               the softness of passes crossBlur passes,
+//                                               for a picture drawn k (1, 2 or 4) times as
+//                                               large: at k = 1 exactly passes crossBlur
+//                                               calls; otherwise passes * k^2 sweeps of the
+//                                               same in-place mean over R, G and B, each
+//                                               channel carried with 8 more fraction bits
+//                                               (so that flooring in every sweep does not
+//                                               darken it) and rounded to a byte at the end;
+//                                               A becomes 0 and the border is untouched, as
+//                                               with crossBlur. One sweep spreads a picture
+//                                               by a variance of 2/3 pixel^2 along each axis
+//                                               and keeps its mean in place, and sweeps add
+//                                               their variances: k^2 times the sweeps give k
+//                                               times the radius, the same softness relative
+//                                               to what is drawn.
 //   clampToByte(v)                              v, or 255 when v is 256 or more.
 #pragma once
 #include <cstdint>
@@ -35,4 +51,5 @@ unsigned int createMipmappedTexture(const std::uint32_t* pixels, int width, int 
 unsigned int makeQuadrantTexture(int size, std::uint32_t colour1, std::uint32_t colour2,
                                  std::uint32_t colour3, std::uint32_t colour4);
 void crossBlur(PixelBuffer pixels, int width, int height);
+void crossBlurAtScale(PixelBuffer pixels, int width, int height, int passes, int scale);
 int clampToByte(int value);

@@ -1,11 +1,13 @@
 // Bitmap text: the font image decoded from the strip, and glyphs added into pixel buffers.
 #include "gfx/text.h"
 
-#include "embedded_assets.h"
+#include <iterator>
+
+#include "platform/embedded_assets.h"
 
 namespace {
 
-// Strip columns of each glyph, inclusive; row k is glyph index k.
+// Strip columns of each glyph at scale 1, inclusive; row k is glyph index k.
 const GlyphColumns glyphTable[kGlyphCount] = {
     {3, 20},     // a
     {26, 43},    // b
@@ -38,39 +40,54 @@ const GlyphColumns glyphTable[kGlyphCount] = {
     {584, 600},  // ?
 };
 
-constexpr int kBoxMarginBefore = 2;  // box columns before a glyph's first column
-constexpr int kBoxMarginAfter = 1;   // box columns after its last column
-constexpr int kMaskBlurPasses = 3;   // softness of the alpha edge
+constexpr int kBoxMarginBefore = 2;  // box columns before a glyph's first column, at scale 1
+constexpr int kBoxMarginAfter = 1;   // box columns after its last column, at scale 1
+constexpr int kMaskBlurPasses = 3;   // softness of the alpha edge at scale 1
 
-PixelBuffer fontImage = nullptr;  // kFontStripWidth x kFontStripHeight, between decode and release
+// Per scale, in the order of kFontScales: the embedded strip's name.
+const char* const stripNames[] = {"font_strip.bin", "font_strip_2x.bin", "font_strip_4x.bin"};
+
+// The font image of each scale (kFontStripWidth k x kFontStripHeight k pixels), in the order
+// of kFontScales, between its decode and its release; nullptr otherwise.
+struct Fonts {
+  PixelBuffer images[std::size(kFontScales)];
+};
+Fonts fonts = {};
+
+// Where a scale's image and name sit in the tables above.
+int scaleSlot(int scale) { return scale == 4 ? 2 : scale - 1; }
 
 }  // namespace
 
-void decodeFontStrip() { decodeFontStripFrom(findEmbeddedAsset("font_strip.bin").bytes); }
+void decodeFontStrip(int scale) {
+  decodeFontStripFrom(findEmbeddedAsset(fontStripName(scale)).bytes, scale);
+}
 
-void decodeFontStripFrom(const unsigned char* strip) {
-  const int count = kFontStripWidth * kFontStripHeight;
-  fontImage = new std::uint32_t[count];
+void decodeFontStripFrom(const unsigned char* strip, int scale) {
+  const int width = kFontStripWidth * scale, height = kFontStripHeight * scale;
+  const int count = width * height;
+  PixelBuffer image = new std::uint32_t[count];
   PixelBuffer mask = new std::uint32_t[count];
   for (int i = 0; i < count; ++i) {
     const std::uint32_t brightness = (strip[i] & 0x7Fu) * 2 + 1;
     const std::uint32_t covered = (strip[i] & 0x80u) ? 255 : 0;
-    fontImage[i] = brightness << 16 | brightness << 8 | brightness;
+    image[i] = brightness << 16 | brightness << 8 | brightness;
     mask[i] = covered << 16 | covered << 8 | covered;
   }
-  for (int pass = 0; pass < kMaskBlurPasses; ++pass) {
-    crossBlur(mask, kFontStripWidth, kFontStripHeight);
-  }
+  crossBlurAtScale(mask, width, height, kMaskBlurPasses, scale);
   for (int i = 0; i < count; ++i) {
-    fontImage[i] |= (mask[i] & 0xFFu) << 24;
+    image[i] |= (mask[i] & 0xFFu) << 24;
   }
   delete[] mask;
+  fonts.images[scaleSlot(scale)] = image;
 }
 
-void releaseFontImage() {
-  delete[] fontImage;
-  fontImage = nullptr;
+void releaseFontImage(int scale) {
+  delete[] fonts.images[scaleSlot(scale)];
+  fonts.images[scaleSlot(scale)] = nullptr;
 }
+
+const char* fontStripName(int scale) { return stripNames[scaleSlot(scale)]; }
 
 int glyphIndex(char c) {
   switch (c) {
@@ -83,15 +100,20 @@ int glyphIndex(char c) {
 
 char glyphCharacter(int index) { return "abcdefghijklmnopqrstuvwxyz.!?"[index]; }
 
-GlyphColumns glyphColumns(int index) { return glyphTable[index]; }
+GlyphColumns glyphColumns(int index, int scale) {
+  return GlyphColumns{glyphTable[index].first * scale, glyphTable[index].last * scale + scale - 1};
+}
 
-int drawGlyph(char c, PixelBuffer target, int width, int /*height*/, int x, int y) {
+int drawGlyph(char c, PixelBuffer target, int width, int /*height*/, int x, int y, int scale) {
   const int index = glyphIndex(c);
   if (index < 0) return 0;
-  const GlyphColumns glyph = glyphTable[index];
-  const int boxWidth = glyph.last - glyph.first + 1 + kBoxMarginBefore + kBoxMarginAfter;
-  for (int r = 0; r < kFontStripHeight; ++r) {
-    const std::uint32_t* from = fontImage + r * kFontStripWidth + glyph.first - kBoxMarginBefore;
+  const GlyphColumns glyph = glyphColumns(index, scale);
+  const int before = kBoxMarginBefore * scale, after = kBoxMarginAfter * scale;
+  const int boxWidth = glyph.last - glyph.first + 1 + before + after;
+  const int stripWidth = kFontStripWidth * scale;
+  const PixelBuffer fontImage = fonts.images[scaleSlot(scale)];
+  for (int r = 0; r < kFontStripHeight * scale; ++r) {
+    const std::uint32_t* from = fontImage + r * stripWidth + glyph.first - before;
     std::uint32_t* to = target + (y + r) * width + x;
     for (int k = 0; k < boxWidth; ++k) {
       std::uint32_t sum = 0;
@@ -106,16 +128,16 @@ int drawGlyph(char c, PixelBuffer target, int width, int /*height*/, int x, int 
 }
 
 int drawText(const char* text, PixelBuffer target, int width, int height, int x, int y,
-             bool clear) {
+             bool clear, int scale) {
   if (clear) {
     for (int i = 0; i < width * height; ++i) target[i] = 0;
   }
   int pen = 0;
   for (const char* c = text; *c; ++c) {
     if (*c == ' ') {
-      pen += kSpaceAdvance;
+      pen += kSpaceAdvance * scale;
     } else {
-      pen += drawGlyph(*c, target, width, height, x + pen, y);
+      pen += drawGlyph(*c, target, width, height, x + pen, y, scale);
     }
   }
   return pen;

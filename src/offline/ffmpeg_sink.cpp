@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "offline/console.h"
 #include "offline/modes.h"
 #include "offline/output_file.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"

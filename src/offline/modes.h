@@ -1,7 +1,7 @@
 // The offline modes, each in a file of its own. Trace, shot and record run on the offline
 // show runOffline has opened (virtual clock at 0, the show started); the soundtrack needs no
-// show. Each returns the program's exit code: 0, 1 after reporting why (console.h), or
-// stoppedExitCode() after a stop signal; whatever a failed or stopped run was writing is
+// show. Each returns the program's exit code: 0, 1 after reporting why (platform/console.h),
+// or stoppedExitCode() after a stop signal; whatever a failed or stopped run was writing is
 // taken away again.
 //
 //   runTrace(options)       one line of the director's state per frame on stdout, up to the
@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/options.h"
+#include "offline/offline_options.h"
 
-int runTrace(const Options& options);
-int runShot(const Options& options);
-int runRecord(const Options& options);
-int runSoundtrack(const Options& options);
+int runTrace(const OfflineOptions& options);
+int runShot(const OfflineOptions& options);
+int runRecord(const OfflineOptions& options);
+int runSoundtrack(const OfflineOptions& options);
 bool renderShowSoundtrack(int fps, std::vector<unsigned char>& wav, std::string& error);

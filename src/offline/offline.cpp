@@ -2,35 +2,36 @@
 
 #include <string>
 
-#include "offline/console.h"
+#include "director/show_lifecycle.h"
 #include "offline/ffmpeg_sink.h"
 #include "offline/modes.h"
 #include "offline/output_file.h"
 #include "offline/png_folder_sink.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/display.h"
 #include "platform/files.h"
-#include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"
-#include "shell/show.h"
 #include "sound/soundtrack.h"
 
 namespace {
 
-bool recordsVideo(const Options& options) {
-  return options.mode == RunMode::Record && options.recordFormat != RecordFormat::Frames;
+bool recordsVideo(const OfflineOptions& options) {
+  return options.mode == OfflineMode::Record && options.recordFormat != RecordFormat::Frames;
 }
 
 // Refuses, before any work, a target the run could never write.
-bool checkTarget(const Options& options, std::string& error) {
+bool checkTarget(const OfflineOptions& options, std::string& error) {
   std::string reason;
   switch (options.mode) {
-    case RunMode::Trace:
+    case OfflineMode::Trace:
       if (!checkStandardOutput(reason)) {
         error = "cannot write the trace to standard output: " + reason;
         return false;
       }
       return true;
-    case RunMode::Record:
+    case OfflineMode::Record:
       return recordsVideo(options) ? checkVideoTarget(options.path, error)
                                    : checkFrameFolder(options.path, error);
     default: return checkOutputTarget(options.path, error);
@@ -54,18 +55,18 @@ bool openOfflineShow() {
   return true;
 }
 
-int runMode(const Options& options) {
+int runMode(const OfflineOptions& options) {
   switch (options.mode) {
-    case RunMode::Trace: return runTrace(options);
-    case RunMode::Shot: return runShot(options);
-    case RunMode::Record: return runRecord(options);
+    case OfflineMode::Trace: return runTrace(options);
+    case OfflineMode::Shot: return runShot(options);
+    case OfflineMode::Record: return runRecord(options);
     default: return 0;
   }
 }
 
 }  // namespace
 
-int runOffline(const Options& options) {
+int runOffline(const OfflineOptions& options) {
   catchStopSignals();
   treatFileSizeLimitAsWriteError();
   std::string error;
@@ -74,7 +75,7 @@ int runOffline(const Options& options) {
     return 1;
   }
   if (recordsVideo(options)) ignoreBrokenPipes();
-  if (options.mode == RunMode::Soundtrack) {
+  if (options.mode == OfflineMode::Soundtrack) {
     useOfflineSoundOutput(true);
     return runSoundtrack(options);
   }

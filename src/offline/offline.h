@@ -11,6 +11,6 @@
 //                         (hidden window, no sound device, virtual clock at 0) and runs the
 //                         mode (modes.h).
 #pragma once
-#include "shell/options.h"
+#include "offline/offline_options.h"
 
-int runOffline(const Options& options);
+int runOffline(const OfflineOptions& options);

@@ -6,8 +6,8 @@
 #include "offline/modes.h"
 #include "offline/output_file.h"
 #include "offline/png_file.h"
+#include "platform/display.h"
 #include "platform/files.h"
-#include "platform/platform.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "director/director.h"
-#include "offline/console.h"
+#include "director/frame_clock.h"
 #include "offline/ffmpeg_sink.h"
-#include "offline/frame_clock.h"
 #include "offline/frame_writer.h"
 #include "offline/modes.h"
 #include "offline/png_folder_sink.h"
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/display.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -36,7 +36,7 @@ int abandonRecording(FrameSink& sink, const std::string& error) {
 
 }  // namespace
 
-int runRecord(const Options& options) {
+int runRecord(const OfflineOptions& options) {
   const std::unique_ptr<FrameSink> sink = makeSink(options.recordFormat);
   std::string error;
   if (!sink->begin(options.path, options.fps, error) || stopSignal() != 0)

@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
-#include "offline/console.h"
+#include "director/seek.h"
 #include "offline/modes.h"
 #include "offline/output_file.h"
 #include "offline/png_file.h"
-#include "offline/seek.h"
-#include "platform/platform.h"
+#include "platform/console.h"
+#include "platform/display.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -15,7 +15,7 @@ bool stopSignalled() { return stopSignal() != 0; }
 
 }  // namespace
 
-int runShot(const Options& options) {
+int runShot(const OfflineOptions& options) {
   const SeekWatch watch = {stopSignalled, showSeekProgress};
   if (!seekShow(options.shotMs, options.fps, watch) || stopSignal() != 0)
     return stoppedExitCode();

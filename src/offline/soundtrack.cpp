@@ -1,10 +1,10 @@
 #include <cstdint>
 
 #include "director/director.h"
-#include "offline/console.h"
-#include "offline/frame_clock.h"
+#include "director/frame_clock.h"
 #include "offline/modes.h"
 #include "offline/output_file.h"
+#include "platform/console.h"
 #include "platform/stop_signals.h"
 #include "sound/soundtrack.h"
 #include "sound/wav_file.h"
@@ -21,7 +21,7 @@ bool renderShowSoundtrack(int fps, std::vector<unsigned char>& wav, std::string&
   return true;
 }
 
-int runSoundtrack(const Options& options) {
+int runSoundtrack(const OfflineOptions& options) {
   std::vector<unsigned char> wav;
   std::string error;
   if (!renderShowSoundtrack(options.fps, wav, error)) {

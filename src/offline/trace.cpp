@@ -4,10 +4,10 @@
 #include <string>
 
 #include "director/director.h"
+#include "director/seek.h"
 #include "director/tint.h"
-#include "offline/console.h"
 #include "offline/modes.h"
-#include "offline/seek.h"
+#include "platform/console.h"
 #include "platform/stop_signals.h"
 #include "sound/soundtrack.h"
 
@@ -30,7 +30,7 @@ bool printTraceLine(uint64_t frame) {
 }  // namespace
 
 // The trace reads only the director's state: no frame needs drawing.
-int runTrace(const Options& options) {
+int runTrace(const OfflineOptions& options) {
   bool written = true;
   for (uint64_t frame = 0; !showFinished() && written && stopSignal() == 0; ++frame) {
     skipOfflineFrame(frame, options.fps);

@@ -7,12 +7,13 @@
 #include "gfx/letterbox.h"
 #include "gfx/text.h"
 #include "overlays/overlays.h"
-#include "platform/platform.h"
+#include "platform/display.h"
 
 namespace {
 
 constexpr int kWideWidth = 512, kWideHeight = 256;   // most captions
 constexpr int kLongWidth = 1024, kLongHeight = 128;  // the two greetings lines
+constexpr int kCaptionPictureHeight = 600;  // the picture height the layouts are drawn for
 
 // Slot by slot: buffer size, the first line (drawn over a cleared buffer), the optional
 // second line, and the blur passes. Every text uses only a..z, ".", "!", "?" and space.
@@ -89,29 +90,42 @@ void deleteTexture(unsigned int texture) {
 
 const CaptionLayout& captionLayout(int slot) { return captionLayouts[slot]; }
 
-void drawCaptionPixels(int slot, PixelBuffer buffer) {
-  const CaptionLayout& layout = captionLayouts[slot];
-  drawText(layout.first.text, buffer, layout.width, layout.height, layout.first.x, layout.first.y,
-           true);
-  if (layout.second.text != nullptr) {
-    drawText(layout.second.text, buffer, layout.width, layout.height, layout.second.x,
-             layout.second.y, false);
-  }
-  for (int pass = 0; pass < layout.blurPasses; ++pass) {
-    crossBlur(buffer, layout.width, layout.height);
-  }
+int captionFontScale(int pictureHeight) {
+  // The power of two nearest the picture's scale in ratio: 2 from sqrt(2) times the layouts'
+  // height (849 pixels), 4 from 2 sqrt(2) times (1698), compared squared in whole numbers.
+  // A tie would take the larger scale, but no whole number of pixels lies on one.
+  const long long squared = static_cast<long long>(pictureHeight) * pictureHeight;
+  const long long base = static_cast<long long>(kCaptionPictureHeight) * kCaptionPictureHeight;
+  if (squared >= 8 * base) return 4;
+  if (squared >= 2 * base) return 2;
+  return 1;
 }
 
-void buildCaptionTextures() {
+void drawCaptionPixels(int slot, PixelBuffer buffer, int fontScale) {
+  const CaptionLayout& layout = captionLayouts[slot];
+  const int width = layout.width * fontScale, height = layout.height * fontScale;
+  drawText(layout.first.text, buffer, width, height, layout.first.x * fontScale,
+           layout.first.y * fontScale, true, fontScale);
+  if (layout.second.text != nullptr) {
+    drawText(layout.second.text, buffer, width, height, layout.second.x * fontScale,
+             layout.second.y * fontScale, false, fontScale);
+  }
+  crossBlurAtScale(buffer, width, height, layout.blurPasses, fontScale);
+}
+
+void buildCaptionTextures(int fontScale) {
+  if (fontScale != 1) decodeFontStrip(fontScale);
   // 512 x 256 and 1024 x 128 hold the same number of pixels: one buffer serves every slot.
-  PixelBuffer buffer = new std::uint32_t[kWideWidth * kWideHeight];
+  PixelBuffer buffer = new std::uint32_t[kWideWidth * kWideHeight * fontScale * fontScale];
   for (int slot = 0; slot < kCaptionSlotCount; ++slot) {
-    drawCaptionPixels(slot, buffer);
+    drawCaptionPixels(slot, buffer, fontScale);
     const CaptionLayout& layout = captionLayouts[slot];
-    slots[slot].texture = createMipmappedTexture(buffer, layout.width, layout.height);
+    slots[slot].texture =
+        createMipmappedTexture(buffer, layout.width * fontScale, layout.height * fontScale);
   }
   for (CaptionSlot& slot : slots) slot.alive = true;
   delete[] buffer;
+  if (fontScale != 1) releaseFontImage(fontScale);
 }
 
 void drawCaptionQuad(unsigned int texture, bool blend, float alpha, float scaleX, float scaleY,

@@ -5,9 +5,14 @@
 // by buildCaptionTextures and deleted one group at a time as the overlay routines take over.
 //
 //   captionLayout(slot)            what is written into slot's buffer: size, one or two lines
-//                                  of text, blur passes.
-//   drawCaptionPixels(slot, buf)   writes slot's caption into buf (at least 512 x 256 pixels)
-//                                  with the bitmap font, as the texture gets it.
+//                                  of text, blur passes (at font scale 1).
+//   drawCaptionPixels(slot, buf, k)
+//                                  writes slot's caption into buf (at least 512k x 256k
+//                                  pixels) with the bitmap font of scale k (1, 2 or 4; its
+//                                  font image must exist), as the texture gets it: the
+//                                  layout's buffer size and pen positions times k, its blur
+//                                  reaching k times as far (crossBlurAtScale). The same
+//                                  caption with k x k texels for each one of scale 1.
 //   drawCaptionQuad(tex, blend, alpha, sx, sy, x, y)
 //                                  draws the whole texture over the screen rectangle (x, y) ..
 //                                  (x + sx, y + sy), in screen units where (0, 0) is the top
@@ -53,7 +58,7 @@ struct CaptionLayout {
 };
 
 const CaptionLayout& captionLayout(int slot);
-void drawCaptionPixels(int slot, PixelBuffer buffer);
+void drawCaptionPixels(int slot, PixelBuffer buffer, int fontScale = 1);
 
 void drawCaptionQuad(unsigned int texture, bool blend, float alpha, float scaleX, float scaleY,
                      float x, float y);

@@ -1,8 +1,16 @@
 // Captions over the picture: the loading caption, the break and end words, and the overlay
 // routines that slide captions over the running scenes.
 //
-//   buildCaptionTextures()   writes every caption with the bitmap font and makes its texture;
-//                            once at start-up, after the font image exists.
+//   captionFontScale(h)      the font scale (1, 2 or 4) whose caption textures suit a 4:3
+//                            picture h pixels high: the power of two nearest h / 600 in
+//                            ratio (2 from 849 pixels, 4 from 1698), 1 at 600 and below.
+//   buildCaptionTextures(k)  writes every caption with the bitmap font of scale k (default
+//                            1) and makes its texture, k x k texels for each one of scale
+//                            1, so that captions on a large picture are as sharp as the
+//                            geometry; once at start-up, after the font image of scale 1
+//                            exists. A larger scale decodes its own font image and frees it
+//                            again. A show on a picture h pixels high calls
+//                            buildCaptionTextures(captionFontScale(h)).
 //   showLoadingCaption()     clears the screen and draws the loading caption (the caller
 //                            presents the frame).
 //   showBreakCaption()       the break word over a cleared screen; every frame of its window.
@@ -18,7 +26,8 @@
 
 using OverlayRoutine = void (*)(uint32_t demoMs);
 
-void buildCaptionTextures();
+int captionFontScale(int pictureHeight);
+void buildCaptionTextures(int fontScale = 1);
 void showLoadingCaption();
 void showBreakCaption();
 void showEndCaption();

@@ -2,6 +2,6 @@
 // system heap (low-fragmentation for small blocks, big blocks mapped one by one) that offers
 // no setting like glibc's thresholds, and large pages need a privilege that ordinary users
 // lack, so there is nothing to prepare.
-#include "platform/platform.h"
+#include "platform/heap.h"
 
 void prepareStartupHeap() {}

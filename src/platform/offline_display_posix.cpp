@@ -1,4 +1,4 @@
 // Offline runs on Linux draw with SDL's offscreen driver: EGL on Mesa, no display needed.
-#include "platform/platform.h"
+#include "platform/display.h"
 
 const char* offlineVideoDriver() { return "offscreen"; }

@@ -32,8 +32,7 @@ struct CarvedCubeState {
 
 CarvedCubeState carvedCube;
 
-constexpr int kGlowSize = 128;   // side of the glow texture and its back-buffer square, pixels
-constexpr int kImageSide = 256;  // the blue tiles image, pixels
+constexpr int kImageSide = 256;                        // the blue tiles image, pixels
 constexpr double kDegrees = std::numbers::pi / 180.0;  // radians per degree
 
 constexpr float kDentRadius = 0.35f;   // radius of the two carving spheres
@@ -120,11 +119,9 @@ void drawDome(double t) {
 // The cube alone in the lower-left square, with the full view's projection, grabbed and
 // blurred into the glow texture.
 void renderGlowSource() {
-  glViewport(0, 0, kGlowSize, kGlowSize);
+  glViewport(0, 0, kCarvedCubeGlowSize, kCarvedCubeGlowSize);
   drawCube();
-  glBindTexture(GL_TEXTURE_2D, carvedCube.glowTexture);
-  copyBackBufferToTexture(0, 0, kGlowSize, kGlowSize);
-  feedbackBlurTexture(kGlowSize, carvedCube.glowTexture, 0.34f, 4, 1);
+  grabCarvedCubeGlow();
 }
 
 void renderMainPicture(double t) {
@@ -135,23 +132,6 @@ void renderMainPicture(double t) {
   useLetterboxViewport();
   drawCube();
   drawDome(t);
-}
-
-// Stretched over the letterbox, the square glow lines up with the cube, since both views
-// share the projection; added unscaled with the white that the blur leaves as colour.
-void addGlow() {
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glBlendFunc(GL_ONE, GL_ONE);
-  glEnable(GL_BLEND);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glBindTexture(GL_TEXTURE_2D, carvedCube.glowTexture);
-  drawUnitQuad();
-  glDisable(GL_BLEND);
 }
 
 // Later scenes draw without highlights: they rely on the front specular being black.
@@ -203,8 +183,31 @@ void carveCube(double t, const Mesh& reference, Mesh& onceDented, Mesh& twiceDen
   computeMeshNormals(twiceDented);
 }
 
+void grabCarvedCubeGlow() {
+  glBindTexture(GL_TEXTURE_2D, carvedCube.glowTexture);
+  copyBackBufferToTexture(0, 0, kCarvedCubeGlowSize, kCarvedCubeGlowSize);
+  feedbackBlurTexture(kCarvedCubeGlowSize, carvedCube.glowTexture, 0.34f, 4, 1);
+}
+
+// Stretched over the letterbox, the square glow lines up with the cube, since both views
+// share the projection; added unscaled with the white that the blur leaves as colour.
+void addCarvedCubeGlow() {
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glEnable(GL_BLEND);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glBindTexture(GL_TEXTURE_2D, carvedCube.glowTexture);
+  drawUnitQuad();
+  glDisable(GL_BLEND);
+}
+
 void setupCarvedCube() {
-  carvedCube.glowTexture = createCornerTexture(kGlowSize);
+  carvedCube.glowTexture = createCornerTexture(kCarvedCubeGlowSize);
   carvedCube.tileTexture =
       createImageTexture("blue_tiles.bin", kImageSide, true, shiftTileColours);
   carvedCube.stripeTexture = makeQuadrantTexture(32, 0x999999, 0x999999, 0xAAAAAA, 0xAAAAAA);
@@ -226,7 +229,7 @@ void renderCarvedCube(std::uint32_t localMs) {
   placeCameraAndLight(t);
   renderGlowSource();
   renderMainPicture(t);
-  addGlow();
+  addCarvedCubeGlow();
   glPopAttrib();
   restoreStandingState();
 }

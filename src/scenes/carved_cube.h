@@ -1,7 +1,16 @@
-// Carved cube: its steps, and the mesh work that carves the cube.
+// Carved cube: its steps, the mesh work that carves the cube, and its glow pass.
 //
 //   setupCarvedCube(), renderCarvedCube(localMs), releaseCarvedCube()
 //       the scene's three steps (scenes.h).
+//   grabCarvedCubeGlow()
+//       the glow's first half, in the caller's viewport (0, 0, kCarvedCubeGlowSize,
+//       kCarvedCubeGlowSize) where the cube has just been drawn: that square of the back
+//       buffer copied into the scene's glow texture and blurred there four times
+//       (feedbackBlurTexture, passes.h, grey 0.34, shift 1). Needs the scene set up.
+//   addCarvedCubeGlow()
+//       the glow's second half: culling, depth test and lighting off, both matrices
+//       identity, the glow texture stretched over the current viewport and added
+//       (blend ONE, ONE); blending is off afterwards.
 //   dentMesh(cx, cy, cz, radius, reference, source, target)
 //       for every vertex: a source position inside the sphere (on its surface counts as
 //       inside) is pushed out to the surface, then each coordinate limited to at most the
@@ -15,9 +24,14 @@
 
 #include "gfx/mesh.h"
 
+constexpr int kCarvedCubeGlowSize = 128;  // side of the glow texture and its square, pixels
+
 void setupCarvedCube();
 void renderCarvedCube(uint32_t localMs);
 void releaseCarvedCube();
+
+void grabCarvedCubeGlow();
+void addCarvedCubeGlow();
 
 void dentMesh(float cx, float cy, float cz, float radius, const Mesh& reference,
               const Mesh& source, Mesh& target);

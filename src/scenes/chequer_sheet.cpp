@@ -17,9 +17,9 @@
 
 #include <cmath>
 
-#include "embedded_assets.h"
 #include "gfx/letterbox.h"
 #include "gfx/text.h"
+#include "platform/embedded_assets.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "director/director.h"
-#include "platform/platform.h"
-#include "shell/show.h"
+#include "platform/clock.h"
+#include "platform/events.h"
 #include "sound/soundtrack.h"
 
 namespace {
@@ -51,19 +51,19 @@ uint32_t seekTarget(const SeekKey& seek) {
 
 }  // namespace
 
-bool obeyLiveKey(int fps) {
+LiveAction obeyLiveKey() {
   const uint32_t key = lastKeyCode();
   if (key == kKeySpace) {
     setLastKeyCode(0);
     togglePause();
-    return true;
+    return LiveAction{};
   }
   for (const SeekKey& seek : seekKeys) {
     if (key != seek.key) continue;
     setLastKeyCode(0);
-    return restartShowAt(seekTarget(seek), fps, controls.paused);
+    return LiveAction{true, seekTarget(seek)};
   }
-  return true;
+  return LiveAction{};
 }
 
 bool livePaused() { return controls.paused; }

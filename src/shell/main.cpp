@@ -4,10 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "director/show_lifecycle.h"
 #include "offline/offline.h"
 #include "platform/deadline.h"
+#include "platform/display.h"
+#include "platform/events.h"
+#include "platform/heap.h"
 #include "platform/message_line.h"
-#include "platform/platform.h"
 #include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
 #include "shell/options.h"
@@ -23,6 +26,24 @@ bool printToStdout(const char* text) {
   if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return true;
   std::fprintf(stderr, "quartzmoth: cannot write to standard output: %s\n", std::strerror(errno));
   return false;
+}
+
+// The offline run the options ask for; the mode is one of the offline ones.
+OfflineOptions offlineOptionsOf(const Options& options) {
+  OfflineOptions offline;
+  switch (options.mode) {
+    case RunMode::Record: offline.mode = OfflineMode::Record; break;
+    case RunMode::Shot: offline.mode = OfflineMode::Shot; break;
+    case RunMode::Soundtrack: offline.mode = OfflineMode::Soundtrack; break;
+    default: offline.mode = OfflineMode::Trace; break;
+  }
+  offline.fps = options.fps;
+  offline.path = options.path;
+  offline.recordFormat = options.recordFormat;
+  offline.shotMs = options.shotMs;
+  offline.hasUntil = options.hasUntil;
+  offline.untilMs = options.untilMs;
+  return offline;
 }
 
 }  // namespace
@@ -42,7 +63,7 @@ int main(int argc, char** argv) {
   // Start-up: a heap ready for what the show builds, then (live) the window and its GL
   // context, then everything the show draws and plays.
   prepareStartupHeap();
-  if (options.mode != RunMode::Live) return runOffline(options);
+  if (options.mode != RunMode::Live) return runOffline(offlineOptionsOf(options));
 
   // A stop signal ends the show as closing its window does, and the run with its code.
   catchStopSignals();

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "director/frame_clock.h"
 #include "director/timeline.h"
-#include "offline/frame_clock.h"
 #include "platform/files.h"
 
 namespace {
@@ -157,31 +157,82 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
   return true;
 }
 
+std::span<const OptionRow> optionRows() {
+  // In --help order. The --from row's range ends at kShowEndAfterMs (a test checks it).
+  static const OptionRow rows[] = {
+      {"(no option)", "play the show fullscreen; Escape ends it"},
+      {"--window", "play it in a resizable window"},
+      {"--no-vsync", "swap without waiting for the display"},
+      {"--from MS [--fps N]",
+       "start live play at demo time MS (0 to 158000): the show is brought to MS as a run at "
+       "N frames a second leaves it, the window hidden, then goes on live"},
+      {"--loop",
+       "play the show again and again until Escape, each time afresh; with --from, the first "
+       "time from MS"},
+      {"--record FILE [--fps N]",
+       "render the whole show offline: .mp4 (H.264 + AAC), .mkv (FFV1 + FLAC), or a folder "
+       "ending in / for numbered PNG frames and soundtrack.wav"},
+      {"--shot MS FILE.png [--fps N]", "the frame on screen at demo time MS"},
+      {"--trace [--fps N] [--until MS]", "one line per frame of the director's state"},
+      {"--soundtrack FILE.wav", "the soundtrack as the show plays it"},
+      {"--help, --version", ""},
+  };
+  return rows;
+}
+
+std::span<const KeyRow> keyRows() {
+  static const KeyRow rows[] = {
+      {"Escape", "ends the show"},
+      {"Alt+Enter, F11", "switches between fullscreen and a window"},
+      {"Left, Right", "seek 5 seconds back or on"},
+      {"Page Down, Page Up", "seek 30 seconds back or on"},
+      {"Home", "goes back to the start"},
+      {"Space", "pauses and resumes picture and music"},
+  };
+  return rows;
+}
+
+namespace {
+
+constexpr size_t kHelpTextColumn = 30;  // where the text of a row starts, characters
+constexpr size_t kHelpWidth = 80;       // longest line of --help, characters
+
+// "  usage" then text from kHelpTextColumn (or two spaces after a longer usage), wrapped
+// between words so that no line passes kHelpWidth.
+void appendHelpRow(std::string& out, const std::string& usage, const std::string& text) {
+  std::string line = "  " + usage;
+  line += line.size() + 2 <= kHelpTextColumn ? std::string(kHelpTextColumn - line.size(), ' ')
+                                             : std::string(2, ' ');
+  const size_t textStart = line.size();
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (line.size() > textStart && line.size() + 1 + word.size() > kHelpWidth) {
+      out += line + "\n";
+      line = std::string(kHelpTextColumn, ' ');
+    }
+    if (line.size() > kHelpTextColumn && line.back() != ' ') line += ' ';
+    line += word;
+    at = end + 1;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  out += line + "\n";
+}
+
+}  // namespace
+
 const char* usageText() {
-  static const std::string text =
-      "usage: quartzmoth [option]\n"
-      "  (no option)                 play the show fullscreen; Escape ends it\n"
-      "  --window                    play it in a resizable window\n"
-      "  --no-vsync                  swap without waiting for the display\n"
-      "  --from MS [--fps N]         start live play at demo time MS (0 to " +
-      std::to_string(kShowEndAfterMs) +  // the show's end is the last moment to start from
-      "): the\n"
-      "                              show is brought to MS as a run at N frames a second\n"
-      "                              leaves it, the window hidden, then goes on live\n"
-      "  --loop                      play the show again and again until Escape, each\n"
-      "                              time afresh; with --from, the first time from MS\n"
-      "  --record FILE [--fps N]     render the whole show offline: .mp4 (H.264 + AAC),\n"
-      "                              .mkv (FFV1 + FLAC), or a folder ending in / for\n"
-      "                              numbered PNG frames and soundtrack.wav\n"
-      "  --shot MS FILE.png [--fps N]  the frame on screen at demo time MS\n"
-      "  --trace [--fps N] [--until MS]  one line per frame of the director's state\n"
-      "  --soundtrack FILE.wav       the soundtrack as the show plays it\n"
-      "  --help, --version\n"
-      "Offline modes (--record, --shot, --trace, --soundtrack) use no display and no\n"
-      "sound card; N defaults to 60 frames a second.\n"
-      "Keys while the show plays: Escape ends it; Alt+Enter or F11 switches fullscreen\n"
-      "and window; Left and Right seek 5 s back and on, Page Down and Page Up 30 s;\n"
-      "Home goes back to the start; Space pauses and resumes picture and music. Other\n"
-      "keys are ignored.\n";
+  static const std::string text = [] {
+    std::string out = "usage: quartzmoth [option]\n";
+    for (const OptionRow& row : optionRows()) appendHelpRow(out, row.usage, row.text);
+    out += "Offline modes (--record, --shot, --trace, --soundtrack) use no display and no\n"
+           "sound card; N defaults to 60 frames a second.\n"
+           "Keys while the show plays:\n";
+    for (const KeyRow& row : keyRows()) appendHelpRow(out, row.keys, row.text);
+    out += "Every other key is ignored.\n";
+    return out;
+  }();
   return text.c_str();
 }

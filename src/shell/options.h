@@ -7,16 +7,22 @@
 //                                             the show's last frame at the frame rate, and
 //                                             --window, --no-vsync, --from or --loop with
 //                                             anything but live play.
-//   usageText()                               the --help text.
+//   usageText()                               the --help text, made from the two tables
+//                                             below: each option row with its text
+//                                             wrapped to 80 columns, then the keys.
+//   optionRows(), keyRows()                   the tables of options and of keys: the one
+//                                             text of each that --help prints and that
+//                                             README.md, the manual page and the Windows
+//                                             README.txt must each contain (a test holds
+//                                             them to it). A new option is one more row.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
-enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
+#include "offline/offline.h"
 
-// What --record writes, chosen by the path: a folder ending in '/', or the file's extension
-// in any case.
-enum class RecordFormat { Frames, Mp4, Mkv };
+enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
 
 struct Options {
   RunMode mode = RunMode::Live;
@@ -33,5 +39,19 @@ struct Options {
   uint32_t untilMs = 0;  // --trace stops after the first frame past this
 };
 
+// One entry of --help.
+struct OptionRow {
+  const char* usage;  // as typed, the option first: "--from MS [--fps N]"; "(no option)"
+  const char* text;   // what it does, one sentence without a final stop; "" for nothing more
+};
+
+// Keys while the show plays.
+struct KeyRow {
+  const char* keys;  // one key, or several alike separated by ", ": "Left, Right"
+  const char* text;  // what they do, one sentence without a final stop
+};
+
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 const char* usageText();
+std::span<const OptionRow> optionRows();
+std::span<const KeyRow> keyRows();

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 // Bytes that stand in for the module while a test has set them.
 static EmbeddedAsset sourceOverride = {nullptr, 0};

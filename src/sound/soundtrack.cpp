@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/platform.h"
+#include "platform/display.h"
 #include "sound/memory_file.h"
 #include "sound/module_player.h"
 

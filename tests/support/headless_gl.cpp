@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "director/show_lifecycle.h"
 #include "offline/png_file.h"
-#include "platform/platform.h"
-#include "shell/show.h"
+#include "platform/display.h"
 
 void openHeadlessGL() {
   static bool open = false;

@@ -2,10 +2,10 @@
 
 #include <GL/gl.h>
 
-#include "embedded_assets.h"
-#include "platform/platform.h"
+#include "director/show_lifecycle.h"
+#include "platform/display.h"
+#include "platform/embedded_assets.h"
 #include "scenes/scenes.h"
-#include "shell/show.h"
 #include "support/headless_gl.h"
 
 namespace {

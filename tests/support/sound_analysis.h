@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-#include "embedded_assets.h"
+#include "platform/embedded_assets.h"
 
 constexpr int kAnalysisRate = 44100;
 

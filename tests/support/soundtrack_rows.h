@@ -5,7 +5,10 @@
 //                       starts in the block after which libopenmpt first reports it, the clock
 //                       the show hears (whole samples per tick). Read once; empty when the
 //                       song does not load or play through.
-//   kCues               the times of the picture's cuts and flashes (ms), each wanting a hit.
+//   pictureCues()       the times of the picture's cuts and flashes (ms), each wanting a hit,
+//                       read from the timeline in time order: every start of a scene row after
+//                       0 up to the last cut, and every tint that flashes (a positive rate),
+//                       each time once.
 //   rowNear(rows, ms, test)  the index of the row nearest to a time among those that pass a
 //                       test; rows.size() when none does.
 #pragma once
@@ -31,13 +34,8 @@ struct PlayedRow {
   std::vector<Struck> struck;  // every note that starts on it
 };
 
-inline constexpr uint32_t kCues[] = {14000,  21000,  21350,  21700,  22050,  28400,
-                                     28700,  29000,  29450,  30290,  37300,  37400,
-                                     37500,  37600,  45000,  59800,  82080,  93100,
-                                     95000,  95500,  95950,  96700,  113000, 128100,
-                                     148200, 148600, 149000, 149400, 149800, 150200};
-
 const std::vector<PlayedRow>& playedRows();
+const std::vector<uint32_t>& pictureCues();
 
 template <class Test>
 size_t rowNear(const std::vector<PlayedRow>& rows, double ms, Test test) {

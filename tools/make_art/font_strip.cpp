@@ -96,6 +96,32 @@ Reach reach(const Skeleton& s, Point p) {
   return best;
 }
 
+// The dots and segments of s that may reach into the box from (x0, y0) to (x1, y1), each
+// as a stroke of its own: one whose box, widened by its mask radius and a margin for
+// rounding, misses the box leaves every point of it outside its mask, so reach over the
+// rest says the same inside the box. Sampling a pixel from these alone makes the strips at
+// 2 and 4 times the size quick to draw.
+Skeleton nearBox(const Skeleton& s, double x0, double y0, double x1, double y1) {
+  Skeleton near;
+  auto meets = [&](double left, double top, double right, double bottom, double out) {
+    return right + out >= x0 && left - out <= x1 && bottom + out >= y0 && top - out <= y1;
+  };
+  for (const auto& stroke : s.strokes) {
+    if (stroke.size() == 1) {
+      const Node d = stroke[0];
+      if (meets(d.x, d.y, d.x, d.y, d.weight.mask + 0.01)) near.strokes.push_back(stroke);
+    }
+    for (size_t k = 1; k < stroke.size(); ++k) {
+      const Node a = stroke[k - 1], b = stroke[k];
+      if (meets(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y),
+                std::max(a.weight.mask, b.weight.mask) + 0.01)) {
+        near.strokes.push_back({a, b});
+      }
+    }
+  }
+  return near;
+}
+
 // The strokes of one glyph of the given advance (width in pixels).
 Skeleton glyphSkeleton(char character, double width) {
   Skeleton s;
@@ -272,15 +298,19 @@ Skeleton glyphSkeleton(char character, double width) {
   return s;
 }
 
-// The mask bit and grey level of one pixel of a glyph (column k of the glyph, strip row),
-// or 0 where less than half the pixel lies inside the mask.
-uint8_t glyphByte(const Skeleton& skeleton, int k, int row) {
+// The mask bit and grey level of one pixel of a glyph drawn at scale k (column of the glyph
+// and strip row, both at scale k, so the pixel covers 1/k x 1/k of the skeleton's units), or
+// 0 where less than half the pixel lies inside the mask.
+uint8_t glyphByte(const Skeleton& skeleton, int k, int row, int scale) {
+  const Skeleton near = nearBox(skeleton, double(k) / scale, double(row) / scale,
+                                double(k + 1) / scale, double(row + 1) / scale);
+  if (near.strokes.empty()) return 0;
   const int samples = kSamples * kSamples;
   int inMask = 0, inBody = 0;
   for (int sy = 0; sy < kSamples; ++sy) {
     for (int sx = 0; sx < kSamples; ++sx) {
-      const Reach r =
-          reach(skeleton, Point{k + (sx + 0.5) / kSamples, row + (sy + 0.5) / kSamples});
+      const Reach r = reach(near, Point{(k + (sx + 0.5) / kSamples) / scale,
+                                        (row + (sy + 0.5) / kSamples) / scale});
       inMask += r.mask <= 0 ? 1 : 0;
       inBody += r.body <= 0 ? 1 : 0;
     }
@@ -292,26 +322,30 @@ uint8_t glyphByte(const Skeleton& skeleton, int k, int row) {
 
 }  // namespace
 
-bool drawFontStrip(std::vector<uint8_t>& strip, std::string& error) {
-  strip.assign(size_t(kFontStripWidth) * kFontStripHeight, 0);
+bool drawFontStrip(std::vector<uint8_t>& strip, std::string& error, int scale) {
+  const int width = kFontStripWidth * scale, height = kFontStripHeight * scale;
+  const int firstInkRow = kFirstInkRow * scale, lastInkRow = kLastInkRow * scale + scale - 1;
+  strip.assign(size_t(width) * height, 0);
   for (int n = 0; n < kGlyphCount; ++n) {
-    const GlyphColumns glyph = glyphColumns(n);
+    const GlyphColumns glyph = glyphColumns(n, scale);
     const int advance = glyph.last - glyph.first + 1;
-    const Skeleton skeleton = glyphSkeleton(glyphCharacter(n), advance);
-    // Every row, and the two columns either side that the neighbours' boxes reach into.
-    for (int row = 0; row < kFontStripHeight; ++row) {
-      for (int k = -2; k < advance + 2; ++k) {
-        const bool inside = row >= kFirstInkRow && row <= kLastInkRow && k >= 0 && k < advance;
-        if (!inside && glyphByte(skeleton, k, row) != 0) {
-          error = std::string("glyph '") + glyphCharacter(n) + "' reaches column " +
-                  std::to_string(k) + ", row " + std::to_string(row);
+    const Skeleton skeleton = glyphSkeleton(glyphCharacter(n), double(advance) / scale);
+    // Every row, and the two columns (at scale 1) either side that the neighbours' boxes
+    // reach into.
+    for (int row = 0; row < height; ++row) {
+      for (int k = -2 * scale; k < advance + 2 * scale; ++k) {
+        const bool inside = row >= firstInkRow && row <= lastInkRow && k >= 0 && k < advance;
+        if (!inside && glyphByte(skeleton, k, row, scale) != 0) {
+          error = std::string("glyph '") + glyphCharacter(n) + "' at scale " +
+                  std::to_string(scale) + " reaches column " + std::to_string(k) + ", row " +
+                  std::to_string(row);
           return false;
         }
       }
     }
-    for (int row = kFirstInkRow; row <= kLastInkRow; ++row) {
+    for (int row = firstInkRow; row <= lastInkRow; ++row) {
       for (int k = 0; k < advance; ++k) {
-        strip[size_t(row) * kFontStripWidth + glyph.first + k] = glyphByte(skeleton, k, row);
+        strip[size_t(row) * width + glyph.first + k] = glyphByte(skeleton, k, row, scale);
       }
     }
   }

@@ -6,9 +6,10 @@
 //   OUTDIR      receives blue_tiles.bin, pink_frame.bin, star.bin, disc.bin,
 //               octagon_tiles.bin (256 x 256 palette form: 768 palette bytes, then one
 //               index byte per pixel, first row first), rounded_square.bin (64 x 64 grey
-//               form: one byte per pixel), star_outline.bin (120 x 88 palette form) and
+//               form: one byte per pixel), star_outline.bin (120 x 88 palette form),
 //               font_strip.bin (604 x 36 bytes: bit 7 the glyph mask, bits 0-6 the grey g,
-//               brightness g * 2 + 1).
+//               brightness g * 2 + 1) and the same lettering drawn at 2 and 4 times the
+//               size, font_strip_2x.bin (1208 x 72) and font_strip_4x.bin (2416 x 144).
 //   PREVIEWDIR  receives one PNG per asset plus a caption specimen and a relief specimen.
 //
 // Everything is drawn from plain geometry (polygons, rounded boxes, circles, stroked
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "font_strip.h"
+#include "gfx/text.h"
 #include "images.h"
 #include "previews.h"
 #include "raster.h"
@@ -69,16 +71,26 @@ bool writeImages(const Destination& to) {
   return ok;
 }
 
-// The font strip, its preview, and the captions and relief written with it.
+// The font strip at every scale, the previews of the strips at scale 1 and 4, and the
+// captions and relief written with the strip at scale 1.
 bool writeFont(const Destination& to) {
-  std::vector<uint8_t> strip;
-  std::string error;
-  if (!drawFontStrip(strip, error)) return fail(error);
-  bool ok = writeAsset(to, "font_strip.bin", strip);
-  if (!to.previews.empty()) {
-    ok = writePreview(to, "font_strip.png", stripPreview(strip)) && ok;
-    ok = writePreview(to, "captions.png", captionPreview(strip)) && ok;
-    ok = writePreview(to, "relief.png", reliefPreview(strip)) && ok;
+  bool ok = true;
+  for (int scale : kFontScales) {
+    std::vector<uint8_t> strip;
+    std::string error;
+    if (!drawFontStrip(strip, error, scale)) {
+      ok = fail(error);
+      continue;
+    }
+    ok = writeAsset(to, fontStripName(scale), strip) && ok;
+    if (to.previews.empty()) continue;
+    if (scale == 1) {
+      ok = writePreview(to, "font_strip.png", stripPreview(strip, scale)) && ok;
+      ok = writePreview(to, "captions.png", captionPreview(strip)) && ok;
+      ok = writePreview(to, "relief.png", reliefPreview(strip)) && ok;
+    } else if (scale == 4) {
+      ok = writePreview(to, "font_strip_4x.png", stripPreview(strip, scale)) && ok;
+    }
   }
   return ok;
 }

@@ -66,13 +66,13 @@ Picture imagePreview(const Picture& picture) {
   return enlarge(picture, picture.width < 200 ? 4 : 2);
 }
 
-Picture stripPreview(const std::vector<uint8_t>& strip) {
-  Picture picture{kFontStripWidth, kFontStripHeight, {}};
+Picture stripPreview(const std::vector<uint8_t>& strip, int scale) {
+  Picture picture{kFontStripWidth * scale, kFontStripHeight * scale, {}};
   for (uint8_t b : strip) {
     const uint8_t level = uint8_t((b & 0x7F) * 2 + 1);
     picture.pixels.push_back((b & 0x80) ? Rgb{level, level, level} : Rgb{40, 70, 120});
   }
-  return enlarge(picture, 3);
+  return enlarge(picture, scale == 1 ? 3 : 1);
 }
 
 Picture captionPreview(const std::vector<uint8_t>& strip) {

@@ -2,8 +2,9 @@
 //
 //   imagePreview(picture)    the picture enlarged: 4 x 4 pixels a pixel when it is narrower
 //                            than 200 pixels, 2 x 2 otherwise.
-//   stripPreview(strip)      the font strip 3 x 3 enlarged: each masked byte as its
-//                            brightness (2g + 1), the rest slate blue.
+//   stripPreview(strip, k)   the font strip of scale k, 3 x 3 enlarged at scale 1 and as it
+//                            is at 2 and 4: each masked byte as its brightness (2g + 1), the
+//                            rest slate blue.
 //   captionPreview(strip)    every caption line that fits 420 pixels, then the whole font in
 //                            two lines, 30 rows apart, written the way the program writes them
 //                            (its font image, decoded from strip, and its drawText) over a
@@ -19,6 +20,6 @@
 #include "raster.h"
 
 Picture imagePreview(const Picture& picture);
-Picture stripPreview(const std::vector<uint8_t>& strip);
+Picture stripPreview(const std::vector<uint8_t>& strip, int scale);
 Picture captionPreview(const std::vector<uint8_t>& strip);
 Picture reliefPreview(const std::vector<uint8_t>& strip);

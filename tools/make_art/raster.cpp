@@ -1,10 +1,10 @@
 // Pictures: supersampled painting, the palette and grey forms, enlarging, and files.
 #include "raster.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <map>
+
+#include "offline/png_file.h"
 
 namespace {
 
@@ -91,10 +91,8 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 bool writePng(const std::string& path, const Picture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = picture.width;
-  image.height = picture.height;
-  image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path.c_str(), 0, picture.pixels.data(), 0, nullptr) != 0;
+  std::vector<uint8_t> rgba;
+  rgba.reserve(picture.pixels.size() * 4);
+  for (Rgb colour : picture.pixels) rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, 255});
+  return writePngFile(path, picture.width, picture.height, rgba.data(), PngRows::kTopFirst);
 }

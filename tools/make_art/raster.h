@@ -17,7 +17,8 @@
 //   enlarge(picture, factor)        every pixel repeated factor x factor times.
 //   writeBytes(path, bytes)         creates or overwrites the file; false on any failure.
 //   writePng(path, picture)         the picture as an 8-bit RGB PNG file, first row at the
-//                                   top; false on any failure.
+//                                   top, by the program's writer (offline/png_file.h);
+//                                   false on any failure.
 #pragma once
 #include <cstdint>
 #include <functional>

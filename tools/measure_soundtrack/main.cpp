@@ -38,7 +38,7 @@
 #include <vector>
 
 #include "../compose_soundtrack/score.h"
-#include "embedded_assets.h"
+#include "platform/embedded_assets.h"
 #include "sound/soundtrack.h"
 #include "support/sound_analysis.h"
 #include "support/soundtrack_rows.h"

@@ -1,9 +1,9 @@
-#include "offline/frame_clock.h"
+#include "director/frame_clock.h"
 
 #include <GL/gl.h>
 
 #include "director/director.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 uint32_t offlineFrameTime(uint64_t frame, int fps) {
   return static_cast<uint32_t>(frame * 1000 / static_cast<uint64_t>(fps));

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "embedded_assets.h"
 #include "gfx/letterbox.h"
 #include "gfx/passes.h"
+#include "platform/embedded_assets.h"
 #include "scenes/ball_column_room.h"
 #include "support/headless_gl.h"
 #include "support/inherited_state.h"

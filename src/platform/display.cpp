@@ -1,6 +1,6 @@
-// The platform layer on SDL2: window, GL context and the offscreen framebuffer that stands
-// for the show's back buffer; window events; error messages; the clock; the random numbers.
-#include "platform/platform.h"
+// The display on SDL2: window, GL context and the offscreen framebuffer that stands for the
+// show's back buffer; fullscreen switching; error messages.
+#include "platform/display.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -12,18 +12,11 @@
 
 #include "platform/deadline.h"
 #include "platform/standard_streams.h"
-#include "platform/stop_signals.h"
 
 namespace {
 
 // The window's title, also the title of every message box.
 constexpr const char* kShowTitle = " _52.quartzmoth";
-
-// Escape's SDL key code is the show's own code for it, so a key-down passes its code on as is.
-static_assert(SDLK_ESCAPE == kEscapeKey);
-// So are the player's keys.
-static_assert(kKeySpace == SDLK_SPACE && kKeyHome == SDLK_HOME && kKeyPageUp == SDLK_PAGEUP &&
-              kKeyPageDown == SDLK_PAGEDOWN && kKeyRight == SDLK_RIGHT && kKeyLeft == SDLK_LEFT);
 
 struct Display {
   SDL_Window* window = nullptr;
@@ -36,18 +29,9 @@ struct Display {
   bool vsync = true;
   bool messageBoxes = false;
   bool hadWindowLook = false;  // the window has had its border and 800 x 600 size once
-  uint32_t lastKeyCode = 0;    // key code of the last key-down, kEscapeKey for Escape
-};
-
-struct Clock {
-  bool isVirtual = false;
-  uint32_t virtualMs = 0;
-  uint32_t liveOffsetMs = 0;  // added to the system clock, wrapping
 };
 
 Display display;
-Clock clock;
-uint32_t randState = 1;  // the generator starts from seed 1 in every run
 
 // Framebuffer objects are not part of OpenGL 1.1: fetched from the driver at run time.
 PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
@@ -171,50 +155,6 @@ const SDL_EventType ignoredEvents[] = {
 
 void ignoreUnusedEvents() {
   for (SDL_EventType type : ignoredEvents) SDL_EventState(type, SDL_IGNORE);
-}
-
-// The events that count as the frame's one message.
-bool isShowMessage(const SDL_Event& event) {
-  return event.type == SDL_KEYDOWN || event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT;
-}
-
-// Quitting and closing the window, which count as Escape.
-bool closesTheShow(const SDL_Event& event) {
-  return event.type == SDL_QUIT ||
-         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
-}
-
-bool endsTheShow(const SDL_Event& event) {
-  return closesTheShow(event) ||
-         (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
-}
-
-// How many waiting messages escapeWaiting looks through.
-constexpr int kMessagesLookedAt = 256;
-
-// Alt+Enter and F11: the player's fullscreen switch, never the show's key presses.
-bool isFullscreenKey(const SDL_Keysym& key) {
-  if (key.sym == SDLK_F11) return true;
-  const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
-  return enter && (key.mod & KMOD_ALT) != 0;
-}
-
-bool isAltKey(const SDL_Keysym& key) { return key.sym == SDLK_LALT || key.sym == SDLK_RALT; }
-
-// Fullscreen on the desktop, or back to a window. A window that started fullscreen gets the
-// look of --window the first time it leaves: border, resizable, 800 x 600, centred.
-void toggleFullscreen() {
-  if ((SDL_GetWindowFlags(display.window) & SDL_WINDOW_FULLSCREEN) == 0) {
-    SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    return;
-  }
-  SDL_SetWindowFullscreen(display.window, 0);
-  if (display.hadWindowLook) return;
-  display.hadWindowLook = true;
-  SDL_SetWindowBordered(display.window, SDL_TRUE);
-  SDL_SetWindowResizable(display.window, SDL_TRUE);
-  SDL_SetWindowSize(display.window, kShowWidth, kShowHeight);
-  SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 // How long a live display has to open the window and its GL context.
@@ -367,6 +307,20 @@ void readShowFramebuffer(unsigned char* rgbaOut) {
   glReadPixels(0, 0, kShowWidth, kShowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgbaOut);
 }
 
+void toggleShowFullscreen() {
+  if ((SDL_GetWindowFlags(display.window) & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(display.window, 0);
+  if (display.hadWindowLook) return;
+  display.hadWindowLook = true;
+  SDL_SetWindowBordered(display.window, SDL_TRUE);
+  SDL_SetWindowResizable(display.window, SDL_TRUE);
+  SDL_SetWindowSize(display.window, kShowWidth, kShowHeight);
+  SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 void closeShowDisplay() {
   if (display.window == nullptr) return;
   SDL_ShowCursor(SDL_ENABLE);
@@ -374,75 +328,7 @@ void closeShowDisplay() {
   display.window = nullptr;
 }
 
-// Window events, the fullscreen keys and Alt are the player's business, not the show's
-// messages: any number of them in front of the frame's one message is taken in one call, the
-// fullscreen presses counted and switched once if their number is odd, so that a burst of
-// switches (each of which queues more window events) never holds Escape back for frames.
-void handleOneMessage() {
-  SDL_Event event;
-  int fullscreenPresses = 0;
-  bool handled = false;
-  while (!handled && SDL_PollEvent(&event)) {
-    if (!isShowMessage(event)) continue;
-    if (event.type == SDL_KEYDOWN && isFullscreenKey(event.key.keysym)) {
-      if (event.key.repeat == 0) ++fullscreenPresses;  // a held key switches once
-    } else if (event.type == SDL_KEYDOWN && isAltKey(event.key.keysym)) {
-      // Alt on its own is the first half of Alt+Enter, a system key rather than a key-down
-      // for the show.
-    } else if (event.type == SDL_KEYDOWN && event.key.repeat != 0) {
-      // A key held down counts once: its repeats are not the show's key-downs.
-    } else if (event.type == SDL_KEYDOWN) {
-      // Escape arrives as kEscapeKey; other keys keep their SDL key code, never kEscapeKey.
-      display.lastKeyCode = static_cast<uint32_t>(event.key.keysym.sym);
-      handled = true;
-    } else if (closesTheShow(event)) {
-      display.lastKeyCode = kEscapeKey;
-      handled = true;
-    }
-  }
-  if (fullscreenPresses % 2 == 1) toggleFullscreen();
-  if (stopSignal() != 0) display.lastKeyCode = 27;  // a stop signal ends the show as a close
-}
-
-bool escapeWaiting() {
-  SDL_PumpEvents();
-  SDL_Event waiting[kMessagesLookedAt];
-  const int count =
-      SDL_PeepEvents(waiting, kMessagesLookedAt, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-  for (int i = 0; i < count; ++i)
-    if (endsTheShow(waiting[i])) display.lastKeyCode = kEscapeKey;
-  if (stopSignal() != 0) display.lastKeyCode = kEscapeKey;
-  return display.lastKeyCode == kEscapeKey;
-}
-
-uint32_t lastKeyCode() { return display.lastKeyCode; }
-void setLastKeyCode(uint32_t code) { display.lastKeyCode = code; }
-
 void showErrorMessage(const char* text) {
   std::fprintf(stderr, "%s\n", text);
   showErrorBox(text);
 }
-
-uint32_t readClockMs() {
-  if (clock.isVirtual) return clock.virtualMs;
-  return static_cast<uint32_t>(SDL_GetTicks64()) + clock.liveOffsetMs;
-}
-
-void useVirtualClock(uint32_t ms) {
-  clock.isVirtual = true;
-  clock.virtualMs = ms;
-}
-
-void setVirtualClock(uint32_t ms) { clock.virtualMs = ms; }
-
-void continueLiveClock() {
-  clock.liveOffsetMs = clock.virtualMs - static_cast<uint32_t>(SDL_GetTicks64());
-  clock.isVirtual = false;
-}
-
-int platformRand() {
-  randState = randState * 214013u + 2531011u;
-  return static_cast<int>((randState >> 16) & 0x7FFF);
-}
-
-void seedPlatformRand(uint32_t seed) { randState = seed; }

@@ -1,6 +1,6 @@
-// What an offline run says on stderr: a progress line while it records or seeks, and one-line
-// errors.
-// It alone knows whether the progress line is open, so an error always starts a line of its own.
+// What the program says on stderr while it works, live or offline: a progress line while it
+// records or seeks, and one-line errors. It alone knows whether the progress line is open, so
+// an error always starts a line of its own.
 //
 //   showProgress(frame, total)  redraws the progress line: a 40-character bar, the percentage
 //                               and "frame N/TOTAL"; the line is ended once frame == total.

@@ -1,4 +1,4 @@
-#include "offline/console.h"
+#include "platform/console.h"
 
 #include <cstdio>
 

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
-#include "embedded_assets.h"
 #include "gfx/pixels.h"
 #include "gfx/text.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
+#include "platform/embedded_assets.h"
 #include "support/headless_gl.h"
 
 namespace {
@@ -274,6 +275,59 @@ TEST_F(CaptionFramesGL, CreditsAt75Seconds) {
   credits(75000);
   resetOverlayRoutines();
   expectFrameMatchesReference("overlay_credits", 8, 0.002);
+}
+
+// The whole 800 x 600 screen, R of each pixel, bottom row first.
+std::vector<unsigned char> readScreenReds() {
+  std::vector<unsigned char> rgba(800 * 600 * 4), reds(800 * 600);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (size_t i = 0; i < reds.size(); ++i) reds[i] = rgba[4 * i];
+  return reds;
+}
+
+// Built from the strip of scale 4, every caption texture has 4 x 4 texels for each one of
+// scale 1, and the fixed captions, shown on the 800 x 600 screen, are the same pictures (the
+// loading caption included, blurred as far relative to its letters).
+TEST_F(CaptionFramesGL, AtFontScaleFourTheSameCaptionsWithSixteenTimesTheTexels) {
+  std::vector<std::vector<unsigned char>> shown[2];  // per scale: loading, break, end
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      for (int slot = 0; slot < kCaptionSlotCount; ++slot) {
+        const unsigned int texture = captionSlot(slot).texture;
+        glDeleteTextures(1, &texture);
+      }
+      buildCaptionTextures(4);
+      for (int slot = 0; slot < kCaptionSlotCount; ++slot) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        EXPECT_TRUE(captionSlot(slot).alive);
+        glBindTexture(GL_TEXTURE_2D, captionSlot(slot).texture);
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        EXPECT_EQ(width, 4 * captionLayout(slot).width);
+        EXPECT_EQ(height, 4 * captionLayout(slot).height);
+      }
+    }
+    for (void (*show)() : {showLoadingCaption, showBreakCaption, showEndCaption}) {
+      show();
+      shown[pass].push_back(readScreenReds());
+    }
+  }
+  for (size_t n = 0; n < shown[0].size(); ++n) {
+    SCOPED_TRACE(testing::Message() << "fixed caption " << n);
+    double difference = 0;
+    int covered = 0, lit = 0;  // pixels either scale draws on, and those white at scale 1
+    for (size_t i = 0; i < shown[0][n].size(); ++i) {
+      if (shown[0][n][i] == 0 && shown[1][n][i] == 0) continue;
+      difference += std::abs(shown[0][n][i] - shown[1][n][i]);
+      ++covered;
+      lit += shown[0][n][i] > 128;
+    }
+    EXPECT_GT(lit, 1000);
+    // Minified from 16 times the texels, edges differ a little: 3 to 5 levels on average.
+    EXPECT_LT(difference / covered, 8.0);
+  }
 }
 
 }  // namespace

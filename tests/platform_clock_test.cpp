@@ -1,7 +1,7 @@
-// The platform layer's pieces that need no window: random numbers and the virtual clock.
+// The clock and the random numbers without a window: the generator's sequence, the virtual clock.
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "offline/frame_clock.h"
+#include "director/frame_clock.h"
 
 namespace {
 

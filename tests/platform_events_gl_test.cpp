@@ -1,12 +1,12 @@
-// The platform layer with its window and GL context: key codes, fullscreen switching, the live
-// clock going on from the virtual one, and a renewed GL context.
+// The show's messages in the headless window: key codes, Escape behind other input, and the
+// fullscreen keys.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
 #include <SDL.h>
 
-#include "platform/platform.h"
-#include "shell/show.h"
+#include <cstdint>
+
+#include "platform/events.h"
 #include "support/headless_gl.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST(PlatformMessages, EachKeyDownOverwritesTheCode) {
   setLastKeyCode(0);
   pushKeyDown(SDLK_ESCAPE);
   handleQueuedMessages();
-  EXPECT_EQ(lastKeyCode(), 27u);
+  EXPECT_EQ(lastKeyCode(), kEscapeKey);
   pushKeyDown(SDLK_a);  // any later key overwrites the Escape
   handleQueuedMessages();
   EXPECT_EQ(lastKeyCode(), static_cast<uint32_t>(SDLK_a));
@@ -34,7 +34,7 @@ TEST(PlatformMessages, EachKeyDownOverwritesTheCode) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   handleQueuedMessages();
-  EXPECT_EQ(lastKeyCode(), 27u);  // closing the window ends the show as Escape does
+  EXPECT_EQ(lastKeyCode(), kEscapeKey);  // closing the window ends the show as Escape does
   setLastKeyCode(0);
 }
 
@@ -75,13 +75,13 @@ TEST(PlatformMessages, EscapeWaitingTakesNoMessageAndHeldKeysCountOnce) {
     pushKeyDown(SDLK_HOME);
     SDL_PushEvent(way);
     EXPECT_TRUE(escapeWaiting());
-    EXPECT_EQ(lastKeyCode(), 27u);
+    EXPECT_EQ(lastKeyCode(), kEscapeKey);
     handleOneMessage();
     EXPECT_EQ(lastKeyCode(), kKeyHome) << "the Home before it still comes first";
     handleOneMessage();
-    EXPECT_EQ(lastKeyCode(), 27u);
+    EXPECT_EQ(lastKeyCode(), kEscapeKey);
   }
-  EXPECT_TRUE(escapeWaiting()) << "once 27, always waiting";
+  EXPECT_TRUE(escapeWaiting()) << "once Escape, always waiting";
   setLastKeyCode(0);
 }
 
@@ -106,7 +106,7 @@ TEST(PlatformMessages, EscapeIsTheNextMessageBehindInputTheShowDoesNotUse) {
     pushEvents(type, 1000);
     pushKeyDown(SDLK_ESCAPE);
     handleOneMessage();
-    EXPECT_EQ(lastKeyCode(), 27u);
+    EXPECT_EQ(lastKeyCode(), kEscapeKey);
   }
   setLastKeyCode(0);
 }
@@ -143,7 +143,7 @@ TEST(PlatformMessages, EscapeIsTheNextMessageBehindABurstOfFullscreenSwitches) {
     }
     pushKeyDown(SDLK_ESCAPE);
     handleOneMessage();
-    EXPECT_EQ(lastKeyCode(), 27u);
+    EXPECT_EQ(lastKeyCode(), kEscapeKey);
     EXPECT_EQ(isFullscreen(), presses % 2 == 1 ? !before : before);
   }
   setLastKeyCode(0);
@@ -188,59 +188,6 @@ TEST(PlatformMessages, AltEnterAndF11SwitchFullscreenWithoutTouchingTheKeyCode) 
   EXPECT_EQ(lastKeyCode(), static_cast<uint32_t>(SDLK_RETURN));
   EXPECT_FALSE(isFullscreen());
   setLastKeyCode(0);
-}
-
-TEST(LiveClock, ReadsOnFromTheVirtualClock) {
-  openHeadlessGL();
-  for (uint32_t virtualMs : {0u, 46050u, 0xFFFFFFF0u}) {
-    SCOPED_TRACE(virtualMs);
-    useVirtualClock(virtualMs);
-    const uint64_t before = SDL_GetTicks64();
-    continueLiveClock();
-    const uint64_t switched = SDL_GetTicks64();
-    SDL_Delay(40);
-    const uint64_t readFrom = SDL_GetTicks64();
-    const uint32_t elapsed = readClockMs() - virtualMs;  // wraps like demo time
-    const uint64_t readTo = SDL_GetTicks64();
-    EXPECT_GE(elapsed, readFrom - switched);
-    EXPECT_LE(elapsed, readTo - before);
-    EXPECT_GE(elapsed, 40u);
-  }
-  useVirtualClock(0);
-}
-
-TEST(RenewShowContext, GivesDefaultStateAndTheShowsFramebuffer) {
-  openHeadlessGL();
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_TEXTURE_2D);
-  glClearColor(1, 0, 0, 1);
-  const GLfloat specular[4] = {1.8f, 1.8f, 1.8f, 1.0f};
-  glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-  glViewport(0, 0, 10, 10);
-
-  ASSERT_TRUE(renewShowContext());
-  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
-  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-  EXPECT_FALSE(glIsTexture(texture));
-  GLfloat clear[4], material[4];
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-  EXPECT_EQ(clear[0], 0.0f);
-  glGetMaterialfv(GL_FRONT, GL_SPECULAR, material);
-  EXPECT_EQ(material[0], 0.0f);
-
-  // The show's 800 x 600 back buffer is bound for drawing and reading.
-  setupGLState();
-  glClearColor(0, 1, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  unsigned char corner[4];
-  readPixelRGBA(kShowWidth - 1, kShowHeight - 1, corner);
-  EXPECT_EQ(corner[0], 0);
-  EXPECT_EQ(corner[1], 255);
-  glClearColor(0, 0, 0, 0);
-  expectNoGLError();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 // matrices, colour and blending the frame's tint and captions leave for the next frame. So
 // the last frame of the latest run of each scene, in order, and the frame before the target
 // leave what drawing all of them leaves; the one exception is a scene's carried pixels.
-#include "offline/seek.h"
+#include "director/seek.h"
 
 #include <GL/gl.h>
 
@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "director/director.h"
+#include "director/frame_clock.h"
 #include "director/timeline.h"
 #include "gfx/passes.h"
-#include "offline/frame_clock.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "scenes/scenes.h"
 
 namespace {

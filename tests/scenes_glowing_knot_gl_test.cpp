@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "embedded_assets.h"
+#include "director/show_lifecycle.h"
+#include "platform/embedded_assets.h"
 #include "scenes/scenes.h"
-#include "shell/show.h"
 #include "support/headless_gl.h"
 
 namespace {

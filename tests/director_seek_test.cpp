@@ -1,8 +1,8 @@
 // Which frame a seek reaches: the last one at or before the moment, or the show's last frame.
 #include <gtest/gtest.h>
 
-#include "offline/frame_clock.h"
-#include "offline/seek.h"
+#include "director/frame_clock.h"
+#include "director/seek.h"
 
 namespace {
 

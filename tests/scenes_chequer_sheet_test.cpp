@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "embedded_assets.h"
 #include "gfx/mesh.h"
 #include "gfx/text.h"
+#include "platform/embedded_assets.h"
 #include "scenes/chequer_sheet.h"
 
 namespace {

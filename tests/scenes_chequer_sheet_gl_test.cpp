@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "embedded_assets.h"
+#include "director/show_lifecycle.h"
 #include "gfx/text.h"
+#include "platform/embedded_assets.h"
 #include "scenes/scenes.h"
-#include "shell/show.h"
 #include "support/headless_gl.h"
 
 namespace {

@@ -22,11 +22,13 @@
 #include <vector>
 
 #include "director/director.h"
+#include "director/frame_clock.h"
+#include "director/seek.h"
+#include "director/show_lifecycle.h"
 #include "director/tint.h"
-#include "offline/frame_clock.h"
-#include "offline/seek.h"
-#include "platform/platform.h"
-#include "shell/show.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/events.h"
 #include "sound/soundtrack.h"
 #include "support/headless_gl.h"
 

@@ -6,7 +6,7 @@
 # harm nothing. scripts/test runs it after the Linux tests (the libraries' first build takes a
 # quarter of an hour, too long for a ctest).
 #
-#   tests/platform_windows.sh build/quartzmoth
+#   tests/shell_main_windows.sh build/quartzmoth
 set -u
 linux_program="$(realpath "$1")"
 top="$(cd "$(dirname "$0")/.." && pwd)"

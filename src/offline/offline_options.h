@@ -1,0 +1,22 @@
+// What an offline run is asked to do: the plain record the command line fills (shell/main.cpp)
+// and runOffline (offline.h) and the modes (modes.h) read.
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum class OfflineMode { Record, Shot, Trace, Soundtrack };
+
+// What --record writes, chosen by the path: a folder ending in '/', or the file's extension
+// in any case.
+enum class RecordFormat { Frames, Mp4, Mkv };
+
+// What an offline run is asked to do, as the command line gave it.
+struct OfflineOptions {
+  OfflineMode mode = OfflineMode::Trace;
+  int fps = 60;      // frames a second of demo time, 1..1000
+  std::string path;  // --record FILE, --shot MS FILE, --soundtrack FILE
+  RecordFormat recordFormat = RecordFormat::Frames;  // --record
+  uint32_t shotMs = 0;                               // --shot MS
+  bool hasUntil = false;                             // --until MS given
+  uint32_t untilMs = 0;  // --trace stops after the first frame past this
+};

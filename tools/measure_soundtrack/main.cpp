@@ -8,17 +8,19 @@
 // single notes are struck alone. Levels are taken from band envelopes (10 ms steps), spectra
 // averaged over the whole song, and loudness by BS.1770 (tests/support/sound_analysis.h). The
 // figures, by what a listener hears first:
+//   hits      each cut and flash inside a groove against an ordinary beat of its section.
 //   kick      how long its body lasts and how far it falls in 200 ms and in a beat (428 ms),
 //             alone; how much of each groove bar the 40-80 Hz band of the mix spends within
 //             10 dB of its peak (four-on-the-floor sections); how far 120-300 Hz rises at the
-//             groove's kicks (the attack), from the 30 ms before to the loudest 5 ms after.
+//             groove's kicks (the attack), from the 30 ms before to the loudest 5 ms after;
+//             the kick's 40-120 Hz power over everything else's, section by section.
 //   top       the 16 kHz octave against 1 kHz; the cymbals' share of the power over 14 kHz;
 //             how far each crash lifts 5-18 kHz for the second after it against the second
 //             before; how long a crash alone takes to fall 20 and 40 dB; crashes closer than
 //             2 s before the stabs; hats against the snare (groove sections).
 //   loudness  each section (ungated LUFS), the breath at 82-93 s, the last 9 s before the
-//             stabs, the loudest 400 ms, 3 s either side of each section start, integrated
-//             and true peak.
+//             stabs, the loudest 400 ms, 3 s either side of each section start, the four
+//             quarters of 113-148.2 s, integrated and true peak.
 //   low mids  the 125 Hz, 250 Hz and 2 kHz octaves against 1 kHz; the pads' share of 177 to
 //             354 Hz.
 //   lead      in each section it plays, its loudness against the mix and its 400-4000 Hz
@@ -27,7 +29,7 @@
 //             pads): of the sections' own bars, and of the song cut into 4 beats from its start
 //             (bars that straddle the short sections' odd beats).
 //   end       the last chord's level over the last quarter second before the stop, and where
-//             it falls under -60 dBFS.
+//             it falls under -60 dBFS ("never" when it rings up to the stop).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -188,6 +190,63 @@ void measureKick() {
   std::printf(
       "kick in four-on-the-floor bars: 40-80 Hz within 10 dB of peak %.0f..%.0f %% (mean %.0f); 120-300 Hz attack rise %.1f..%.1f dB (mean %.1f)\n",
       share.lo, share.hi, allShare / bars, rise.lo, rise.hi, allRise / kicks);
+  const Render rest = restOf("kick");
+  const size_t size = 8192;
+  Range over;
+  std::printf("kick over the rest in 40-120 Hz:");
+  for (const SectionScore& s : kSections) {
+    if (!s.kick[0]) continue;
+    double kick =
+               bandPower(averageSpectrum(render("kick").mono, at(s.startMs), at(spanOf(s)), size),
+                         size, 40, 120),
+           others = bandPower(averageSpectrum(rest.mono, at(s.startMs), at(spanOf(s)), size),
+                              size, 40, 120);
+    over.add(dB(kick / others));
+    std::printf(" %s %+.1f", s.name, dB(kick / others));
+  }
+  std::printf(" dB (%+.1f..%+.1f)\n", over.lo, over.hi);
+}
+
+// Every cut and flash inside a groove against an ordinary beat of its section: the loudness of
+// the 100 ms from the hit's row against the median of the section's beats with a kick or snare
+// away from any hit.
+void measureHits() {
+  const LoudnessMeter meter = loudnessMeter(render("mix").stereo);
+  const std::vector<PlayedRow>& rows = playedRows();
+  auto cueNear = [](double ms) {
+    for (uint32_t cue : pictureCues())
+      if (std::fabs(ms - cue) < 300) return true;
+    return false;
+  };
+  auto strikesSnare = [](const PlayedRow& row) {
+    for (const Struck& s : row.struck)
+      if (s.instrument == "snare") return true;
+    return false;
+  };
+  Range over;
+  double weakestAt = 0;
+  std::printf("hits over their section's beat:");
+  for (const SectionScore& s : kSections) {
+    if (!s.kick[0]) continue;
+    auto [first, end] = rowsOf(s);
+    std::vector<double> beats;
+    for (size_t r = first; r + 32 < end; r++)
+      if ((r - first) % 8 == 0 && (rows[r].kick || strikesSnare(rows[r])) && !cueNear(rows[r].ms))
+        beats.push_back(loudness(meter, rows[r].ms, rows[r].ms + 100));
+    if (beats.empty()) continue;
+    std::sort(beats.begin(), beats.end());
+    double beat = beats[beats.size() / 2];
+    for (uint32_t cue : pictureCues()) {
+      if (cue < s.startMs || cue >= spanOf(s)) continue;
+      size_t h = rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; });
+      double l = loudness(meter, rows[h].ms, rows[h].ms + 100) - beat;
+      if (l < over.lo) weakestAt = cue;
+      over.add(l);
+      std::printf(" %.2f:%+.1f", cue / 1000.0, l);
+    }
+  }
+  std::printf(" dB\nhits over the beat: %+.1f..%+.1f dB, the weakest at %.2f s\n", over.lo,
+              over.hi, weakestAt / 1000);
 }
 
 double octave(const std::vector<double>& s, size_t size, double centre) {
@@ -274,6 +333,10 @@ void measureLoudness() {
     std::printf(" %s %.1f->%.1f", kSections[i].name, loudness(meter, t - 3000, t),
                 loudness(meter, t, t + 3000));
   }
+  std::printf("\n113 to 148.2 s by quarters:");
+  for (int q = 0; q < 4; q++)
+    std::printf(" %.1f", loudness(meter, 113000 + q * 8800, 113000 + (q + 1) * 8800));
+  std::printf(" LUFS");
   std::printf("\nintegrated %.1f LUFS, true peak %.1f dBTP\n",
               integratedLoudness(meter, 0, kStopMs), truePeakDb(render("mix").stereo));
 }
@@ -369,9 +432,11 @@ void measureEnd() {
   double silentAt = 0;
   for (double ms = 150300; ms < kStopMs; ms += 50)
     if (levelDb(ms, ms + 50) < -60 && silentAt == 0) silentAt = ms;
+  char silent[32] = "never";
+  if (silentAt > 0) std::snprintf(silent, sizeof silent, "from %.2f s", silentAt / 1000);
   std::printf(
-      "last chord: %.1f dBFS over 151.8-152.05 s; under -60 dBFS from %.2f s; %.1f dBFS just after the stop\n",
-      levelDb(151800, kStopMs), silentAt / 1000, levelDb(kStopMs, kStopMs + 20));
+      "last chord: %.1f dBFS over 151.8-152.05 s; under -60 dBFS before the stop: %s; %.1f dBFS just after the stop\n",
+      levelDb(151800, kStopMs), silent, levelDb(kStopMs, kStopMs + 20));
 }
 
 }  // namespace
@@ -382,6 +447,7 @@ int main() {
     return 1;
   }
   measureKick();
+  measureHits();
   measureTop();
   measureLoudness();
   measureLowMids();

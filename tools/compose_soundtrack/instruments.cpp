@@ -101,14 +101,38 @@ Sample kickSample(Noise& noise) {
     double knock = std::sin(2 * kPi * 180 * t) * std::exp(-t / 0.015);
     w[i] = static_cast<float>(std::tanh(3.0 * body + 1.2 * knock) / std::tanh(3.0) + 0.4 * click);
   }
-  return oneShot(w, true);
+  Sample s = oneShot(w, true);
+  s.highestNote = xmNote(kKickMidi);  // the impact plays the notes above
+  return s;
+}
+
+// The kick the picture's hits strike (an impact): the same drop onto A1, slower, and a body
+// that holds through the first tenth of a second before it dies away (10 dB in about 200 ms),
+// driven harder, so the hit is louder than a beat of the groove at the same peak. It has noise
+// of its own, so the other drums stay as they are.
+Sample impactSample() {
+  Noise noise{0x6C8E9CF5};
+  std::vector<float> w(static_cast<int>(0.5 * kDrumRate));
+  Filter clickTone = pass(false, 4000);
+  double phase = 0;
+  for (size_t i = 0; i < w.size(); i++) {
+    double t = i / kDrumRate;
+    phase += 2 * kPi * (55 + 200 * std::exp(-t / 0.025)) / kDrumRate;
+    double body = std::sin(phase) * (t < 0.08 ? 1.0 : std::exp(-(t - 0.08) / 0.12));
+    double click = clickTone.run(noise.next()) * std::exp(-t / 0.004);
+    double knock = std::sin(2 * kPi * 180 * t) * std::exp(-t / 0.02);
+    w[i] = static_cast<float>(std::tanh(4.0 * body + 1.2 * knock) / std::tanh(4.0) + 0.4 * click);
+  }
+  Sample s = oneShot(w, true);
+  s.relativeNote = kDrumRelativeNote + kKickMidi - kImpactMidi;  // so it plays at the same rate
+  return s;
 }
 
 // Snare: a tuned body and noise between 1 and 9 kHz that holds for 40 ms before it fades, so
 // its crack fills the first 80 ms; softly clipped to stay dense.
 Sample snareSample(Noise& noise) {
   std::vector<float> w(static_cast<int>(0.3 * kDrumRate));
-  Filter low = pass(true, 1000), high = pass(false, 9000);
+  Filter low = pass(true, 1400), high = pass(false, 9000);
   double phase = 0;
   for (size_t i = 0; i < w.size(); i++) {
     double t = i / kDrumRate;
@@ -227,7 +251,7 @@ std::vector<float> bassCycle() {
 }
 double arpHarmonic(int k) { return (k % 2 ? 1.0 : 0.45) / std::pow(k, 0.95); }  // square-ish
 double leadHarmonic(int k) {  // a 30 % pulse with some saw in it, softened at the top
-  return (std::fabs(std::sin(kPi * k * 0.3)) + 0.3) / std::pow(k, 0.95);
+  return (std::fabs(std::sin(kPi * k * 0.25)) + 0.3) / std::pow(k, 0.95);
 }
 // Pad: three saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus; their
 // fundamental held back and their overtones falling gently, so the chord sits in the upper mids
@@ -252,7 +276,7 @@ std::vector<Instrument> makeInstruments() {
   Noise noise;
   return {
       //  name        samples                                            envelope                     sustain fadeout vibrato d/r/sweep
-      {"kick", {kickSample(noise)}, {}, -1, 0, 0, 0, 0},
+      {"kick", {kickSample(noise), impactSample()}, {}, -1, 0, 0, 0, 0},
       {"snare", {snareSample(noise)}, {}, -1, 0, 0, 0, 0},
       {"closed hat", {hatSample(noise, 0.06, 0.014)}, {}, -1, 0, 0, 0, 0},
       {"open hat", {hatSample(noise, 0.3, 0.08)}, {}, -1, 0, 0, 0, 0},

@@ -120,7 +120,7 @@ void writeDrums(const SectionSpan& s, Rows& rows) {
     if (sc.drumVol > 0) {
       char k = stepChar(sc.kick, lr);
       if (k == 'x' || k == 'o')
-        putNote(rows, r, chKick, 60, insKick, k == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
+        putNote(rows, r, chKick, kKickMidi, insKick, k == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
       char h = stepChar(sc.hats, lr);
       if (!inFill && !inRoll && h == 'x')
         putNote(rows, r, chHats, 60, insClosedHat, sc.drumVol * 6 / 10);
@@ -228,18 +228,20 @@ void releaseBassBeforeChords(const Context& ctx, Rows& rows) {
   }
 }
 
-// Each kind of hit (see kHits): the volumes it strikes its drums at, 0 where it does not.
+// Each kind of hit (see kHits): the volumes it strikes its drums at, 0 where it does not, and
+// whether its kick is the impact (kImpactMidi) or the groove's own.
 struct HitKit {
   char kind;
   int crash, kick, snare, tom;
+  bool impact;
 };
 const HitKit kHitKits[] = {
-    {'C', 56, 64, 64, 0},  // crash, kick and snare
-    {'X', 36, 0, 0, 0},    // a soft crash alone
-    {'S', 0, 64, 64, 0},   // snare and kick
-    {'T', 0, 0, 64, 64},   // high tom and snare
-    {'K', 0, 40, 0, 0},    // a soft kick alone (into the break)
-    {'F', 24, 64, 0, 0},   // under a full chord (kFullChord)
+    {'C', 56, 58, 64, 0, true},  // crash, kick and snare
+    {'X', 36, 0, 0, 0, false},   // a soft crash alone
+    {'S', 0, 56, 64, 0, true},   // snare and kick
+    {'T', 0, 0, 64, 64, false},  // high tom and snare
+    {'K', 0, 40, 0, 0, false},   // a soft kick alone (into the break)
+    {'F', 24, 64, 0, 0, false},  // under a full chord (kFullChord)
 };
 // The full chord of an 'F' hit: the volumes of its pads, bass, bass an octave up, lead (on the
 // chord's top note from D5) and arpeggio (on its lowest note from D5).
@@ -258,7 +260,8 @@ void writeHits(const Context& ctx, Rows& rows) {
       std::exit(1);
     }
     if (kit->crash) putNote(rows, r, chCrash, 60, insCrash, kit->crash);
-    if (kit->kick) putNote(rows, r, chKick, 60, insKick, kit->kick);
+    if (kit->kick)
+      putNote(rows, r, chKick, kit->impact ? kImpactMidi : kKickMidi, insKick, kit->kick);
     if (kit->snare) putNote(rows, r, chSnare, 60, insSnare, kit->snare);
     if (kit->tom) putNote(rows, r, chTom, 67, insTom, kit->tom);
     if (hit.kind == 'F') {
@@ -366,12 +369,17 @@ void duckUnderDrums(const Context& ctx, Rows& rows) {
 }
 
 // Every kick doubled on a channel of its own: one channel plays a sample no louder than full
-// scale, and the kick is to stand over the rest of the mix.
-void layerKicks(Rows& rows) {
-  for (Row& row : rows) {
-    const Cell& kick = row[chKick];
+// scale, and the kick is to stand over the rest of the mix. A hit without a kick (the toms of
+// the flashes) has its snare doubled there instead.
+void layerKicks(const Context& ctx, Rows& rows) {
+  for (int r = 0; r < static_cast<int>(rows.size()); r++) {
+    Row& row = rows[r];
+    const Cell &kick = row[chKick], &snare = row[chSnare];
     if (isNote(kick) && kick.ins == insKick)
       row[chKickLayer] = Cell{kick.note, kick.ins, kick.vol};
+    else if (ctx.hitRow[r] && isNote(snare))
+      row[chKickLayer] =
+          Cell{snare.note, snare.ins, static_cast<uint8_t>(0x10 + (snare.vol - 0x10) / 4)};
   }
 }
 
@@ -421,7 +429,7 @@ Rows composeRows(const Grid& grid) {
   clearAroundHits(ctx, rows);
   spaceKicks(ctx, rows);
   duckUnderDrums(ctx, rows);
-  layerKicks(rows);
+  layerKicks(ctx, rows);
   decayLastChord(ctx, rows);
   return rows;
 }

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "director/timeline.h"
+
 // One section: everything from startMs to the next section's start, a whole number of beats
 // (of bars, four beats, wherever there is a groove). The composer picks the section's tempo so
 // that its beats fill the time to the next section; a section with fromBpm speeds up bar by
@@ -167,7 +169,7 @@ inline constexpr SectionScore kSections[] = {
     // the five cuts: a full chord on each, a new chord each time (all of it in kHits)
     {148200, "stabs", 5, 0, "-", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
     // the last chord, a full chord in kHits, left to die away
-    {150200, "last chord", 8, 0, "Am", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
+    {kLastCutMs, "last chord", 8, 0, "Am", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
     // end of the song: silence after the last chord
     {154000, "end", 0, 0, "", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
 };
@@ -194,17 +196,17 @@ inline constexpr HitScore kHits[] = {
     {37600, 'C', ""},                                          // white flashes
     {45000, 'C', ""},   {59800, 'C', ""},   {82080, 'C', ""},  // scene changes
     {93100, 'C', ""},   {95000, 'S', ""},   {95500, 'S', ""},
-    {95950, 'S', ""},                                             // quick cuts
-    {96700, 'C', ""},                                             // the knot
-    {113000, 'C', ""},                                            // out of the dark
-    {128100, 'C', ""},                                            // the ball column
-    {148200, 'F', "F"}, {148600, 'F', "G"}, {149000, 'F', "Em"},  // the five cuts
-    {149400, 'F', "F"}, {149800, 'F', "E"}, {150200, 'F', "Am"},  // the last chord
+    {95950, 'S', ""},                                                 // quick cuts
+    {96700, 'C', ""},                                                 // the knot
+    {113000, 'C', ""},                                                // out of the dark
+    {128100, 'C', ""},                                                // the ball column
+    {148200, 'F', "F"}, {148600, 'F', "G"}, {149000, 'F', "Em"},      // the five cuts
+    {149400, 'F', "F"}, {149800, 'F', "E"}, {kLastCutMs, 'F', "Am"},  // the last chord
 };
 
 // The last chord: struck at kLastChordMs, it dies away by itself, falling the same number of
 // dB every second, and still rings when the show stops the music (152050 ms).
-inline constexpr uint32_t kLastChordMs = 150200;
+inline constexpr uint32_t kLastChordMs = kLastCutMs;
 
 struct Chord {
   const char* name;

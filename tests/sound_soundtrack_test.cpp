@@ -187,19 +187,29 @@ TEST_F(SoundtrackTest, OfflineOutputOpensNoDevice) {
   closeMusic();
 }
 
-TEST_F(SoundtrackTest, OfflineRenderIsTheSongThenSilence) {
+// The song up to the stop, then the song faded out in a straight line over 20 ms (882 frames),
+// then silence.
+TEST_F(SoundtrackTest, OfflineRenderIsTheSongThenAFadeThenSilence) {
   std::vector<int16_t> out;
   size_t largestBlock = 0;
   ASSERT_TRUE(renderWhole(2000, 3000, out, largestBlock));
   ASSERT_EQ(out.size(), 2u * 132300);
   ASSERT_EQ(soundtrackSamples(3000), out.size());
   EXPECT_LE(largestBlock, 2u * 4096) << "handed over a block at a time";
-  bool soundBeforeStop = false, silentAfterStop = true;
+  bool soundBeforeStop = false, silentAfterFade = true;
   for (size_t i = 0; i < 2 * 88200; i++) soundBeforeStop = soundBeforeStop || out[i] != 0;
   EXPECT_TRUE(soundBeforeStop);
-  for (size_t i = 2 * 88200; i < out.size(); i++)
-    silentAfterStop = silentAfterStop && out[i] == 0;
-  EXPECT_TRUE(silentAfterStop);
+  std::vector<int16_t> unstopped;
+  ASSERT_TRUE(renderSoundtrack(3000, 3000, unstopped));
+  const int fade = 882;
+  for (int f = 0; f < fade; f++)
+    for (int c = 0; c < 2; c++) {
+      size_t i = 2 * (88200 + f) + c;
+      ASSERT_EQ(out[i], unstopped[i] * (fade - 1 - f) / fade) << "frame " << f << " of the fade";
+    }
+  for (size_t i = 2 * (88200 + fade); i < out.size(); i++)
+    silentAfterFade = silentAfterFade && out[i] == 0;
+  EXPECT_TRUE(silentAfterFade);
   std::vector<int16_t> again;
   ASSERT_TRUE(renderWhole(2000, 3000, again, largestBlock));
   EXPECT_EQ(out, again);

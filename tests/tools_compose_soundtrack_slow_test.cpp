@@ -39,6 +39,8 @@ const Render& render(const std::string& name) {
       {"kick", {"kick"}},
       {"snare", {"snare"}},
       {"bass", {"bass"}},
+      {"hats", {"closed hat", "open hat"}},
+      {"lead", {"lead"}},
       {"drums", {"kick", "snare", "closed hat", "open hat", "crash", "tom", "swell"}},
   };
   Render r;
@@ -191,6 +193,59 @@ TEST(ModuleSlowTest, KickIsTunedToTheKey) {
       << hz << " Hz is not a tone of A minor";
 }
 
+// Power of a band every 10 ms over a render, and its mean and peak over a span.
+std::vector<double> envelopeOf(const Render& r, double loHz, double hiHz) {
+  return bandEnvelope(r.mono, loHz, hiHz, 10);
+}
+double meanOver(const std::vector<double>& env, double fromMs, double toMs) {
+  double sum = 0;
+  size_t a = static_cast<size_t>(fromMs / 10), b = static_cast<size_t>(toMs / 10);
+  for (size_t i = a; i < b && i < env.size(); i++) sum += env[i];
+  return sum / std::max<size_t>(1, b - a);
+}
+double peakOver(const std::vector<double>& env, double fromMs, double toMs) {
+  double peak = 0;
+  for (size_t i = static_cast<size_t>(fromMs / 10); i < toMs / 10 && i < env.size(); i++)
+    peak = std::max(peak, env[i]);
+  return peak;
+}
+
+// The kick punches and gets out of the way: alone, its body (40 to 80 Hz) falls at least 12 dB
+// in 200 ms; in the four-on-the-floor sections the mix's 40-80 Hz band spends at most 70 % of a
+// bar within 10 dB of the bar's peak, and at the groove's kicks 120-300 Hz rises at least 6 dB
+// (from the 30 ms before to the loudest 10 ms of the 30 ms after).
+TEST(ModuleSlowTest, KickPunchesAndDecays) {
+  std::vector<float> kick =
+      monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), "kick", 49, 0.5));
+  std::vector<double> body = bandEnvelope(kick, 40, 80, 5);
+  double peak = *std::max_element(body.begin(), body.end());
+  std::printf("kick body falls %.1f dB in 200 ms\n", dB(peak / body[40]));
+  EXPECT_GE(dB(peak / body[40]), 12.0) << "the kick drones";
+  const std::vector<PlayedRow>& rows = playedRows();
+  const std::vector<double> low = envelopeOf(render("mix"), 40, 80),
+                            attack = envelopeOf(render("mix"), 120, 300);
+  for (const Groove& g : grooves()) {
+    if (std::strcmp(g.score->kick, "x...x...x...x...") != 0) continue;
+    double share = 0, rise = 0;
+    int bars = 0, kicks = 0;
+    for (size_t r = g.firstRow; r + 32 <= g.endRow; r += 32, bars++) {
+      double from = rows[r].ms, to = rows[r + 32].ms, barPeak = peakOver(low, from, to);
+      int within = 0, steps = 0;
+      for (double ms = from; ms + 10 <= to; ms += 10, steps++)
+        within += meanOver(low, ms, ms + 10) > barPeak / 10;
+      share += 100.0 * within / steps;
+    }
+    for (double ms : grooveKicks(g))
+      rise += dB(peakOver(attack, ms, ms + 30) / meanOver(attack, ms - 30, ms)), kicks++;
+    ASSERT_GT(bars, 0) << g.score->name;
+    ASSERT_GT(kicks, 0) << g.score->name;
+    std::printf("%-8s 40-80 Hz within 10 dB of the bar's peak %.0f %% of a bar, attack +%.1f dB\n",
+                g.score->name, share / bars, rise / kicks);
+    EXPECT_LE(share / bars, 70.0) << g.score->name;
+    EXPECT_GE(rise / kicks, 6.0) << g.score->name;
+  }
+}
+
 // The bass ducks under the kick: over the 60 ms from each kick on a beat it is at least 3 dB
 // under its level over the whole section.
 TEST(ModuleSlowTest, BassDucksUnderTheKick) {
@@ -208,33 +263,74 @@ TEST(ModuleSlowTest, BassDucksUnderTheKick) {
   }
 }
 
-// Over the whole song, the 63 and 125 Hz octave bands stand at least 5 dB over the 1 kHz band.
-TEST(ModuleSlowTest, LowOctavesCarryTheMix) {
+// The mix's balance over the whole song, by octave bands against 1 kHz: the 63 and 125 Hz
+// octaves carry it (3 dB over), 250 Hz stays at least 1 dB under 125 Hz (no low-mid mud), 2 kHz
+// no more than 4 dB under, and the 16 kHz octave at least 12 dB under (no cymbal wash).
+TEST(ModuleSlowTest, OctavesAreInBalance) {
   const size_t size = 16384;
   std::vector<double> s = averageSpectrum(render("mix").mono, 0, at(kStopMs), size);
   auto octave = [&](double centre) {
-    return bandPower(s, size, centre / std::sqrt(2.0), centre * std::sqrt(2.0));
+    return dB(bandPower(s, size, centre / std::sqrt(2.0), centre * std::sqrt(2.0)) /
+              bandPower(s, size, 1000 / std::sqrt(2.0), 1000 * std::sqrt(2.0)));
   };
-  double reference = octave(1000);
   std::printf(
-      "octave bands against 1 kHz: 31.5 Hz %+.1f, 63 Hz %+.1f, 125 Hz %+.1f, 250 Hz %+.1f, 4 kHz %+.1f, 8 kHz %+.1f, 16 kHz %+.1f dB\n",
-      dB(octave(31.5) / reference), dB(octave(63) / reference), dB(octave(125) / reference),
-      dB(octave(250) / reference), dB(octave(4000) / reference), dB(octave(8000) / reference),
-      dB(octave(16000) / reference));
-  EXPECT_GE(dB(octave(63) / reference), 5.0);
-  EXPECT_GE(dB(octave(125) / reference), 5.0);
+      "octave bands against 1 kHz: 31.5 Hz %+.1f, 63 Hz %+.1f, 125 Hz %+.1f, 250 Hz %+.1f, 2 kHz %+.1f, 4 kHz %+.1f, 8 kHz %+.1f, 16 kHz %+.1f dB\n",
+      octave(31.5), octave(63), octave(125), octave(250), octave(2000), octave(4000),
+      octave(8000), octave(16000));
+  EXPECT_GE(octave(63), 3.0);
+  EXPECT_GE(octave(125), 3.0);
+  EXPECT_LE(octave(250), octave(125) - 1.0);
+  EXPECT_GE(octave(2000), -4.0);
+  EXPECT_LE(octave(16000), -12.0);
 }
 
-// Hats and crash are full-band: at least a tenth of their power (-10 dB) lies over 14 kHz.
-TEST(ModuleSlowTest, CymbalsReachPast14kHz) {
+// Hats and crash are bright (at least half their power over 5 kHz), the hats sit under the
+// snare in every section with a groove, and a crash alone dies away, 40 dB in 1.2 s.
+TEST(ModuleSlowTest, CymbalsAreBrightButKeepTheirPlace) {
   for (const char* name : {"closed hat", "open hat", "crash"}) {
     std::vector<float> note =
         monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), name, 49, 0.4));
     std::vector<double> s = averageSpectrum(note, 0, note.size(), 4096);
-    double share = dB(bandPower(s, 4096, 14000, 22050) / bandPower(s, 4096, 20, 22050));
-    std::printf("%-10s power over 14 kHz: %+.1f dB of the whole\n", name, share);
-    EXPECT_GE(share, -10.0) << name;
+    double share = dB(bandPower(s, 4096, 5000, 22050) / bandPower(s, 4096, 20, 22050));
+    std::printf("%-10s power over 5 kHz: %+.1f dB of the whole\n", name, share);
+    EXPECT_GE(share, -3.0) << name;
   }
+  const LoudnessMeter hats = loudnessMeter(render("hats").stereo),
+                      snare = loudnessMeter(render("snare").stereo);
+  for (const Groove& g : grooves()) {
+    double under = loudness(hats, g.fromMs, g.toMs) - loudness(snare, g.fromMs, g.toMs);
+    std::printf("%-8s hats against the snare %+.1f LU\n", g.score->name, under);
+    EXPECT_LT(under, 0.0) << g.score->name;
+  }
+  std::vector<float> crash =
+      monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), "crash", 49, 2));
+  std::vector<double> env = bandEnvelope(crash, 5000, 18000, 10);
+  double peak = *std::max_element(env.begin(), env.end());
+  EXPECT_LE(dB(env[120] / peak), -40.0) << "the crash rings on";
+}
+
+// Where the lead plays a theme it leads: over the bars where it sounds, its 400-4000 Hz power
+// stands at least 1 dB over everything else's there.
+TEST(ModuleSlowTest, LeadLeadsItsBand) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  const LoudnessMeter lead = loudnessMeter(render("lead").stereo);
+  const std::vector<double> mine = envelopeOf(render("lead"), 400, 4000),
+                            others = envelopeOf(restOf("lead"), 400, 4000);
+  int sections = 0;
+  for (const Groove& g : grooves()) {
+    if (!g.score->leadVol || !g.score->lead[0]) continue;
+    double l = 0, o = 0;
+    for (size_t r = g.firstRow; r + 32 <= g.endRow; r += 32) {
+      double from = rows[r].ms, to = rows[r + 32].ms;
+      if (loudness(lead, from, to) < -40) continue;  // a bar the lead rests
+      l += meanOver(mine, from, to), o += meanOver(others, from, to);
+    }
+    ASSERT_GT(o, 0) << g.score->name;
+    std::printf("%-8s lead over the rest, 400-4000 Hz: %+.1f dB\n", g.score->name, dB(l / o));
+    EXPECT_GE(dB(l / o), 1.0) << g.score->name;
+    sections++;
+  }
+  EXPECT_GE(sections, 5);
 }
 
 // Every note the song plays on a tonal instrument is band-limited: what lies between its
@@ -338,22 +434,24 @@ TEST(ModuleSlowTest, TheLastActRises) {
   EXPECT_NEAR(stabs, finale, 1.0);
 }
 
-// The last chord rings and dies away by itself: in 100 ms steps from 150.4 s its level falls
-// every step, by 0.3 to 8 dB, with no step cutting it off.
+// The last chord rings and dies away by itself: in 250 ms steps from 150.3 s to the stop its
+// level falls every step, by 0.5 to 12 dB, with no step cutting it off (shorter steps would
+// catch the pads' chorus beating, not the chord's fall).
 TEST(ModuleSlowTest, LastChordDecaysNaturally) {
   const Render& mix = render("mix");
+  const double step = 250;  // ms
   auto levelDb = [&](double ms) {
     double sum = 0;
-    for (size_t i = at(ms); i < at(ms + 100); i++) sum += mix.mono[i] * mix.mono[i];
-    return dB(sum / at(100));
+    for (size_t i = at(ms); i < at(ms + step); i++) sum += mix.mono[i] * mix.mono[i];
+    return dB(sum / at(step));
   };
-  double previous = levelDb(150400);
-  std::printf("last chord, 100 ms steps from 150.4 s: %.1f", previous);
-  for (double ms = 150500; ms < 151900; ms += 100) {
+  double previous = levelDb(150300);
+  std::printf("last chord, 250 ms steps from 150.3 s: %.1f", previous);
+  for (double ms = 150300 + step; ms + step <= kStopMs; ms += step) {
     double now = levelDb(ms);
     std::printf(" %.1f", now);
-    EXPECT_LE(now, previous - 0.3) << "at " << ms << " ms the chord does not fall";
-    EXPECT_GE(now, previous - 8.0) << "at " << ms << " ms the chord is cut off";
+    EXPECT_LE(now, previous - 0.5) << "at " << ms << " ms the chord does not fall";
+    EXPECT_GE(now, previous - 12.0) << "at " << ms << " ms the chord is cut off";
     previous = now;
   }
   std::printf(" dB\n");

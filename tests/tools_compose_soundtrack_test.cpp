@@ -366,7 +366,12 @@ TEST_F(ModuleTest, RenderFollowsThePicture) {
   EXPECT_LT(level(s, 112400, 112950).rms, level(s, 110000, 111900).rms - 6)
       << "no hush in the dark";
   EXPECT_GT(level(s, kLastCutMs, kLastCutMs + 400).peak, -20.0) << "no last chord";
-  EXPECT_LT(level(s, 151950, 152050).peak, -50.0) << "the last chord has not died away";
+  EXPECT_LT(level(s, 151800, 152050).rms, level(s, kLastCutMs, kLastCutMs + 400).rms - 15)
+      << "the last chord does not die away";
+  EXPECT_GE(level(s, 151800, 152050).rms, -45.0) << "the last chord is gone before the stop";
+  EXPECT_LT(level(s, 152050, 152070).peak, level(s, 151950, 152050).peak)
+      << "the stop does not fade";
+  EXPECT_LT(level(s, 152070, 158000).peak, -100.0) << "sound after the stop's fade";
 }
 
 // Loudness of the show's render in LUFS: of a span without gating, and integrated.
@@ -379,31 +384,61 @@ double integratedLoudness(double fromMs, double toMs) {
   return integratedLoudness(showMeter(), fromMs, toMs);
 }
 
-// The dynamic arc: a hushed opening and break, the knot above the main section with a build
-// into the fade at 112 s, the tunnel or the finale at least as loud as the knot, and the whole
-// mix near -14 LUFS with its true peak at or under -1 dBFS.
+// The dynamic arc: a hushed opening and break; from the drop to the climax a ramp with one
+// breath (the chequer sheet, 82 to 93 s) under the main theme and the knot; the knot over the
+// main theme and building into the fade at 112 s; the tunnel and the finale not under the knot;
+// the last 9 s before the stabs well over the drop and the loudest moment in the last act; the
+// whole mix at -14 LUFS with its true peak at or under -1 dBFS.
 TEST_F(ModuleTest, LoudnessFollowsTheShow) {
   const std::vector<int16_t>& s = showRender();
   ASSERT_FALSE(s.empty());
   double opening = loudness(1000, 13000), drop = loudness(14000, 29450),
          hush = loudness(29450, 30290);
-  double main = loudness(59800, 82080), knot = loudness(96700, 112020);
-  double tunnel = loudness(113000, 128100), finale = loudness(128100, 148200);
+  double main = loudness(59800, 82080), breath = loudness(82080, 93100),
+         knot = loudness(96700, 112020);
+  double tunnel = loudness(113000, 128100), finale = loudness(128100, 141530),
+         lastNine = loudness(139200, 148200);
   EXPECT_LE(opening, drop - 6) << "the opening is not well under the drop";
   EXPECT_LE(hush, drop - 8) << "the break is not hushed";
-  EXPECT_GE(knot, main + 1.5) << "the knot does not rise above the main section";
-  EXPECT_GE(std::max(tunnel, finale), knot)
-      << "neither the tunnel nor the finale reaches the knot";
+  EXPECT_GE(main, drop - 1.5) << "the main theme drops back under the drop";
+  EXPECT_LE(breath, std::min(main, knot) - 1.5) << "no breath before the knot";
+  EXPECT_GE(knot, main + 1) << "the knot does not rise above the main theme";
+  EXPECT_GE(tunnel, knot) << "the tunnel falls back under the knot";
+  EXPECT_GE(finale, knot) << "the finale falls back under the knot";
+  EXPECT_GE(lastNine, drop + 2) << "the climb into the stabs does not reach over the drop";
   EXPECT_GE(loudness(109020, 112020), loudness(96700, 99700) + 1.5)
       << "nothing builds into the fade";
+  double loudest = -100, loudestAt = 0;
+  for (double ms = 0; ms + 400 <= 152050; ms += 100)
+    if (loudness(ms, ms + 400) > loudest) loudest = loudness(ms, ms + 400), loudestAt = ms;
+  EXPECT_GE(loudestAt, 113000) << "the loudest 400 ms come before the last act";
   double whole = integratedLoudness(0, 152050);
-  EXPECT_NEAR(whole, -14.0, 1.0) << "the whole mix";
+  EXPECT_NEAR(whole, -14.0, 0.5) << "the whole mix";
   double peak = truePeakDb(toFloat(s));
   EXPECT_LE(peak, -1.0);
   std::printf(
-      "opening %.1f drop %.1f break %.1f main %.1f knot %.1f tunnel %.1f finale %.1f build %.1f -> %.1f whole %.1f LUFS, true peak %.1f dBFS\n",
-      opening, drop, hush, main, knot, tunnel, finale, loudness(96700, 99700),
-      loudness(109020, 112020), whole, peak);
+      "opening %.1f drop %.1f break %.1f main %.1f breath %.1f knot %.1f tunnel %.1f finale %.1f last 9 s %.1f loudest %.1f at %.1f s whole %.1f LUFS, true peak %.1f dBFS\n",
+      opening, drop, hush, main, breath, knot, tunnel, finale, lastNine, loudest,
+      loudestAt / 1000, whole, peak);
+}
+
+// Crashes come one at a time: before the stabs no two within 2 s, so none is washed into the
+// next.
+TEST_F(ModuleTest, CrashesStandApart) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  double previous = -1e9;
+  int crashes = 0;
+  for (const PlayedRow& row : rows) {
+    if (row.ms >= 148200) break;
+    for (const Struck& s : row.struck)
+      if (s.instrument == "crash") {
+        EXPECT_GE(row.ms - previous, 2000.0)
+            << "crashes at " << previous << " and " << row.ms << " ms";
+        previous = row.ms, crashes++;
+      }
+  }
+  EXPECT_GE(crashes, 8);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <libopenmpt/libopenmpt.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -20,11 +21,13 @@ static struct {
   PlayerReadFn read;
   PlayerSeekFn seek;
   PlayerTellFn tell;
-  bool offline;              // no device: songs are mixed only on demand
-  bool audioStarted;         // SDL's audio subsystem is up (needs a matching quit)
-  SDL_AudioDeviceID device;  // 0 while no output is open
-  int mixRate = 44100;       // Hz
-  PlayerSong* current;       // the song the audio thread mixes; nullptr for silence
+  bool offline;               // no device: songs are mixed only on demand
+  bool audioStarted;          // SDL's audio subsystem is up (needs a matching quit)
+  SDL_AudioDeviceID device;   // 0 while no output is open
+  int mixRate = 44100;        // Hz
+  PlayerSong* current;        // the song the audio thread mixes; nullptr for silence
+  std::vector<int16_t> tail;  // a stopped song's fade-out, mixed by the stop, played after it
+  size_t tailPlayed;          // samples of tail the audio thread has played
 } player;
 
 void mixPlayerSong(PlayerSong* song, int16_t* out, int frames) {
@@ -38,10 +41,28 @@ void mixPlayerSong(PlayerSong* song, int16_t* out, int frames) {
   std::memset(out + 2 * done, 0, sizeof(int16_t) * 2 * (frames - done));
 }
 
+int playerStopFadeFrames() { return player.mixRate / 50; }
+
+// The ramp in whole numbers, so that it comes out the same on every platform.
+void fadeOutPlayerSong(PlayerSong* song, int16_t* out, int frames) {
+  mixPlayerSong(song, out, frames);
+  for (int i = 0; i < frames; i++)
+    for (int c = 0; c < 2; c++)
+      out[2 * i + c] = static_cast<int16_t>(out[2 * i + c] * (frames - 1 - i) / frames);
+}
+
 static void audioCallback(void*, Uint8* stream, int bytes) {
   int frames = bytes / (2 * static_cast<int>(sizeof(int16_t)));
-  if (player.current) mixPlayerSong(player.current, reinterpret_cast<int16_t*>(stream), frames);
-  else std::memset(stream, 0, bytes);
+  int16_t* out = reinterpret_cast<int16_t*>(stream);
+  if (player.current) {
+    mixPlayerSong(player.current, out, frames);
+    return;
+  }
+  size_t samples = 2 * static_cast<size_t>(frames);
+  size_t fromTail = std::min(samples, player.tail.size() - player.tailPlayed);
+  std::memcpy(out, player.tail.data() + player.tailPlayed, fromTail * sizeof(int16_t));
+  player.tailPlayed += fromTail;
+  std::memset(out + fromTail, 0, (samples - fromTail) * sizeof(int16_t));
 }
 
 void setPlayerFileCallbacks(PlayerOpenFn open, PlayerCloseFn close, PlayerReadFn read,
@@ -92,20 +113,25 @@ PlayerSong* loadPlayerSong(const char* name) {
   return new PlayerSong{module};
 }
 
+// A song that plays is not cut off but faded out: the stop mixes its next 20 ms falling to
+// silence and leaves them to the audio thread, which plays them and then silence. Offline
+// there is nothing to fade: the render fades by itself.
 void stopPlayerSong(PlayerSong* song) {
   if (player.device) SDL_LockAudioDevice(player.device);
-  bool wasPlaying = player.current == song;
-  if (wasPlaying) player.current = nullptr;
-  if (player.device) {
-    SDL_UnlockAudioDevice(player.device);
-    if (wasPlaying) SDL_PauseAudioDevice(player.device, 1);
+  if (player.current == song && player.device) {
+    player.tail.assign(2 * static_cast<size_t>(playerStopFadeFrames()), 0);
+    player.tailPlayed = 0;
+    fadeOutPlayerSong(song, player.tail.data(), playerStopFadeFrames());
   }
+  if (player.current == song) player.current = nullptr;
+  if (player.device) SDL_UnlockAudioDevice(player.device);
 }
 
 // Hands a song that is not playing to the audio thread.
 static void startMixing(PlayerSong* song) {
   if (player.device) SDL_LockAudioDevice(player.device);
   player.current = song;
+  player.tailPlayed = player.tail.size();
   if (player.device) {
     SDL_UnlockAudioDevice(player.device);
     SDL_PauseAudioDevice(player.device, 0);

@@ -11,7 +11,9 @@
 //   playPlayerSong(song) starts the song from its first order (stopping it first if it was
 //                       playing) and returns at once; the audio thread mixes it.
 //   playPlayerSongFrom(song, ms)  the same, but ms milliseconds into the song, to the sample.
-//   stopPlayerSong(song) ends playback; on return the audio thread no longer touches it.
+//   stopPlayerSong(song) ends playback: the song fades out over the next 20 ms (mixed here,
+//                       played by the audio thread), so the stop does not click; on return the
+//                       audio thread no longer touches the song.
 //   freePlayerSong(song) stops it if it still plays, then releases it.
 //   closePlayer()       closes the sound output (also one that never opened) and forgets the
 //                       callbacks.
@@ -21,6 +23,9 @@
 //   mixPlayerSong(song, out, frames)  mixes the next frames of the song into out (interleaved
 //                       stereo, mixRate of initPlayer or 44100 Hz), silence after its end; the
 //                       audio thread mixes with this same function.
+//   fadeOutPlayerSong(song, out, frames)  mixes the next frames of the song as mixPlayerSong
+//                       does, falling in a straight line to silence: the stop's fade.
+//   playerStopFadeFrames()  frames in the stop's fade: 20 ms at the mix rate.
 //   playerSongSeconds(song)  how far the song has been mixed, in seconds.
 #pragma once
 #include <cstdint>
@@ -47,4 +52,6 @@ void closePlayer();
 
 void usePlayerOfflineOutput(bool on);
 void mixPlayerSong(PlayerSong* song, int16_t* out, int frames);
+void fadeOutPlayerSong(PlayerSong* song, int16_t* out, int frames);
+int playerStopFadeFrames();
 double playerSongSeconds(PlayerSong* song);

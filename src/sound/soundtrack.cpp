@@ -107,16 +107,20 @@ bool renderSoundtrack(uint32_t stopMs, uint32_t endMs,
   if (stopMs > endMs) stopMs = endMs;
   const uint64_t endFrames = uint64_t(endMs) * 44100 / 1000;
   const uint64_t stopFrames = uint64_t(stopMs) * 44100 / 1000;
+  // The stop fades the song out over its first frames, as the player's stop does.
+  const uint64_t fadeFrames = std::min<uint64_t>(playerStopFadeFrames(), endFrames - stopFrames);
+  const uint64_t songFrames = stopFrames + fadeFrames;
   // The song is mixed in one go: the player rounds a little differently where a mix is split
   // into several calls. The silence after it is never held.
-  std::vector<int16_t> mixed(2 * stopFrames);
+  std::vector<int16_t> mixed(2 * songFrames);
   mixPlayerSong(song, mixed.data(), static_cast<int>(stopFrames));
+  fadeOutPlayerSong(song, mixed.data() + 2 * stopFrames, static_cast<int>(fadeFrames));
   freePlayerSong(song);
   const int16_t silence[2 * kBlockFrames] = {};
   bool taken = true;
   for (uint64_t done = 0; done < endFrames && taken; done += kBlockFrames) {
     const uint64_t frames = std::min(kBlockFrames, endFrames - done);
-    const uint64_t fromSong = done < stopFrames ? std::min(frames, stopFrames - done) : 0;
+    const uint64_t fromSong = done < songFrames ? std::min(frames, songFrames - done) : 0;
     if (fromSong > 0) taken = take(mixed.data() + 2 * done, static_cast<size_t>(2 * fromSong));
     if (taken && frames > fromSong)
       taken = take(silence, static_cast<size_t>(2 * (frames - fromSong)));

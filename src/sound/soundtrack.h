@@ -24,7 +24,8 @@
 //   soundtrackSamples(endMs)  how many samples (16-bit values, both channels counted)
 //                       renderSoundtrack hands over for endMs.
 //   renderSoundtrack(stopMs, endMs, take)  mixes the soundtrack as the show plays it, from
-//                       demo time 0: the song until stopMs, silence to endMs; 44100 Hz
+//                       demo time 0: the song until stopMs, faded out over the 20 ms from
+//                       there as the player's stop does, silence to endMs; 44100 Hz
 //                       16-bit stereo interleaved, handed to take a block of at most a few
 //                       thousand samples at a time, so that what take makes of them (a WAV
 //                       file) need never be held whole. False when the module won't load, or

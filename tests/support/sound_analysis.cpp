@@ -270,3 +270,25 @@ double truePeakDb(const std::vector<float>& s) {
 }
 
 double dB(double ratio) { return 10 * std::log10(ratio + 1e-30); }
+
+std::vector<double> bandEnvelope(const std::vector<float>& mono, double loHz, double hiHz,
+                                 double stepMs) {
+  auto butterworth = [](bool high, double hz) {
+    double w = 2 * kPi * hz / kAnalysisRate, alpha = std::sin(w) / (2 * 0.7071067811865476),
+           c = std::cos(w), a0 = 1 + alpha;
+    double b0 = (high ? 1 + c : 1 - c) / 2, b1 = high ? -(1 + c) : 1 - c;
+    return Biquad{b0 / a0, b1 / a0, b0 / a0, -2 * c / a0, (1 - alpha) / a0};
+  };
+  Biquad filters[] = {butterworth(true, loHz), butterworth(true, loHz), butterworth(false, hiHz),
+                      butterworth(false, hiHz)};
+  const size_t step = std::max<size_t>(1, at(stepMs));
+  std::vector<double> out;
+  double sum = 0;
+  for (size_t i = 0; i < mono.size(); i++) {
+    double y = mono[i];
+    for (Biquad& f : filters) y = f.run(y);
+    sum += y * y;
+    if ((i + 1) % step == 0) out.push_back(sum / step), sum = 0;
+  }
+  return out;
+}

@@ -30,6 +30,9 @@
 //   loudness(meter, fromMs, toMs)  LUFS of the span, without gating.
 //   integratedLoudness(meter, fromMs, toMs)  LUFS with the absolute (-70 LUFS) and relative
 //                       (-10 LU) gates over 400 ms blocks every 100 ms.
+//   bandEnvelope(mono, loHz, hiHz, stepMs)  the power of a band every stepMs: the render
+//                       band-passed (a Butterworth high pass at loHz and low pass at hiHz, each
+//                       twice: 24 dB an octave) and its mean square taken over each step.
 //   truePeakDb(stereo)  the peak between samples (4x windowed-sinc oversampling), dBFS.
 //   dB(ratio)           10 log10 of a power ratio.
 #pragma once
@@ -70,6 +73,9 @@ struct LoudnessMeter {
 LoudnessMeter loudnessMeter(const std::vector<float>& stereo);
 double loudness(const LoudnessMeter& meter, double fromMs, double toMs);
 double integratedLoudness(const LoudnessMeter& meter, double fromMs, double toMs);
+
+std::vector<double> bandEnvelope(const std::vector<float>& mono, double loHz, double hiHz,
+                                 double stepMs);
 
 double truePeakDb(const std::vector<float>& stereo);
 double dB(double ratio);

@@ -86,27 +86,53 @@ Filter pass(bool high, double hz, double q = 0.7071) {
   return {b0 / a0, b1 / a0, b0 / a0, -2 * c / a0, (1 - alpha) / a0};
 }
 
-// Kick: a sine falling fast from 200 Hz onto A1 (55 Hz), the tonic, and holding there with a
-// long body, driven into a soft clip so it stays loud; a short click on top.
+// Kick: a sine dropping from 225 Hz onto A1 (55 Hz), the tonic, in about 30 ms, so its attack
+// sweeps through 120-300 Hz and knocks; the body then dies away (13 dB in 200 ms) rather than
+// droning under the next beat. Softly clipped at the start, with a short click on top.
 Sample kickSample(Noise& noise) {
+  std::vector<float> w(static_cast<int>(0.4 * kDrumRate));
+  Filter clickTone = pass(false, 4000);
+  double phase = 0;
+  for (size_t i = 0; i < w.size(); i++) {
+    double t = i / kDrumRate;
+    phase += 2 * kPi * (55 + 200 * std::exp(-t / 0.016)) / kDrumRate;
+    double body = std::sin(phase) * std::exp(-t / 0.065);
+    double click = clickTone.run(noise.next()) * std::exp(-t / 0.003);
+    double knock = std::sin(2 * kPi * 180 * t) * std::exp(-t / 0.015);
+    w[i] = static_cast<float>(std::tanh(3.0 * body + 1.2 * knock) / std::tanh(3.0) + 0.4 * click);
+  }
+  Sample s = oneShot(w, true);
+  s.highestNote = xmNote(kKickMidi);  // the impact plays the notes above
+  return s;
+}
+
+// The kick the picture's hits strike (an impact): the same drop onto A1, slower, and a body
+// that holds through the first tenth of a second before it dies away (10 dB in about 200 ms),
+// driven harder, so the hit is louder than a beat of the groove at the same peak. It has noise
+// of its own, so the other drums stay as they are.
+Sample impactSample() {
+  Noise noise{0x6C8E9CF5};
   std::vector<float> w(static_cast<int>(0.5 * kDrumRate));
   Filter clickTone = pass(false, 4000);
   double phase = 0;
   for (size_t i = 0; i < w.size(); i++) {
     double t = i / kDrumRate;
-    phase += 2 * kPi * (55 + 145 * std::exp(-t / 0.025)) / kDrumRate;
-    double body = std::sin(phase) * std::exp(-t / 0.32);
+    phase += 2 * kPi * (55 + 200 * std::exp(-t / 0.025)) / kDrumRate;
+    double body = std::sin(phase) * (t < 0.08 ? 1.0 : std::exp(-(t - 0.08) / 0.12));
     double click = clickTone.run(noise.next()) * std::exp(-t / 0.004);
-    w[i] = static_cast<float>(std::tanh(4.0 * body) / std::tanh(4.0) + 0.5 * click);
+    double knock = std::sin(2 * kPi * 180 * t) * std::exp(-t / 0.02);
+    w[i] = static_cast<float>(std::tanh(4.0 * body + 1.2 * knock) / std::tanh(4.0) + 0.4 * click);
   }
-  return oneShot(w, true);
+  Sample s = oneShot(w, true);
+  s.relativeNote = kDrumRelativeNote + kKickMidi - kImpactMidi;  // so it plays at the same rate
+  return s;
 }
 
 // Snare: a tuned body and noise between 1 and 9 kHz that holds for 40 ms before it fades, so
 // its crack fills the first 80 ms; softly clipped to stay dense.
 Sample snareSample(Noise& noise) {
   std::vector<float> w(static_cast<int>(0.3 * kDrumRate));
-  Filter low = pass(true, 1000), high = pass(false, 9000);
+  Filter low = pass(true, 1400), high = pass(false, 9000);
   double phase = 0;
   for (size_t i = 0; i < w.size(); i++) {
     double t = i / kDrumRate;
@@ -119,12 +145,13 @@ Sample snareSample(Noise& noise) {
   return oneShot(w, true);
 }
 
-// Hats: noise over 7 kHz, twice high-passed, dying away with the given time constant.
+// Hats: noise over 7 kHz, twice high-passed, its very top rolled off over 13 kHz, dying away
+// with the given time constant: bright, but not a hiss over the whole band.
 Sample hatSample(Noise& noise, double seconds, double decay) {
   std::vector<float> w(static_cast<int>(seconds * kDrumRate));
-  Filter first = pass(true, 7000), second = pass(true, 7000);
+  Filter first = pass(true, 7000), second = pass(true, 7000), top = pass(false, 13000);
   for (size_t i = 0; i < w.size(); i++)
-    w[i] = static_cast<float>(second.run(first.run(noise.next())) *
+    w[i] = static_cast<float>(top.run(second.run(first.run(noise.next()))) *
                               std::exp(-(i / kDrumRate) / decay));
   return oneShot(w, false);
 }
@@ -222,15 +249,18 @@ std::vector<float> bassCycle() {
     return k < 6 ? kLow[k] : 0.3 / (k * k);
   });
 }
-double arpHarmonic(int k) { return (k % 2 ? 1.0 : 0.45) / std::pow(k, 1.15); }  // square-ish
+double arpHarmonic(int k) { return (k % 2 ? 1.0 : 0.45) / std::pow(k, 0.95); }  // square-ish
 double leadHarmonic(int k) {  // a 30 % pulse with some saw in it, softened at the top
-  return (std::fabs(std::sin(kPi * k * 0.3)) + 0.3) / std::pow(k, 1.15);
+  return (std::fabs(std::sin(kPi * k * 0.25)) + 0.3) / std::pow(k, 0.95);
 }
-// Pad: three dark saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus.
+// Pad: three saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus; their
+// fundamental held back and their overtones falling gently, so the chord sits in the upper mids
+// rather than thickening the low ones.
 std::vector<float> padLoop() {
   std::vector<float> w(4096, 0.0f);
   for (int cycles : {127, 128, 129}) {
-    std::vector<float> v = additive(4096, cycles, [](int k) { return 1.0 / std::pow(k, 2.2); });
+    std::vector<float> v =
+        additive(4096, cycles, [](int k) { return k == 1 ? 0.5 : 1.0 / std::pow(k, 1.7); });
     for (size_t n = 0; n < w.size(); n++) w[n] += v[n];
   }
   return w;
@@ -246,20 +276,27 @@ std::vector<Instrument> makeInstruments() {
   Noise noise;
   return {
       //  name        samples                                            envelope                     sustain fadeout vibrato d/r/sweep
-      {"kick", {kickSample(noise)}, {}, -1, 0, 0, 0, 0},
+      {"kick", {kickSample(noise), impactSample()}, {}, -1, 0, 0, 0, 0},
       {"snare", {snareSample(noise)}, {}, -1, 0, 0, 0, 0},
       {"closed hat", {hatSample(noise, 0.06, 0.014)}, {}, -1, 0, 0, 0, 0},
       {"open hat", {hatSample(noise, 0.3, 0.08)}, {}, -1, 0, 0, 0, 0},
       {"crash",
-       {noiseLoop(noise, 8192, 3000, 18000, 0.4, 3)},
-       {{0, 64}, {3, 52}, {16, 26}, {50, 10}, {88, 0}},
+       {noiseLoop(noise, 8192, 3000, 15000, 0.9, 3)},
+       {{0, 64}, {2, 44}, {10, 20}, {26, 7}, {52, 0}},
        -1,
        0,
        0,
        0,
        0},
       {"tom", {tomSample(noise)}, {}, -1, 0, 0, 0, 0},
-      {"bass", {tonalLoop(bassCycle(), 64)}, {{0, 48}, {1, 64}, {6, 50}, {12, 0}}, 2, 0x400, 0, 0, 0},
+      {"bass",
+       {tonalLoop(bassCycle(), 64)},
+       {{0, 48}, {1, 64}, {4, 56}, {12, 40}, {30, 24}, {60, 12}, {96, 0}},
+       -1,
+       0x400,
+       0,
+       0,
+       0},
       {"pad", {tonalLoop(padLoop(), 32)}, {{0, 0}, {6, 64}, {8, 62}, {44, 0}}, 2, 0x100, 3, 8, 40},
       {"arp",
        bandLimited(kLowestMelodyNote, arpHarmonic),

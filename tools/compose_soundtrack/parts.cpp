@@ -15,14 +15,14 @@ const int kChannelPan[kChannels] = {
     128, 128, 128, 128, 112,  // kick, snare, hats, crash, toms and swell
     128, 40,  128, 216,       // bass, the three pad voices spread wide
     84,  204, 128, 52,        // arpeggio left, its echo right; lead centre, its echo left
-    128,                      // the bass an octave up
+    128, 128,                 // the bass an octave up; the kick's second layer
 };
 
-constexpr int kSwellTop = 22;            // volume a noise swell rises to
-constexpr double kLastChordFallDb = 42;  // how far the last chord falls before it is silenced
+constexpr int kSwellTop = 22;                 // volume a noise swell rises to
+constexpr double kLastChordDbPerSecond = 11;  // how fast the last chord dies away
 // The groove's snare and its ghost notes, in % of the section's drum volume: under the hits'
 // snare, which plays at full volume.
-constexpr int kGrooveSnarePercent = 56, kGhostSnarePercent = 34;
+constexpr int kGrooveSnarePercent = 64, kGhostSnarePercent = 36;
 
 // Ducking curves: the percent of a note's volume on the rows from a trigger on (the rest full).
 const int kBassUnderKick[] = {25, 25, 55, 55, 85, 85};  // the bass under every kick
@@ -120,7 +120,7 @@ void writeDrums(const SectionSpan& s, Rows& rows) {
     if (sc.drumVol > 0) {
       char k = stepChar(sc.kick, lr);
       if (k == 'x' || k == 'o')
-        putNote(rows, r, chKick, 60, insKick, k == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
+        putNote(rows, r, chKick, kKickMidi, insKick, k == 'x' ? sc.drumVol : sc.drumVol * 6 / 10);
       char h = stepChar(sc.hats, lr);
       if (!inFill && !inRoll && h == 'x')
         putNote(rows, r, chHats, 60, insClosedHat, sc.drumVol * 6 / 10);
@@ -183,7 +183,7 @@ void writeTonal(const Context& ctx, const SectionSpan& s, Rows& rows) {
       putKeyOff(rows, r, chBassHigh);
     }
     if (sc.padVol > 0 && (ctx.chordChanges[r] || r == s.first)) {
-      std::array<int, 3> notes = voicing(chord, 57);  // A3..G#4
+      std::array<int, 3> notes = voicing(chord, 60);  // C4..B4
       for (int i = 0; i < 3; i++) putNote(rows, r, chPad0 + i, notes[i], insPad, sc.padVol);
     } else if (sc.padVol == 0 && r == s.first) {
       for (int i = 0; i < 3; i++) putKeyOff(rows, r, chPad0 + i);
@@ -228,18 +228,20 @@ void releaseBassBeforeChords(const Context& ctx, Rows& rows) {
   }
 }
 
-// Each kind of hit (see kHits): the volumes it strikes its drums at, 0 where it does not.
+// Each kind of hit (see kHits): the volumes it strikes its drums at, 0 where it does not, and
+// whether its kick is the impact (kImpactMidi) or the groove's own.
 struct HitKit {
   char kind;
   int crash, kick, snare, tom;
+  bool impact;
 };
 const HitKit kHitKits[] = {
-    {'C', 64, 64, 64, 0},  // crash, kick and snare
-    {'X', 36, 0, 0, 0},    // a soft crash alone
-    {'S', 52, 64, 64, 0},  // snare and kick with a splash (the crash, softer)
-    {'T', 52, 0, 64, 64},  // high tom and snare with a splash
-    {'K', 0, 64, 0, 0},    // kick alone
-    {'F', 36, 64, 0, 0},   // under a full chord (kFullChord)
+    {'C', 56, 58, 64, 0, true},  // crash, kick and snare
+    {'X', 36, 0, 0, 0, false},   // a soft crash alone
+    {'S', 0, 56, 64, 0, true},   // snare and kick
+    {'T', 0, 0, 64, 64, false},  // high tom and snare
+    {'K', 0, 40, 0, 0, false},   // a soft kick alone (into the break)
+    {'F', 24, 64, 0, 0, false},  // under a full chord (kFullChord)
 };
 // The full chord of an 'F' hit: the volumes of its pads, bass, bass an octave up, lead (on the
 // chord's top note from D5) and arpeggio (on its lowest note from D5).
@@ -258,12 +260,13 @@ void writeHits(const Context& ctx, Rows& rows) {
       std::exit(1);
     }
     if (kit->crash) putNote(rows, r, chCrash, 60, insCrash, kit->crash);
-    if (kit->kick) putNote(rows, r, chKick, 60, insKick, kit->kick);
+    if (kit->kick)
+      putNote(rows, r, chKick, kit->impact ? kImpactMidi : kKickMidi, insKick, kit->kick);
     if (kit->snare) putNote(rows, r, chSnare, 60, insSnare, kit->snare);
     if (kit->tom) putNote(rows, r, chTom, 67, insTom, kit->tom);
     if (hit.kind == 'F') {
       const Chord& chord = kChords[ctx.chordAt[r]];
-      std::array<int, 3> pads = voicing(chord, 57), high = voicing(chord, 74);  // A3..G#4, D5..C#6
+      std::array<int, 3> pads = voicing(chord, 60), high = voicing(chord, 74);  // C4..B4, D5..C#6
       for (int i = 0; i < 3; i++) putNote(rows, r, chPad0 + i, pads[i], insPad, kFullChord.pads);
       putNote(rows, r, chBass, bassRoot(chord), insBass, kFullChord.bass);
       putNote(rows, r, chBassHigh, bassRoot(chord) + 12, insBass, kFullChord.bassHigh);
@@ -365,28 +368,43 @@ void duckUnderDrums(const Context& ctx, Rows& rows) {
   for (int ch : {chArp, chArpEcho, chLead, chLeadEcho}) duck(rows, ch, snares, kMelodyUnderSnare);
 }
 
-// The last chord rings and dies away by itself: from its row on, everything still sounding falls
-// by the same number of dB a second until kLastChordSilentMs, where it is silenced. Half of the
-// fall is on each channel's volume column and half on the global volume (Gxx in the crash
-// channel's effect column, written for a global volume of 64), so that neither has to go down
-// to its coarsest steps.
+// Every kick doubled on a channel of its own: one channel plays a sample no louder than full
+// scale, and the kick is to stand over the rest of the mix. A hit without a kick (the toms of
+// the flashes) has its snare doubled there instead.
+void layerKicks(const Context& ctx, Rows& rows) {
+  for (int r = 0; r < static_cast<int>(rows.size()); r++) {
+    Row& row = rows[r];
+    const Cell &kick = row[chKick], &snare = row[chSnare];
+    if (isNote(kick) && kick.ins == insKick)
+      row[chKickLayer] = Cell{kick.note, kick.ins, kick.vol};
+    else if (ctx.hitRow[r] && isNote(snare))
+      row[chKickLayer] =
+          Cell{snare.note, snare.ins, static_cast<uint8_t>(0x10 + (snare.vol - 0x10) / 4)};
+  }
+}
+
+// The last chord rings and dies away by itself: from its row to the end of the song, everything
+// still sounding falls by kLastChordDbPerSecond; the show's stop (152050 ms) comes while it still
+// rings. Half of the fall is on each channel's volume column and half on the global volume (Gxx
+// in the crash channel's effect column, written for a global volume of 64), so that neither has
+// to go down to its coarsest steps.
 void decayLastChord(const Context& ctx, Rows& rows) {
   const std::vector<double>& ms = ctx.grid.nominalMs;
-  const int first = ctx.lastChordRow, silent = rowAt(ctx.grid, kLastChordSilentMs);
-  const double halfDbPerMs = kLastChordFallDb / 2 / (ms[silent] - ms[first]);
-  auto halfGain = [&](int r) { return std::pow(10.0, -halfDbPerMs * (ms[r] - ms[first]) / 20); };
+  const int first = ctx.lastChordRow, end = static_cast<int>(rows.size());
+  auto halfGain = [&](int r) {
+    return std::pow(10.0, -kLastChordDbPerSecond / 2 * (ms[r] - ms[first]) / 1000 / 20);
+  };
   for (int ch = 0; ch < kChannels; ch++) {
     int noteVol = -1;
-    for (int r = 0; r < silent; r++) {
+    for (int r = 0; r < end; r++) {
       const Cell& c = rows[r][ch];
       if (c.note == kKeyOff) noteVol = -1;
       else if (c.note) noteVol = c.vol ? c.vol - 0x10 : 64;
       if (r >= first && noteVol >= 0)
         rows[r][ch].vol = static_cast<uint8_t>(0x10 + std::lround(noteVol * halfGain(r)));
     }
-    if (noteVol >= 0) rows[silent][ch].vol = 0x10;
   }
-  for (int r = first + 1, global = 64; r < silent; r++) {
+  for (int r = first + 1, global = 64; r < end; r++) {
     int now = static_cast<int>(std::lround(64 * halfGain(r)));
     if (now == global) continue;
     rows[r][chCrash].fx = 0x10;
@@ -411,6 +429,7 @@ Rows composeRows(const Grid& grid) {
   clearAroundHits(ctx, rows);
   spaceKicks(ctx, rows);
   duckUnderDrums(ctx, rows);
+  layerKicks(ctx, rows);
   decayLastChord(ctx, rows);
   return rows;
 }

@@ -4,7 +4,7 @@
 //                       swell), bass, pads, arpeggio and lead, the pinned hits with nothing else
 //                       starting in the two rows either side and no kick of the groove near
 //                       theirs, the echoes of the arpeggio and the lead, the ducking under the
-//                       drums, and the last chord dying away by kLastChordSilentMs. Timing
+//                       drums, and the last chord dying away into the show's stop. Timing
 //                       (tempo and speed changes) is not written here.
 #pragma once
 #include "grid.h"

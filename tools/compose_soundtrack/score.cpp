@@ -23,7 +23,7 @@ std::array<int, 3> voicing(const Chord& chord, int low) {
   return notes;
 }
 
-int bassRoot(const Chord& chord) { return 45 + ((chord.root - 9) % 12 + 12) % 12; }
+int bassRoot(const Chord& chord) { return 43 + ((chord.root - 7) % 12 + 12) % 12; }
 
 std::vector<std::string> words(const std::string& text, char separator) {
   std::vector<std::string> out;

@@ -20,7 +20,7 @@
 //   chordIndex(name)        the row of kChords named name; an unknown name ends the tool.
 //   voicing(chord, low)     the chord's three tones placed in [low, low + 12), lowest first
 //                           (MIDI notes).
-//   bassRoot(chord)         the chord's root as a bass note, A2..G#3 (MIDI 45..56), an octave
+//   bassRoot(chord)         the chord's root as a bass note, G2..F#3 (MIDI 43..54), an octave
 //                           over the kick, which holds the lowest octave.
 //   words(text, separator)  the non-blank pieces of text between separators.
 //   parseNote(token)        "C#5" as a MIDI note (C4 = 60).
@@ -31,6 +31,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "director/timeline.h"
 
 // One section: everything from startMs to the next section's start, a whole number of beats
 // (of bars, four beats, wherever there is a groove). The composer picks the section's tempo so
@@ -126,48 +128,48 @@ inline constexpr SectionScore kSections[] = {
      "0.1.2.3.2.1.0.1.", "", 0, 16, 16, 12, 0, 100, "roll"},
     // the drop: full beat, bass on the roots, sixteenth arpeggios
     {14000, "drop", 36, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-     "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 64, 64, 42, 28, 30, 100, "fill"},
+     "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 50, 46, 32, 20, 46, 100, "fill"},
     // the break: everything stops, one chord held, a swell breathing in
-    {29450, "break", 2, 0, "Em", "", "", "", "", "", "", 0, 0, 13, 0, 0, 100, "swell"},
-    // the sphere room: half-time groove, the first theme on the lead
-    {30290, "theme", 32, 0, "F G Am Am", "x.........x.....", "....x.......x..o",
-     "x.x.x.x.x.x.x.x.", "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 64, 40, 40, 22, 31, 100,
+    {29450, "break", 2, 0, "Em", "", "", "", "", "", "", 0, 0, 11, 0, 0, 100, "swell"},
+    // the sphere room: half-time groove (kicks on 1 and the "and" of 2 and 3), the first theme
+    {30290, "theme", 32, 0, "F G Am Am", "x......x..x.....", "....x.......x..o",
+     "x.x.x.x.x.x.x.x.", "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 64, 34, 40, 16, 56, 100,
      "fill"},
     // the rippling sheet: four on the floor, offbeat bass, the arpeggio in front
     {45000, "ripple", 32, 0, "F C G Am", "x...x...x...x...", "....x.......x...",
-     "xxoxxxoxxxoxxxox", "..R...R...R...F.", "0120312031203120", "", 62, 64, 40, 30, 0, 100,
+     "xxoxxxoxxxoxxxox", "..R...R...R...F.", "0120312031203120", "", 58, 60, 44, 30, 0, 100,
      "fill"},
     // the cube room: everything, the main theme
     {59800, "main", 48, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-     "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 50, 42, 22, 15, 17, 100, "fill"},
+     "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 52, 48, 28, 14, 42, 100, "fill"},
     // the chequer sheet: a dip, half-time and sparse, the pads in front
     {82080, "dip", 24, 0, "F Am G Em", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.",
-     "R.......R.......", "0.1.2.3.2.1.0.1.", "", 58, 48, 52, 25, 0, 100, "fill"},
+     "R.......R.......", "0.1.2.3.2.1.0.1.", "", 48, 40, 40, 22, 0, 100, "fill"},
     // the quick cuts: the beat comes back, building
     {93100, "cuts", 8, 0, "Am F C G", "x...x...x...x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.",
-     "R.R.R.R.R.R.R.R.", "0120312031203120", "", 60, 64, 38, 24, 0, 100, "roll"},
+     "R.R.R.R.R.R.R.R.", "0120312031203120", "", 52, 60, 38, 24, 0, 100, "roll"},
     // the glowing knot: the first theme an octave up, the peak before the dark, a build into the fade
     {96700, "knot", 36, 0, "F G Am Am F G Am Am E", "x...x...x...x...", "....x.......x...",
-     "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", KNOT_LINE, 64, 50, 36, 22, 27,
+     "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", KNOT_LINE, 56, 54, 44, 18, 52,
      80, "roll+swell"},
     // the fade to black: held breath, a swell
     {112020, "dark", 2, 0, "E", "", "", "", "", "", "", 0, 0, 29, 0, 0, 100, "swell"},
     // the tunnel: driving, the Andalusian turn, a sparse line over it, rising all the way
     {113000, "tunnel", 36, 0, "Am G F E", "x...x...x...x...", "....x.......x...",
-     "xxoxxxoxxxoxxxox", "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 62, 58, 40, 25, 30,
-     82, "fill"},
+     "xxoxxxoxxxoxxxox", "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 56, 56, 46, 18, 54,
+     84, "fill"},
     // the ball column: both themes, still rising
     {128100, "finale", 32, 0, "F G Am Am Am F C G", "x...x...x...x...", "....x.......x...",
-     "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", FINALE_LINE, 64, 64, 58, 36, 42,
-     76, ""},
+     "xxoxxxoxxxoxxxox", "R.R.O.R.R.R.O.R.", "0120312031203120", FINALE_LINE, 64, 64, 52, 28, 64,
+     85, ""},
     // its climax: the bass in octaves climbing under the hook, sixteenth hats, a roll into the stabs
     {141530, "climax", 16, 0, "Dm Em F G", "x...x...x...x...", "....x.......x..o",
-     "xxoxxxoxxxoxxxox", "D.D.D.D.D.D.D.D.", "0123012301230123", CLIMAX_LINE, 64, 64, 46, 33, 40,
-     95, "roll"},
+     "xxoxxxoxxxoxxxox", "..D...D...D.D.D.", "0123012301230123", CLIMAX_LINE, 64, 64, 50, 24, 64,
+     100, "roll"},
     // the five cuts: a full chord on each, a new chord each time (all of it in kHits)
     {148200, "stabs", 5, 0, "-", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
     // the last chord, a full chord in kHits, left to die away
-    {150200, "last chord", 8, 0, "Am", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
+    {kLastCutMs, "last chord", 8, 0, "Am", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
     // end of the song: silence after the last chord
     {154000, "end", 0, 0, "", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
 };
@@ -186,26 +188,25 @@ struct HitScore {
 inline constexpr HitScore kHits[] = {
     {14000, 'C', ""},  // the drop
     {21000, 'C', ""},   {21350, 'S', ""},   {21700, 'S', ""},
-    {22050, 'C', ""},                                          // cube cuts
+    {22050, 'S', ""},                                          // cube cuts
     {28400, 'S', ""},   {28700, 'S', ""},   {29000, 'S', ""},  // cuts into the break
-    {29450, 'X', ""},                                          // the break
+    {29450, 'K', ""},                                          // the break
     {30290, 'C', ""},                                          // sphere room
     {37300, 'T', ""},   {37400, 'T', ""},   {37500, 'T', ""},
     {37600, 'C', ""},                                          // white flashes
     {45000, 'C', ""},   {59800, 'C', ""},   {82080, 'C', ""},  // scene changes
-    {93100, 'C', ""},   {95000, 'C', ""},   {95500, 'C', ""},
-    {95950, 'C', ""},                                             // quick cuts
-    {96700, 'C', ""},                                             // the knot
-    {113000, 'C', ""},                                            // out of the dark
-    {128100, 'C', ""},                                            // the ball column
-    {148200, 'F', "F"}, {148600, 'F', "G"}, {149000, 'F', "Em"},  // the five cuts
-    {149400, 'F', "F"}, {149800, 'F', "E"}, {150200, 'F', "Am"},  // the last chord
+    {93100, 'C', ""},   {95000, 'S', ""},   {95500, 'S', ""},
+    {95950, 'S', ""},                                                 // quick cuts
+    {96700, 'C', ""},                                                 // the knot
+    {113000, 'C', ""},                                                // out of the dark
+    {128100, 'C', ""},                                                // the ball column
+    {148200, 'F', "F"}, {148600, 'F', "G"}, {149000, 'F', "Em"},      // the five cuts
+    {149400, 'F', "F"}, {149800, 'F', "E"}, {kLastCutMs, 'F', "Am"},  // the last chord
 };
 
 // The last chord: struck at kLastChordMs, it dies away by itself, falling the same number of
-// dB every second until it is silent by kLastChordSilentMs, before the show stops the music
-// (152050 ms).
-inline constexpr uint32_t kLastChordMs = 150200, kLastChordSilentMs = 151930;
+// dB every second, and still rings when the show stops the music (152050 ms).
+inline constexpr uint32_t kLastChordMs = kLastCutMs;
 
 struct Chord {
   const char* name;

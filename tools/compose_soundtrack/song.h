@@ -22,7 +22,9 @@ inline int samplesPerTick(int bpm) { return kMixRate * 5 / (2 * bpm); }
 inline int xmNote(int midi) { return midi - 11; }
 
 // chHats also carries the speed changes, chKick the tempo changes, chCrash the global volume;
-// chBassHigh doubles the bass an octave up where the score asks for it.
+// chBassHigh doubles the bass an octave up where the score asks for it; chKickLayer doubles
+// every kick, so that it stands 6 dB over what one channel can play, and, softly, the snare of
+// a hit that has no kick.
 enum Channel {
   chKick,
   chSnare,
@@ -38,6 +40,7 @@ enum Channel {
   chLead,
   chLeadEcho,
   chBassHigh,
+  chKickLayer,
   kChannels
 };
 
@@ -57,6 +60,10 @@ enum InstrumentId {
 };
 
 constexpr int kKeyOff = 97;  // XM note "key off"
+
+// The kick instrument holds two drums: the groove's kick on kKickMidi and, on kImpactMidi, the
+// heavier one the picture's hits strike (MIDI notes).
+constexpr int kKickMidi = 60, kImpactMidi = 61;
 
 struct Cell {
   uint8_t note = 0;  // 1..96 (1 = C-0), 97 key off, 0 none

@@ -1,0 +1,458 @@
+// measure_soundtrack: measures the soundtrack built into the program, as the show plays it, the
+// way a mixing engineer would, and prints one figure a line.
+//
+//   usage: measure_soundtrack
+//
+// The mix is the show's own offline render (stopped at 152050 ms); stems are the same song with
+// every other instrument muted in libopenmpt (the rest of the mix is the render less the stem);
+// single notes are struck alone. Levels are taken from band envelopes (10 ms steps), spectra
+// averaged over the whole song, and loudness by BS.1770 (tests/support/sound_analysis.h). The
+// figures, by what a listener hears first:
+//   hits      each cut and flash inside a groove against an ordinary beat of its section.
+//   kick      how long its body lasts and how far it falls in 200 ms and in a beat (428 ms),
+//             alone; how much of each groove bar the 40-80 Hz band of the mix spends within
+//             10 dB of its peak (four-on-the-floor sections); how far 120-300 Hz rises at the
+//             groove's kicks (the attack), from the 30 ms before to the loudest 5 ms after;
+//             the kick's 40-120 Hz power over everything else's, section by section.
+//   top       the 16 kHz octave against 1 kHz; the cymbals' share of the power over 14 kHz;
+//             how far each crash lifts 5-18 kHz for the second after it against the second
+//             before; how long a crash alone takes to fall 20 and 40 dB; crashes closer than
+//             2 s before the stabs; hats against the snare (groove sections).
+//   loudness  each section (ungated LUFS), the breath at 82-93 s, the last 9 s before the
+//             stabs, the loudest 400 ms, 3 s either side of each section start, the four
+//             quarters of 113-148.2 s, integrated and true peak.
+//   low mids  the 125 Hz, 250 Hz and 2 kHz octaves against 1 kHz; the pads' share of 177 to
+//             354 Hz.
+//   lead      in each section it plays, its loudness against the mix and its 400-4000 Hz
+//             power against everything else there (over the bars where it sounds).
+//   harmony   bars whose chord on every beat is that of an earlier bar (the chord read off the
+//             pads): of the sections' own bars, and of the song cut into 4 beats from its start
+//             (bars that straddle the short sections' odd beats).
+//   end       the last chord's level over the last quarter second before the stop, and where
+//             it falls under -60 dBFS ("never" when it rings up to the stop).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../compose_soundtrack/score.h"
+#include "platform/embedded_assets.h"
+#include "sound/soundtrack.h"
+#include "support/sound_analysis.h"
+#include "support/soundtrack_rows.h"
+
+namespace {
+
+constexpr uint32_t kStopMs = 152050;  // the show stops the music here
+constexpr double kRenderSeconds = 153.0;
+constexpr double kStepMs = 10;  // band envelopes' step
+
+struct Render {
+  std::vector<float> stereo, mono;
+};
+
+// The stems measured, by the instruments that sound in them.
+const std::map<std::string, std::vector<std::string>> kStems = {
+    {"kick", {"kick"}},
+    {"snare", {"snare"}},
+    {"hats", {"closed hat", "open hat"}},
+    {"crash", {"crash"}},
+    {"cymbals", {"closed hat", "open hat", "crash"}},
+    {"pad", {"pad"}},
+    {"lead", {"lead"}},
+};
+
+const Render& render(const std::string& name) {
+  static std::map<std::string, Render> renders;
+  auto found = renders.find(name);
+  if (found != renders.end()) return found->second;
+  Render r;
+  if (name == "mix") {
+    std::vector<int16_t> samples;
+    renderSoundtrack(kStopMs, static_cast<uint32_t>(kRenderSeconds * 1000), samples);
+    r.stereo = toFloat(samples);
+  } else {
+    r.stereo = renderModule(findEmbeddedAsset("soundtrack.xm"), kStems.at(name), kRenderSeconds);
+    for (size_t i = at(kStopMs) * 2; i < r.stereo.size(); i++) r.stereo[i] = 0;
+  }
+  r.mono = monoOf(r.stereo);
+  return renders[name] = r;
+}
+
+Render restOf(const std::string& stem) {
+  const Render &mix = render("mix"), &part = render(stem);
+  Render r = mix;
+  for (size_t i = 0; i < r.stereo.size(); i++) r.stereo[i] -= part.stereo[i];
+  for (size_t i = 0; i < r.mono.size(); i++) r.mono[i] -= part.mono[i];
+  return r;
+}
+
+// Band envelopes of renders, cached: power every kStepMs.
+const std::vector<double>& envelope(const std::string& name, double lo, double hi) {
+  static std::map<std::string, std::vector<double>> cache;
+  std::string key = name + " " + std::to_string(lo) + " " + std::to_string(hi);
+  auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+  return cache[key] = bandEnvelope(render(name).mono, lo, hi, kStepMs);
+}
+
+size_t step(double ms) { return static_cast<size_t>(std::max(0.0, ms) / kStepMs); }
+
+// Mean power of an envelope over [fromMs, toMs).
+double meanOver(const std::vector<double>& env, double fromMs, double toMs) {
+  double sum = 0;
+  size_t a = step(fromMs), b = std::min(env.size(), std::max(a + 1, step(toMs)));
+  for (size_t i = a; i < b; i++) sum += env[i];
+  return sum / std::max<size_t>(1, b - a);
+}
+
+double maxOver(const std::vector<double>& env, double fromMs, double toMs) {
+  double m = 0;
+  for (size_t i = step(fromMs); i < std::min(env.size(), step(toMs)); i++)
+    m = std::max(m, env[i]);
+  return m;
+}
+
+// A range of figures, printed as min..max.
+struct Range {
+  double lo = 1e9, hi = -1e9;
+  void add(double v) { lo = std::min(lo, v), hi = std::max(hi, v); }
+};
+
+double spanOf(const SectionScore& s) {
+  for (size_t i = 0; i + 1 < std::size(kSections); i++)
+    if (&kSections[i] == &s) return kSections[i + 1].startMs;
+  return kStopMs;
+}
+
+// The played rows of a section, [first, end).
+std::pair<size_t, size_t> rowsOf(const SectionScore& s) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  auto any = [](const PlayedRow&) { return true; };
+  return {rowNear(rows, s.startMs, any), rowNear(rows, spanOf(s), any)};
+}
+
+bool nearACue(double ms, double distance) {
+  for (const HitScore& h : kHits)
+    if (std::fabs(ms - h.ms) < distance) return true;
+  return false;
+}
+
+bool fourOnTheFloor(const SectionScore& s) {
+  return std::strcmp(s.kick, "x...x...x...x...") == 0;
+}
+
+void measureKick() {
+  std::vector<float> note = monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), "kick", 49, 1));
+  std::vector<double> body = bandEnvelope(note, 40, 80, 5), all = bandEnvelope(note, 20, 20000, 5);
+  double peak = *std::max_element(body.begin(), body.end()),
+         allPeak = *std::max_element(all.begin(), all.end());
+  size_t last = 0;
+  for (size_t i = 0; i < all.size(); i++)
+    if (all[i] > allPeak * 1e-6) last = i;
+  std::printf(
+      "kick alone: lasts %.0f ms (to -60 dB); 40-80 Hz falls %.1f dB by 200 ms, %.1f dB by 428 ms\n",
+      (last + 1) * 5.0, dB(peak / body[200 / 5]), dB(peak / body[428 / 5]));
+  const std::vector<PlayedRow>& rows = playedRows();
+  const std::vector<double>& low = envelope("mix", 40, 80);
+  const std::vector<double>& attack = envelope("mix", 120, 300);
+  Range share, rise;
+  double allShare = 0, allRise = 0;
+  int bars = 0, kicks = 0;
+  for (const SectionScore& s : kSections) {
+    if (!fourOnTheFloor(s)) continue;
+    auto [first, end] = rowsOf(s);
+    double sectionShare = 0, sectionRise = 0;
+    int sectionBars = 0, sectionKicks = 0;
+    for (size_t r = first; r + 32 <= end; r += 32) {
+      double from = rows[r].ms, to = rows[r + 32 < rows.size() ? r + 32 : r].ms;
+      double barPeak = maxOver(low, from, to);
+      int within = 0, steps = 0;
+      for (size_t i = step(from); i < step(to); i++, steps++) within += low[i] > barPeak / 10;
+      sectionShare += 100.0 * within / std::max(steps, 1), sectionBars++;
+    }
+    for (size_t r = first; r < end; r++)
+      if (rows[r].kick && (r - first) % 8 == 0 && !nearACue(rows[r].ms, 300)) {
+        double ms = rows[r].ms;
+        sectionRise += dB(maxOver(attack, ms, ms + 30) / meanOver(attack, ms - 30, ms));
+        sectionKicks++;
+      }
+    share.add(sectionShare / sectionBars), rise.add(sectionRise / std::max(sectionKicks, 1));
+    allShare += sectionShare, bars += sectionBars, allRise += sectionRise, kicks += sectionKicks;
+    std::printf(
+        "  %-8s 40-80 Hz within 10 dB of the bar's peak %.0f %% of a bar; attack rise %.1f dB\n",
+        s.name, sectionShare / sectionBars, sectionRise / std::max(sectionKicks, 1));
+  }
+  std::printf(
+      "kick in four-on-the-floor bars: 40-80 Hz within 10 dB of peak %.0f..%.0f %% (mean %.0f); 120-300 Hz attack rise %.1f..%.1f dB (mean %.1f)\n",
+      share.lo, share.hi, allShare / bars, rise.lo, rise.hi, allRise / kicks);
+  const Render rest = restOf("kick");
+  const size_t size = 8192;
+  Range over;
+  std::printf("kick over the rest in 40-120 Hz:");
+  for (const SectionScore& s : kSections) {
+    if (!s.kick[0]) continue;
+    double kick =
+               bandPower(averageSpectrum(render("kick").mono, at(s.startMs), at(spanOf(s)), size),
+                         size, 40, 120),
+           others = bandPower(averageSpectrum(rest.mono, at(s.startMs), at(spanOf(s)), size),
+                              size, 40, 120);
+    over.add(dB(kick / others));
+    std::printf(" %s %+.1f", s.name, dB(kick / others));
+  }
+  std::printf(" dB (%+.1f..%+.1f)\n", over.lo, over.hi);
+}
+
+// Every cut and flash inside a groove against an ordinary beat of its section: the loudness of
+// the 100 ms from the hit's row against the median of the section's beats with a kick or snare
+// away from any hit.
+void measureHits() {
+  const LoudnessMeter meter = loudnessMeter(render("mix").stereo);
+  const std::vector<PlayedRow>& rows = playedRows();
+  auto cueNear = [](double ms) {
+    for (uint32_t cue : pictureCues())
+      if (std::fabs(ms - cue) < 300) return true;
+    return false;
+  };
+  auto strikesSnare = [](const PlayedRow& row) {
+    for (const Struck& s : row.struck)
+      if (s.instrument == "snare") return true;
+    return false;
+  };
+  Range over;
+  double weakestAt = 0;
+  std::printf("hits over their section's beat:");
+  for (const SectionScore& s : kSections) {
+    if (!s.kick[0]) continue;
+    auto [first, end] = rowsOf(s);
+    std::vector<double> beats;
+    for (size_t r = first; r + 32 < end; r++)
+      if ((r - first) % 8 == 0 && (rows[r].kick || strikesSnare(rows[r])) && !cueNear(rows[r].ms))
+        beats.push_back(loudness(meter, rows[r].ms, rows[r].ms + 100));
+    if (beats.empty()) continue;
+    std::sort(beats.begin(), beats.end());
+    double beat = beats[beats.size() / 2];
+    for (uint32_t cue : pictureCues()) {
+      if (cue < s.startMs || cue >= spanOf(s)) continue;
+      size_t h = rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; });
+      double l = loudness(meter, rows[h].ms, rows[h].ms + 100) - beat;
+      if (l < over.lo) weakestAt = cue;
+      over.add(l);
+      std::printf(" %.2f:%+.1f", cue / 1000.0, l);
+    }
+  }
+  std::printf(" dB\nhits over the beat: %+.1f..%+.1f dB, the weakest at %.2f s\n", over.lo,
+              over.hi, weakestAt / 1000);
+}
+
+double octave(const std::vector<double>& s, size_t size, double centre) {
+  return bandPower(s, size, centre / std::sqrt(2.0), centre * std::sqrt(2.0));
+}
+
+void measureTop() {
+  const size_t size = 16384;
+  std::vector<double> mix = averageSpectrum(render("mix").mono, 0, at(kStopMs), size);
+  std::vector<double> cymbals = averageSpectrum(render("cymbals").mono, 0, at(kStopMs), size);
+  std::printf(
+      "top: 16 kHz octave %+.1f dB against 1 kHz (8 kHz %+.1f, 4 kHz %+.1f); cymbals %.0f %% of the power over 14 kHz\n",
+      dB(octave(mix, size, 16000) / octave(mix, size, 1000)),
+      dB(octave(mix, size, 8000) / octave(mix, size, 1000)),
+      dB(octave(mix, size, 4000) / octave(mix, size, 1000)),
+      100 * bandPower(cymbals, size, 14000, 22050) / bandPower(mix, size, 14000, 22050));
+  const std::vector<double>& air = envelope("mix", 5000, 18000);
+  std::vector<double> crashes;
+  for (const PlayedRow& row : playedRows())
+    for (const Struck& s : row.struck)
+      if (s.instrument == "crash") crashes.push_back(row.ms);
+  Range lift;
+  double worstAt = 0;
+  std::printf("crash lifts of 5-18 kHz (second after against second before):");
+  for (double ms : crashes) {
+    double l = dB(meanOver(air, ms, ms + 1000) / meanOver(air, ms - 1000, ms - 20));
+    if (l > lift.hi) worstAt = ms;
+    lift.add(l);
+    std::printf(" %.1f:%+.0f", ms / 1000, l);
+  }
+  std::printf("\ncrashes: %zu, lifts %+.1f..%+.1f dB, the most at %.2f s\n", crashes.size(),
+              lift.lo, lift.hi, worstAt / 1000);
+  int close = 0;
+  for (size_t i = 1; i < crashes.size(); i++)
+    if (crashes[i] - crashes[i - 1] < 2000 && crashes[i] < 148000) close++;
+  std::vector<float> note = monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), "crash", 49, 3));
+  std::vector<double> env = bandEnvelope(note, 5000, 18000, 5);
+  double peak = *std::max_element(env.begin(), env.end());
+  auto fallMs = [&](double db) {
+    for (size_t i = 0; i < env.size(); i++)
+      if (i > 2 && env[i] < peak * std::pow(10, -db / 10)) return i * 5.0;
+    return env.size() * 5.0;
+  };
+  std::printf(
+      "crash alone falls 20 dB in %.0f ms, 40 dB in %.0f ms; crashes closer than 2 s before the stabs: %d\n",
+      fallMs(20), fallMs(40), close);
+  const LoudnessMeter hats = loudnessMeter(render("hats").stereo),
+                      snare = loudnessMeter(render("snare").stereo);
+  Range hatsUnder;
+  for (const SectionScore& s : kSections)
+    if (s.kick[0] && s.hats[0])
+      hatsUnder.add(loudness(hats, s.startMs, spanOf(s)) - loudness(snare, s.startMs, spanOf(s)));
+  std::printf("hats against the snare (groove sections): %+.1f..%+.1f LU\n", hatsUnder.lo,
+              hatsUnder.hi);
+}
+
+void measureLoudness() {
+  const LoudnessMeter meter = loudnessMeter(render("mix").stereo);
+  struct Span {
+    const char* name;
+    double from, to;
+  };
+  const Span spans[] = {{"drop", 14000, 29450},     {"main", 59800, 82080},
+                        {"breath", 82080, 93100},   {"knot", 96700, 112000},
+                        {"tunnel", 113000, 128100}, {"finale", 128100, 141530},
+                        {"climax", 141530, 148200}, {"last 9 s", 139200, 148200},
+                        {"stabs", 148200, 150200}};
+  std::printf("loudness (LUFS):");
+  for (const Span& s : spans) std::printf(" %s %.1f", s.name, loudness(meter, s.from, s.to));
+  std::printf("\nsections:");
+  for (size_t i = 0; i + 1 < std::size(kSections); i++)
+    std::printf(" %s %.1f", kSections[i].name,
+                loudness(meter, kSections[i].startMs,
+                         std::min<double>(kStopMs, kSections[i + 1].startMs)));
+  double loudest = -100, loudestAt = 0;
+  for (double ms = 0; ms + 400 <= kStopMs; ms += 100) {
+    double l = loudness(meter, ms, ms + 400);
+    if (l > loudest) loudest = l, loudestAt = ms;
+  }
+  std::printf("\nloudest 400 ms: %.1f LUFS at %.1f s\nshort-term (3 s) across section starts:",
+              loudest, loudestAt / 1000);
+  for (size_t i = 1; i + 3 < std::size(kSections); i++) {
+    double t = kSections[i].startMs;
+    std::printf(" %s %.1f->%.1f", kSections[i].name, loudness(meter, t - 3000, t),
+                loudness(meter, t, t + 3000));
+  }
+  std::printf("\n113 to 148.2 s by quarters:");
+  for (int q = 0; q < 4; q++)
+    std::printf(" %.1f", loudness(meter, 113000 + q * 8800, 113000 + (q + 1) * 8800));
+  std::printf(" LUFS");
+  std::printf("\nintegrated %.1f LUFS, true peak %.1f dBTP\n",
+              integratedLoudness(meter, 0, kStopMs), truePeakDb(render("mix").stereo));
+}
+
+void measureLowMids() {
+  const size_t size = 16384;
+  std::vector<double> mix = averageSpectrum(render("mix").mono, 0, at(kStopMs), size);
+  std::vector<double> pad = averageSpectrum(render("pad").mono, 0, at(kStopMs), size);
+  double k = octave(mix, size, 1000);
+  std::printf(
+      "octaves against 1 kHz: 63 Hz %+.1f, 125 Hz %+.1f, 250 Hz %+.1f, 500 Hz %+.1f, 2 kHz %+.1f dB; pads %.0f %% of 177-354 Hz\n",
+      dB(octave(mix, size, 63) / k), dB(octave(mix, size, 125) / k),
+      dB(octave(mix, size, 250) / k), dB(octave(mix, size, 500) / k),
+      dB(octave(mix, size, 2000) / k),
+      100 * bandPower(pad, size, 177, 354) / bandPower(mix, size, 177, 354));
+}
+
+void measureLead() {
+  const Render rest = restOf("lead");
+  const std::vector<PlayedRow>& rows = playedRows();
+  const LoudnessMeter mixMeter = loudnessMeter(render("mix").stereo),
+                      leadMeter = loudnessMeter(render("lead").stereo);
+  const std::vector<double>& lead = envelope("lead", 400, 4000);
+  std::vector<double> others = bandEnvelope(rest.mono, 400, 4000, kStepMs);
+  Range under, front;
+  for (const SectionScore& s : kSections) {
+    if (!s.leadVol || !s.lead[0]) continue;
+    auto [first, end] = rowsOf(s);
+    double l = 0, o = 0, lu = 0;
+    int bars = 0;
+    for (size_t r = first; r + 32 <= end && r + 32 < rows.size(); r += 32) {
+      double from = rows[r].ms, to = rows[r + 32].ms;
+      if (loudness(leadMeter, from, to) < -40) continue;
+      l += meanOver(lead, from, to), o += meanOver(others, from, to), bars++;
+      lu += loudness(leadMeter, from, to) - loudness(mixMeter, from, to);
+    }
+    if (!bars) continue;
+    under.add(lu / bars), front.add(dB(l / o));
+    std::printf(
+        "  %-8s lead %+.1f LU against the mix, %+.1f dB against the rest in 400-4000 Hz (%d bars)\n",
+        s.name, lu / bars, dB(l / o), bars);
+  }
+  std::printf(
+      "lead against the mix %+.1f..%+.1f LU; over the rest in 400-4000 Hz %+.1f..%+.1f dB\n",
+      under.lo, under.hi, front.lo, front.hi);
+}
+
+// The chord sounding on a row, as the pads play it: the pitch classes of the pads' last notes.
+void measureHarmony() {
+  const std::vector<PlayedRow>& rows = playedRows();
+  std::vector<std::set<int>> chordAt(rows.size());
+  std::set<int> current;
+  for (size_t r = 0; r < rows.size(); r++) {
+    if (rows[r].padNotes[0]) {
+      current.clear();
+      for (int n : rows[r].padNotes)
+        if (n) current.insert((n - 1) % 12);
+    }
+    chordAt[r] = current;
+  }
+  std::vector<std::vector<std::set<int>>> seen;
+  int bars = 0, repeats = 0;
+  for (const SectionScore& s : kSections) {
+    if (!s.beats) continue;
+    auto [first, end] = rowsOf(s);
+    for (size_t r = first; r < end; r += 32) {
+      std::vector<std::set<int>> bar;
+      for (size_t b = r; b < std::min(end, r + 32); b += 8) bar.push_back(chordAt[b]);
+      repeats += std::find(seen.begin(), seen.end(), bar) != seen.end();
+      seen.push_back(bar), bars++;
+    }
+  }
+  std::vector<std::vector<std::set<int>>> songBars;
+  int songRepeats = 0;
+  for (size_t r = 0; r < rows.size(); r += 32) {
+    std::vector<std::set<int>> bar;
+    for (size_t b = r; b < std::min(rows.size(), r + 32); b += 8) bar.push_back(chordAt[b]);
+    songRepeats += std::find(songBars.begin(), songBars.end(), bar) != songBars.end();
+    songBars.push_back(bar);
+  }
+  std::printf(
+      "harmony: bars repeating an earlier bar's chords beat for beat: %d of the sections' %d bars, %d of the song's %zu bars of 4 beats from its start\n",
+      repeats, bars, songRepeats, songBars.size());
+}
+
+void measureEnd() {
+  const std::vector<float>& mono = render("mix").mono;
+  auto levelDb = [&](double from, double to) {
+    double sum = 0;
+    for (size_t i = at(from); i < at(to); i++) sum += mono[i] * mono[i];
+    return dB(sum / (at(to) - at(from)));
+  };
+  double silentAt = 0;
+  for (double ms = 150300; ms < kStopMs; ms += 50)
+    if (levelDb(ms, ms + 50) < -60 && silentAt == 0) silentAt = ms;
+  char silent[32] = "never";
+  if (silentAt > 0) std::snprintf(silent, sizeof silent, "from %.2f s", silentAt / 1000);
+  std::printf(
+      "last chord: %.1f dBFS over 151.8-152.05 s; under -60 dBFS before the stop: %s; %.1f dBFS just after the stop\n",
+      levelDb(151800, kStopMs), silent, levelDb(kStopMs, kStopMs + 20));
+}
+
+}  // namespace
+
+int main() {
+  if (playedRows().empty()) {
+    std::fprintf(stderr, "measure_soundtrack: the built-in module does not play\n");
+    return 1;
+  }
+  measureKick();
+  measureHits();
+  measureTop();
+  measureLoudness();
+  measureLowMids();
+  measureLead();
+  measureHarmony();
+  measureEnd();
+  return 0;
+}

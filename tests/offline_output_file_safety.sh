@@ -214,7 +214,9 @@ for limit in 350000 500000 700000; do
   mkdir -p "$out"
   (ulimit -v "$limit"; exec "$program" --record "$out/fr/" --fps 1) >/dev/null 2>"$out.err"
   code=$?
-  said=$(tr '\r' '\n' <"$out.err" | grep -v '^\[' | grep -v '^$')
+  # Progress and the recording's size, said before it starts, aside.
+  said=$(tr '\r' '\n' <"$out.err" | grep -v '^\[' | grep -v '^$' |
+    grep -v '^quartzmoth: recording [0-9]* frames into ')
   check "memory limit $limit: exits 0 or 1, never aborts (got $code)" test $code -eq 0 -o $code -eq 1
   if [ $code -ne 0 ]; then
     check "memory limit $limit: says why in one line of its own" \

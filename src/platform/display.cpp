@@ -81,10 +81,12 @@ bool hasExtension(const char* name) {
   return false;
 }
 
-// The major number of the driver's GL_VERSION ("major.minor[.release] [vendor text]").
-int glMajorVersion() {
+// The driver's GL_VERSION ("major.minor[.release] [vendor text]") as major * 10 + minor.
+int glVersion() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return version == nullptr ? 1 : std::atoi(version);
+  int major = 0, minor = 0;
+  if (version != nullptr) std::sscanf(version, "%d.%d", &major, &minor);
+  return major * 10 + minor;
 }
 
 // Framebuffer objects under the names the driver offers them by: OpenGL 3.0 and
@@ -97,7 +99,7 @@ bool loadFramebufferFunctions() {
   if (refused != nullptr && std::strcmp(refused, "1") == 0) return false;
   const char* suffix = "";
   bool blits = true;
-  if (glMajorVersion() < 3 && !hasExtension("GL_ARB_framebuffer_object")) {
+  if (glVersion() < 30 && !hasExtension("GL_ARB_framebuffer_object")) {
     if (!hasExtension("GL_EXT_framebuffer_object")) return false;
     suffix = "EXT";
     blits = hasExtension("GL_EXT_framebuffer_blit");
@@ -306,7 +308,8 @@ bool createGLContext() {
   display.failure = {1, "Error opening OpenGL!"};
   display.context = SDL_GL_CreateContext(display.window);
   if (display.context == nullptr) return false;
-  if (SDL_GL_MakeCurrent(display.window, display.context) != 0) {
+  // The show needs OpenGL 1.1 (texture objects, vertex arrays, copies into textures).
+  if (SDL_GL_MakeCurrent(display.window, display.context) != 0 || glVersion() < 11) {
     SDL_GL_DeleteContext(display.context);
     display.context = nullptr;
     return false;

@@ -1,5 +1,5 @@
-// The display on SDL2: window, GL context and the offscreen framebuffer that stands for the
-// show's back buffer; fullscreen switching; error messages.
+// The display on SDL2: window, GL context and the framebuffer that stands for the show's back
+// buffer (an offscreen one, or the window's own); fullscreen switching; error messages.
 #include "platform/display.h"
 
 #include <SDL.h>
@@ -43,11 +43,19 @@ struct Display {
   int settlingHeight = 0;
   uint32_t settlingSince = 0;  // SDL ticks when it was first seen
   DisplayFailure failure{1, "Error opening OpenGL!"};
+  // false: the driver offers no framebuffer objects (or QUARTZMOTH_NO_FRAMEBUFFER_OBJECTS is
+  // set) and the window's back buffer is the show's
+  bool framebufferObjects = true;
+  // window's back buffer, live: the frame last presented, RGBA rows bottom first, at the show
+  // size; empty until a frame is presented on this context
+  std::vector<unsigned char> heldFrame;
+  std::string note;  // a line to say once the display is open, or empty
 };
 
 Display display;
 
-// Framebuffer objects are not part of OpenGL 1.1: fetched from the driver at run time.
+// Framebuffer objects are not part of OpenGL 1.1: fetched from the driver at run time, under
+// the names it offers them by.
 PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
 PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
 PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
@@ -58,20 +66,54 @@ PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
 PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
 
 template <typename F>
-bool loadGLFunction(F& function, const char* name) {
-  function = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+bool loadGLFunction(F& function, const char* name, const char* suffix) {
+  function = reinterpret_cast<F>(SDL_GL_GetProcAddress((std::string(name) + suffix).c_str()));
   return function != nullptr;
 }
 
+// Whether the driver's GL_EXTENSIONS names the extension (a whole word of the list).
+bool hasExtension(const char* name) {
+  const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  const size_t length = std::strlen(name);
+  for (const char* at = list; at != nullptr && (at = std::strstr(at, name)) != nullptr;
+       at += length)
+    if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+  return false;
+}
+
+// The driver's GL_VERSION ("major.minor[.release] [vendor text]") as major * 10 + minor.
+int glVersion() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  int major = 0, minor = 0;
+  if (version != nullptr) std::sscanf(version, "%d.%d", &major, &minor);
+  return major * 10 + minor;
+}
+
+// Framebuffer objects under the names the driver offers them by: OpenGL 3.0 and
+// ARB_framebuffer_object under the core names, EXT_framebuffer_object under EXT names (the
+// enums are the same), its blits then from EXT_framebuffer_blit. Live presenting needs the
+// blit, offline runs do not. False when there are none, or when QUARTZMOTH_NO_FRAMEBUFFER_OBJECTS
+// is 1 (for tests, and for drivers whose framebuffer objects misbehave).
 bool loadFramebufferFunctions() {
-  return loadGLFunction(genFramebuffers, "glGenFramebuffers") &&
-         loadGLFunction(bindFramebuffer, "glBindFramebuffer") &&
-         loadGLFunction(genRenderbuffers, "glGenRenderbuffers") &&
-         loadGLFunction(bindRenderbuffer, "glBindRenderbuffer") &&
-         loadGLFunction(renderbufferStorage, "glRenderbufferStorage") &&
-         loadGLFunction(framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
-         loadGLFunction(checkFramebufferStatus, "glCheckFramebufferStatus") &&
-         loadGLFunction(blitFramebuffer, "glBlitFramebuffer");
+  const char* refused = SDL_getenv("QUARTZMOTH_NO_FRAMEBUFFER_OBJECTS");
+  if (refused != nullptr && std::strcmp(refused, "1") == 0) return false;
+  const char* suffix = "";
+  bool blits = true;
+  if (glVersion() < 30 && !hasExtension("GL_ARB_framebuffer_object")) {
+    if (!hasExtension("GL_EXT_framebuffer_object")) return false;
+    suffix = "EXT";
+    blits = hasExtension("GL_EXT_framebuffer_blit");
+  }
+  const bool loaded =
+      loadGLFunction(genFramebuffers, "glGenFramebuffers", suffix) &&
+      loadGLFunction(bindFramebuffer, "glBindFramebuffer", suffix) &&
+      loadGLFunction(genRenderbuffers, "glGenRenderbuffers", suffix) &&
+      loadGLFunction(bindRenderbuffer, "glBindRenderbuffer", suffix) &&
+      loadGLFunction(renderbufferStorage, "glRenderbufferStorage", suffix) &&
+      loadGLFunction(framebufferRenderbuffer, "glFramebufferRenderbuffer", suffix) &&
+      loadGLFunction(checkFramebufferStatus, "glCheckFramebufferStatus", suffix);
+  blits = blits && loadGLFunction(blitFramebuffer, "glBlitFramebuffer", suffix);
+  return loaded && (blits || display.offline);
 }
 
 // How long the window's drawable size must hold still before the show is remade at it.
@@ -102,13 +144,14 @@ std::string sizeText(int width, int height, const char* between) {
 }
 
 // The show size when following the window: its drawable size, on a software renderer with
-// the picture no taller than kSoftwareLiveHeight (the size shrunk in proportion, even).
+// the picture no taller than kSoftwareLiveHeight (the size shrunk in proportion, even) when
+// it has a framebuffer of its own.
 void windowDrawingSize(int& width, int& height) {
   SDL_GL_GetDrawableSize(display.window, &width, &height);
   width = std::max(width, 1);
   height = std::max(height, 1);
   const int pictureHeight = pictureIn(width, height).height;
-  if (softwareRenderer() && pictureHeight > kSoftwareLiveHeight) {
+  if (display.framebufferObjects && softwareRenderer() && pictureHeight > kSoftwareLiveHeight) {
     width = int(int64_t(width) * kSoftwareLiveHeight / pictureHeight) & ~1;
     height = int(int64_t(height) * kSoftwareLiveHeight / pictureHeight) & ~1;
   }
@@ -164,11 +207,60 @@ bool createHalfFramebuffer() {
   return checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
+// What of the size and N asked the window's back buffer cannot draw, as the arguments would
+// say it ("--size 1600x1200 --aa 2"), given the window's size; empty when it can.
+std::string askedBeyond(int windowWidth, int windowHeight) {
+  std::string asked;
+  if (showOutputWidth() != windowWidth || showOutputHeight() != windowHeight)
+    asked = "--size " + sizeText(showOutputWidth(), showOutputHeight(), "x");
+  if (!display.samplesByRenderer && showSamples() > 1)
+    asked += (asked.empty() ? "--aa " : " --aa ") + std::to_string(showSamples());
+  return asked;
+}
+
+// Without framebuffer objects the window's back buffer is the show's, drawn into and read
+// (GL_BACK, the default of a double-buffered context) as it is: the show size is the
+// window's, N 1. Live, a size or N asked otherwise gives way to that, said in one line; the
+// window is then followed as it changes size. Offline, only the show's own 800 x 600 at N 1
+// is drawn (the window's size there), and only where the system keeps a hidden window's
+// pixels (offlineWindowBufferKept).
+bool useWindowBuffer() {
+  display.heldFrame.clear();
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(display.window, &width, &height);
+  if (display.offline) {
+    if (!offlineWindowBufferKept()) {
+      display.failure = {1, "quartzmoth: offline runs need framebuffer objects here, and this "
+                            "GL driver has none"};
+      return false;
+    }
+    const std::string asked = askedBeyond(kShowWidth, kShowHeight);
+    if (asked.empty() && width == kShowWidth && height == kShowHeight) return true;
+    display.failure = {2, "quartzmoth: " + (asked.empty() ? "this size" : asked) +
+                              " needs framebuffer objects, and this GL driver has none"};
+    return false;
+  }
+  const std::string asked = display.followsWindow
+                                ? askedBeyond(showOutputWidth(), showOutputHeight())
+                                : askedBeyond(width, height);
+  if (!asked.empty())
+    display.note = "quartzmoth: this GL driver has no framebuffer objects: the show is drawn "
+                   "at the window's size without anti-aliasing, not " +
+                   asked;
+  display.followsWindow = true;
+  display.samplesByRenderer = false;
+  setShowSize(std::max(width, 1), std::max(height, 1), 1);
+  return true;
+}
+
 // The show's back buffer: colour and depth renderbuffers of the show size, left bound for
-// both drawing and reading, so every draw, glReadPixels and glCopyTexSubImage2D uses it.
+// both drawing and reading, so every draw, glReadPixels and glCopyTexSubImage2D uses it; or,
+// without framebuffer objects, the window's back buffer.
 bool createShowFramebuffer() {
   display.failure = {1, "Error opening OpenGL!"};
-  if (!loadFramebufferFunctions() || !chooseShowSize()) return false;
+  display.framebufferObjects = loadFramebufferFunctions();
+  if (!display.framebufferObjects) return useWindowBuffer();
+  if (!chooseShowSize()) return false;
   const int width = showFramebufferWidth(), height = showFramebufferHeight();
   glGetError();  // nothing earlier stands for a failure here
   const bool made = makeRenderbuffer(display.colourBuffer, GL_RGBA8, width, height) &&
@@ -189,17 +281,20 @@ bool createShowFramebuffer() {
 }
 
 // What the window's visual must offer, asked before the window exists because it chooses the
-// visual: double-buffered RGB for the presented picture, a compatibility profile for OpenGL
-// 1.1. The show's depth buffer and alpha live in its own framebuffer, so the window needs
-// neither.
+// visual: double-buffered RGBA with 24 depth bits, so that its back buffer can be the show's
+// where the driver has no framebuffer objects; and any context from OpenGL 1.1 up. Version
+// 1.1 with no profile asks SDL for a context made the way that predates versions and
+// profiles, which every driver offers at the highest compatible version it has.
 void askForWindowVisual() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
@@ -213,7 +308,8 @@ bool createGLContext() {
   display.failure = {1, "Error opening OpenGL!"};
   display.context = SDL_GL_CreateContext(display.window);
   if (display.context == nullptr) return false;
-  if (SDL_GL_MakeCurrent(display.window, display.context) != 0) {
+  // The show needs OpenGL 1.1 (texture objects, vertex arrays, copies into textures).
+  if (SDL_GL_MakeCurrent(display.window, display.context) != 0 || glVersion() < 11) {
     SDL_GL_DeleteContext(display.context);
     display.context = nullptr;
     return false;
@@ -345,6 +441,7 @@ bool openShowDisplay(const DisplayOptions& options) {
   const bool opened = openWindow(options) && createGLContext();
   restoreErrorOutput();
   stopDeadline();
+  if (opened && !display.note.empty()) std::fprintf(stderr, "%s\n", display.note.c_str());
   if (!opened) {
     // The show's own box for a context that could not be made; the caller's message says
     // the rest, so standard error gets one line.
@@ -406,15 +503,49 @@ bool windowSizeSettled() {
   return now - display.settlingSince >= kSizeSettleMs;
 }
 
-// Filters the show's framebuffer down to its output and scales that to the window's
-// drawable area with its aspect kept, black around it, alpha opaque everywhere (a compositor
-// may honour window alpha), swaps, and binds the show's framebuffer again. At the window's
-// own size with N 1 or 2 this is one blit, exact (a linear blit at half size is the mean of
-// 2 x 2); N 4 goes through a framebuffer at half size first. The scissor, viewport, clear
-// colour and colour mask it found are put back, so the next frame starts from the state the
+namespace {
+
+// The state presenting changes and puts back, so the next frame starts from the state the
 // show left, live as offline.
-void presentShowFrame() {
-  if (display.offline || display.hidden) return;
+struct PresentingState {
+  GLboolean scissor;
+  GLint viewport[4];
+  GLfloat clearColour[4];
+  GLboolean colourMask[4];
+};
+
+PresentingState keepPresentingState() {
+  PresentingState kept;
+  kept.scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glGetIntegerv(GL_VIEWPORT, kept.viewport);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, kept.clearColour);
+  glGetBooleanv(GL_COLOR_WRITEMASK, kept.colourMask);
+  glDisable(GL_SCISSOR_TEST);
+  return kept;
+}
+
+void restorePresentingState(const PresentingState& kept) {
+  const GLboolean* mask = kept.colourMask;
+  glColorMask(mask[0], mask[1], mask[2], mask[3]);
+  glClearColor(kept.clearColour[0], kept.clearColour[1], kept.clearColour[2], kept.clearColour[3]);
+  glViewport(kept.viewport[0], kept.viewport[1], kept.viewport[2], kept.viewport[3]);
+  if (kept.scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+// Alpha opaque in the whole drawable (a compositor may honour window alpha), then the swap.
+void swapOpaque() {
+  glClearColor(0, 0, 0, 1);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SDL_GL_SwapWindow(display.window);
+}
+
+// Filters the show's framebuffer down to its output and scales that to the window's
+// drawable area with its aspect kept, black around it, opaque, swaps, and binds the show's
+// framebuffer again. At the window's own size with N 1 or 2 this is one blit, exact (a
+// linear blit at half size is the mean of 2 x 2); N 4 goes through a framebuffer at half
+// size first.
+void presentFramebuffer() {
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(display.window, &width, &height);
   const int outputWidth = showOutputWidth(), outputHeight = showOutputHeight();
@@ -425,15 +556,7 @@ void presentShowFrame() {
   }
   const int left = (width - fitWidth) / 2, bottom = (height - fitHeight) / 2;
 
-  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  GLfloat clearColour[4];
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
-  GLboolean colourMask[4];
-  glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
-
-  glDisable(GL_SCISSOR_TEST);
+  const PresentingState kept = keepPresentingState();
   GLuint source = display.framebuffer;
   int sourceWidth = showFramebufferWidth(), sourceHeight = showFramebufferHeight();
   if (display.halfFramebuffer != 0) {
@@ -454,15 +577,77 @@ void presentShowFrame() {
   bindFramebuffer(GL_READ_FRAMEBUFFER, source);
   blitFramebuffer(0, 0, sourceWidth, sourceHeight, left, bottom, left + fitWidth,
                   bottom + fitHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);  // the blit brought the show's alpha
-  glClear(GL_COLOR_BUFFER_BIT);
-  SDL_GL_SwapWindow(display.window);
-
+  swapOpaque();
   bindFramebuffer(GL_FRAMEBUFFER, display.framebuffer);
-  glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
-  glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
-  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  if (scissor) glEnable(GL_SCISSOR_TEST);
+  restorePresentingState(kept);
+}
+
+// The held frame drawn back into the window's back buffer, every state it needs set and then
+// put back as it was.
+void drawHeldFrame() {
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  const GLenum effects[] = {GL_ALPHA_TEST,  GL_BLEND,        GL_COLOR_LOGIC_OP, GL_DEPTH_TEST,
+                            GL_FOG,         GL_SCISSOR_TEST, GL_STENCIL_TEST,   GL_TEXTURE_1D,
+                            GL_TEXTURE_2D,  GL_CLIP_PLANE0,  GL_CLIP_PLANE1,    GL_CLIP_PLANE2,
+                            GL_CLIP_PLANE3, GL_CLIP_PLANE4,  GL_CLIP_PLANE5};
+  for (GLenum effect : effects) glDisable(effect);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glViewport(0, 0, showOutputWidth(), showOutputHeight());
+  glPixelZoom(1, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glRasterPos2f(-1, -1);
+  glDrawPixels(showOutputWidth(), showOutputHeight(), GL_RGBA, GL_UNSIGNED_BYTE,
+               display.heldFrame.data());
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glPopClientAttrib();
+  glPopAttrib();
+}
+
+// The window's back buffer is the show's and at its size: a new frame is kept (a swapped back
+// buffer is undefined) and swapped; presenting again draws the kept frame back first.
+void presentWindowBuffer(bool again) {
+  if (!again || display.heldFrame.empty()) {
+    display.heldFrame.resize(size_t(showOutputWidth()) * showOutputHeight() * 4);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadPixels(0, 0, showOutputWidth(), showOutputHeight(), GL_RGBA, GL_UNSIGNED_BYTE,
+                 display.heldFrame.data());
+    glPopClientAttrib();
+  } else {
+    drawHeldFrame();
+  }
+  const PresentingState kept = keepPresentingState();
+  swapOpaque();
+  restorePresentingState(kept);
+}
+
+}  // namespace
+
+void presentShowFrame() {
+  if (display.offline || display.hidden) return;
+  if (display.framebufferObjects) presentFramebuffer();
+  else presentWindowBuffer(false);
+}
+
+void presentShowFrameAgain() {
+  if (display.offline || display.hidden) return;
+  if (display.framebufferObjects) presentFramebuffer();
+  else presentWindowBuffer(true);
 }
 
 // With N above 1 the framebuffer is read a band of rows at a time, each band's N x N blocks

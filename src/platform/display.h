@@ -1,16 +1,24 @@
 // The display: the show's window, its GL context and the framebuffer it draws into, on SDL2
-// and OpenGL. The show draws into an offscreen framebuffer (RGBA8, 24-bit depth) of the show
-// size (show_size.h: the output times the anti-aliasing N each way; 800 x 600 as the show was
-// made) that stands for its fullscreen back buffer; every read of "the back buffer" reads it.
+// and OpenGL. The context is any the driver offers from OpenGL 1.1 up. The show draws into an
+// offscreen framebuffer (RGBA8, 24-bit depth) of the show size (show_size.h: the output times
+// the anti-aliasing N each way; 800 x 600 as the show was made) that stands for its fullscreen
+// back buffer; every read of "the back buffer" reads it. That takes framebuffer objects
+// (OpenGL 3.0, ARB_ or EXT_framebuffer_object; live also their blit). Without them, or with
+// the environment variable QUARTZMOTH_NO_FRAMEBUFFER_OBJECTS=1, the window's own back buffer
+// (RGBA8, 24-bit depth, asked of every window) is the show's: the show size is then the
+// window's drawable size with N 1. Live, a --size or --aa that asks otherwise gives way to
+// that, and one line on stderr says so; offline, only 800 x 600 at N 1 is drawn (anything else
+// is a failure, exit code 2), and only where offlineWindowBufferKept().
 // The window queues only key-downs, window events and quit (events.h reads them); the mouse,
 // key-ups and text input never are.
 //
 // The show size: offline and with --size it is the size asked. Live without --size it
 // follows the window: the drawable size in pixels, except that on a software renderer
 // (GL_RENDERER naming llvmpipe, softpipe, "GDI Generic" or "Software") a picture taller than
-// kSoftwareLiveHeight is drawn at that height and scaled up when presented, which keeps the
-// frame rate. The anti-aliasing, unless asked: 2 live on a hardware renderer, else 1; live
-// without --size and --aa, it drops to 1 where 2 would pass the driver's limits.
+// kSoftwareLiveHeight is drawn at that height (with framebuffer objects) and scaled up when
+// presented, which keeps the frame rate. The anti-aliasing, unless asked: 2 live on a
+// hardware renderer, else 1; live without --size and --aa, it drops to 1 where 2 would pass
+// the driver's limits.
 //
 //   openShowDisplay(options)  makes the window (or, offline, a hidden one) and its GL
 //                             context, sets the show size, makes the framebuffer and binds it;
@@ -33,8 +41,10 @@
 //                             kept off stderr, as above.
 //   displayFailure()          why openShowDisplay or renewShowContext last failed: exit code 2
 //                             and a line naming the argument when the size times N passes the
-//                             driver's largest framebuffer or viewport; 1 and a line when the
-//                             framebuffer could not be made (out of memory, incomplete);
+//                             driver's largest framebuffer or viewport, or when offline asks
+//                             for more than the window's back buffer draws; 1 and a line when
+//                             the framebuffer could not be made (out of memory, incomplete)
+//                             or offline needs framebuffer objects the driver lacks;
 //                             otherwise 1 and "Error opening OpenGL!".
 //   windowSizeSettled()       live, following the window: true once the window's drawable
 //                             size has differed from the show size for 0.2 s without
@@ -43,7 +53,13 @@
 //   presentShowFrame()        live, window shown: the framebuffer filtered down N x N and
 //                             scaled to the window, aspect kept, black around it, opaque, then
 //                             swaps; the viewport, scissor, clear colour and colour mask are
-//                             left as it found them. Offline or hidden: does nothing.
+//                             left as it found them. In the window's back buffer: keeps a copy
+//                             of the frame, makes alpha opaque, swaps. Offline or hidden: does
+//                             nothing.
+//   presentShowFrameAgain()   presents again the frame presented last (while paused, nothing
+//                             new drawn), or after renewShowContext the frame drawn since; in
+//                             the window's back buffer, whose content a swap leaves undefined,
+//                             from the copy (glDrawPixels, every GL state put back).
 //   readShowFramebuffer(out)  the output: showOutputWidth() x showOutputHeight() RGBA pixels,
 //                             bottom row first, each the mean of its N x N samples (rounded).
 //   toggleShowFullscreen()    switches between fullscreen on the desktop and a window; a
@@ -55,6 +71,10 @@
 //                             (EGL, no display needed); "windows" on Windows, where that
 //                             driver has no OpenGL, so offline runs draw into a hidden window.
 //                             One file per OS (offline_display_posix.cpp, _windows.cpp).
+//   offlineWindowBufferKept() whether that window's back buffer keeps what is drawn into it,
+//                             so offline runs can draw there without framebuffer objects: on
+//                             Linux (an EGL surface of its own), not on Windows (a hidden
+//                             window owns none of its pixels).
 //   showErrorMessage(text)    writes the text to stderr and, when message boxes are allowed
 //                             (live on a desktop), shows it in a box titled " _52.quartzmoth",
 //                             in front of the show's window while there is one.
@@ -90,8 +110,10 @@ bool renewShowContext();
 const DisplayFailure& displayFailure();
 bool windowSizeSettled();
 void presentShowFrame();
+void presentShowFrameAgain();
 void readShowFramebuffer(unsigned char* rgbaOut);
 void toggleShowFullscreen();
 void closeShowDisplay();
 const char* offlineVideoDriver();
+bool offlineWindowBufferKept();
 void showErrorMessage(const char* text);

@@ -67,8 +67,10 @@ bool runFrameLoop(int fps) {
     if (!livePaused()) {
       directorFrame();
       glFinish();
+      presentShowFrame();
+    } else {
+      presentShowFrameAgain();
     }
-    presentShowFrame();
     handleWaitingMessages(keys);
     if (lastKeyCode() == kEscapeKey) break;  // no seek for keys pressed before an Escape
     const LiveAction action = obeyLiveKeys(keys);

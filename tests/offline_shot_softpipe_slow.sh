@@ -28,19 +28,6 @@ moments=(
   "149100|0.65|0.1|ball column room: ghost, cuts, a caption; 0.42, 0.057: ghost history"
 )
 
-# Prints the mean difference in levels and the share in % of pixels more than 8 levels off
-# between two pictures of the same size.
-difference() {
-  convert "$1" "$2" -compose difference -composite -alpha off -separate \
-    -evaluate-sequence max "$work/difference.png" &&
-    convert "$work/difference.png" -format '%[fx:mean*255] ' info: &&
-    convert "$work/difference.png" -threshold "$(awk 'BEGIN { print 8.5 * 100 / 255 }')%" \
-      -format '%[fx:mean*100]\n' info:
-}
-
-# True if value <= bound (decimal numbers).
-within() { awk -v v="$1" -v b="$2" 'BEGIN { exit !(v <= b) }'; }
-
 differing=0
 for row in "${moments[@]}"; do
   IFS='|' read -r ms mean_bound share_bound what <<<"$row"
@@ -49,10 +36,10 @@ for row in "${moments[@]}"; do
   GALLIUM_DRIVER=softpipe "$program" --shot "$ms" "$work/softpipe.png" 2>>"$work/err"
   check "$ms: softpipe draws the shot" test $? -eq 0
   cmp -s "$work/llvmpipe.png" "$work/softpipe.png" || differing=$((differing + 1))
-  read -r mean share <<<"$(difference "$work/llvmpipe.png" "$work/softpipe.png")"
+  read -r mean share <<<"$(picture_difference "$work" "$work/llvmpipe.png" "$work/softpipe.png")"
   echo "$ms (${what%%;*}): mean $mean levels, $share % more than 8 levels off"
-  check "$ms: mean difference ${mean:-none} <= $mean_bound levels" within "${mean:-999}" "$mean_bound"
-  check "$ms: ${share:-none} % > 8 levels off <= $share_bound %" within "${share:-999}" "$share_bound"
+  check "$ms: mean difference ${mean:-none} <= $mean_bound levels" at_most "${mean:-999}" "$mean_bound"
+  check "$ms: ${share:-none} % > 8 levels off <= $share_bound %" at_most "${share:-999}" "$share_bound"
 done
 # Drivers that both fell back to one rasteriser would pass every bound; softpipe never draws
 # all of these alike.

@@ -24,19 +24,6 @@ moments=(
   "149100|0.05|0.01|ball column room: ghost, cuts, a caption; 0.025, 0.0002"
 )
 
-# Prints the mean difference in levels and the share in % of pixels more than 8 levels off
-# between two pictures of the same size.
-difference() {
-  convert "$1" "$2" -compose difference -composite -alpha off -separate \
-    -evaluate-sequence max "$work/difference.png" &&
-    convert "$work/difference.png" -format '%[fx:mean*255] ' info: &&
-    convert "$work/difference.png" -threshold "$(awk 'BEGIN { print 8.5 * 100 / 255 }')%" \
-      -format '%[fx:mean*100]\n' info:
-}
-
-# True if value <= bound (decimal numbers).
-within() { awk -v v="$1" -v b="$2" 'BEGIN { exit !(v <= b) }'; }
-
 # The program on an OpenGL 1.1 driver drawing into the window's back buffer.
 window_buffer() {
   QUARTZMOTH_NO_FRAMEBUFFER_OBJECTS=1 MESA_GL_VERSION_OVERRIDE=1.1 "$program" "$@"
@@ -50,10 +37,10 @@ for row in "${moments[@]}"; do
   window_buffer --shot "$ms" "$work/window.png" 2>>"$work/err"
   check "$ms: the window's back buffer draws the shot" test $? -eq 0
   cmp -s "$work/framebuffer.png" "$work/window.png" || differing=$((differing + 1))
-  read -r mean share <<<"$(difference "$work/framebuffer.png" "$work/window.png")"
+  read -r mean share <<<"$(picture_difference "$work" "$work/framebuffer.png" "$work/window.png")"
   echo "$ms (${what%%;*}): mean $mean levels, $share % more than 8 levels off"
-  check "$ms: mean difference ${mean:-none} <= $mean_bound levels" within "${mean:-999}" "$mean_bound"
-  check "$ms: ${share:-none} % > 8 levels off <= $share_bound %" within "${share:-999}" "$share_bound"
+  check "$ms: mean difference ${mean:-none} <= $mean_bound levels" at_most "${mean:-999}" "$mean_bound"
+  check "$ms: ${share:-none} % > 8 levels off <= $share_bound %" at_most "${share:-999}" "$share_bound"
 done
 check "nothing said while drawing" test ! -s "$work/err"
 # The two paths drawing alike at every moment would mean the switch did not take.

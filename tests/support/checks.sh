@@ -6,6 +6,11 @@
 #                                  xvfb to its pid and exports DISPLAY; fails if none starts.
 #                                  The server never resets, so a program started just as the
 #                                  previous one quits still finds it
+#   picture_difference WORK A B    prints the mean difference in levels and the share in % of
+#                                  pixels more than 8 levels off between PNGs A and B of one
+#                                  size, each pixel's difference the largest of its channels'
+#                                  (ImageMagick; WORK holds the difference picture)
+#   at_most VALUE BOUND            true if the decimal VALUE is at most BOUND
 #   finish_checks                  prints how many checks failed; its status is 0 only if none
 failures=0
 
@@ -24,6 +29,17 @@ start_xvfb() {
   fi
   export DISPLAY=":$(tr -d '\n' <"$work/display")"
 }
+
+picture_difference() {
+  local work="$1"
+  convert "$2" "$3" -compose difference -composite -alpha off -separate \
+    -evaluate-sequence max "$work/difference.png" &&
+    convert "$work/difference.png" -format '%[fx:mean*255] ' info: &&
+    convert "$work/difference.png" -threshold "$(awk 'BEGIN { print 8.5 * 100 / 255 }')%" \
+      -format '%[fx:mean*100]\n' info:
+}
+
+at_most() { awk -v v="$1" -v b="$2" 'BEGIN { exit !(v <= b) }'; }
 
 finish_checks() {
   echo "$failures failed"

@@ -21,6 +21,21 @@ bool parse(std::vector<std::string> words, Options& options, std::string& error)
   return parseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
 }
 
+// A command line that must be refused with one line naming an option.
+struct Refusal {
+  std::vector<std::string> args;
+  const char* named;  // the error names this
+};
+
+void expectRefused(const Refusal& refusal) {
+  SCOPED_TRACE(testing::PrintToString(refusal.args));
+  Options options;
+  std::string error;
+  EXPECT_FALSE(parse(refusal.args, options, error));
+  EXPECT_NE(error.find(refusal.named), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
 TEST(Options, RecordChoosesTheFormatByExtensionInAnyCase) {
   const struct {
     const char* path;
@@ -153,11 +168,7 @@ TEST(FromAndLoopOptions, Accepted) {
 }
 
 TEST(FromAndLoopOptions, RefusedWithAnErrorNamingTheOption) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* named;  // the error names this
-  };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {{"--from"}, "--from"},
       {{"--from", "-1"}, "--from"},
       {{"--from", "abc"}, "--from"},
@@ -170,14 +181,7 @@ TEST(FromAndLoopOptions, RefusedWithAnErrorNamingTheOption) {
       {{"--loop", "--fps", "30"}, "--fps"},
       {{"--soundtrack", "x.wav", "--from", "5"}, "--from"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    Options options;
-    std::string error;
-    EXPECT_FALSE(parse(c.args, options, error));
-    EXPECT_NE(error.find(c.named), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-  }
+  for (const Refusal& c : cases) expectRefused(c);
 }
 
 TEST(SizeAndAaOptions, Accepted) {
@@ -219,11 +223,7 @@ TEST(SizeAndAaOptions, Accepted) {
 }
 
 TEST(SizeAndAaOptions, RefusedWithAnErrorNamingTheOption) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* named;  // the error names this
-  };
-  const Case cases[] = {
+  const Refusal cases[] = {
       {{"--size"}, "--size"},
       {{"--size", "1920"}, "--size"},
       {{"--size", "1920x"}, "--size"},
@@ -248,14 +248,7 @@ TEST(SizeAndAaOptions, RefusedWithAnErrorNamingTheOption) {
       {{"--aa", "2", "--trace"}, "--aa"},
       {{"--soundtrack", "x.wav", "--aa", "1"}, "--aa"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    Options options;
-    std::string error;
-    EXPECT_FALSE(parse(c.args, options, error));
-    EXPECT_NE(error.find(c.named), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-  }
+  for (const Refusal& c : cases) expectRefused(c);
 }
 
 TEST(FromAndLoopOptions, HelpListsBoth) {

@@ -1,23 +1,26 @@
 // Offline output at larger sizes: `quartzmoth --record` at 800x600, 1440x1080 and 2880x2160
 // (pixel counts 1 : 3.24 : 12.96) into a PNG folder, an .mkv and an .mp4, and `--shot` at
-// 1920x1080 (and 800x600) early and late in the show beside `--shot 0`, which is start-up
-// and one frame. The record time should grow no faster than the pixel count, and the frames
-// stay streamed: the peak resident memory grows from 800x600 to 2880x2160 by a few
-// framebuffers (25 MB each at 2880x2160), not with the number of frames.
+// 1920x1080 (and 800x600) late in the show beside `--shot 0`, which is start-up and one
+// frame. The record time should grow no faster than the pixel count, and the frames stay
+// streamed: the peak resident memory grows with the size (the GL driver's surfaces, the
+// textures that scale with the picture, the few frames queued for the writer; 25 MB a frame
+// at 2880x2160), never with the number of frames.
 //
 // A whole record at 60 frames a second takes hours at 2880x2160 on a software renderer, so
 // each run records at 1 frame a second and is stopped with SIGINT (it then removes what it
 // wrote) once it reports frame 81: the time per frame is taken between its progress marks at
 // frames 17 and 81, past start-up; `ms_per_frame_ratio` is that time over the same output's
 // at 800x600 when that ran first, beside `pixel_ratio`. peak_rss_mb is the largest resident
-// set of the program or, for the videos, of ffmpeg, whichever is larger.
+// set of the program or, for the videos, of ffmpeg, whichever is larger. For the .mp4 the
+// marks time frames handed to ffmpeg, whose x264 looks up to 50 frames ahead before it
+// encodes: its ratios understate the encoding's share.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,7 @@ namespace {
 constexpr int kRecordFps = 1;   // frames a second of show time
 constexpr int kFirstMark = 17;  // progress mark where timing begins (past start-up)
 constexpr int kLastMark = 81;   // progress mark where timing ends and the run is stopped
-constexpr double kBasePixels = 800.0 * 600.0;
+constexpr double kBasePixels = 800.0 * 600.0;  // the size the ratios are taken against
 
 // The outputs a record goes to, by the benchmark's third argument.
 struct RecordOutput {

@@ -10,7 +10,9 @@
 // each run records at 1 frame a second and is stopped with SIGINT (it then removes what it
 // wrote) once it reports frame 81: the time per frame is taken between its progress marks at
 // frames 17 and 81, past start-up; `ms_per_frame_ratio` is that time over the same output's
-// at 800x600 when that ran first, beside `pixel_ratio`. peak_rss_mb is the largest resident
+// at 800x600 when that ran first, beside `pixel_ratio`. On a loaded machine wall time
+// swings; `cpu_ratio` compares the processor time of the whole run (program and ffmpeg,
+// start-up included) the same way, which the load moves much less. peak_rss_mb is the largest resident
 // set of the program or, for the videos, of ffmpeg, whichever is larger. For the .mp4 the
 // marks time frames handed to ffmpeg, whose x264 looks up to 50 frames ahead before it
 // encodes: its ratios understate the encoding's share.
@@ -76,6 +78,7 @@ std::string sizeArg(benchmark::State& state) {
 // Arguments: width, height, output (index into kOutputs).
 void BM_Record(benchmark::State& state) {
   static double baseMsPerFrame[std::size(kOutputs)] = {};  // at 800x600, once measured
+  static double baseCpuMs[std::size(kOutputs)] = {};       // the same, processor time
   const size_t outputIndex = size_t(state.range(2));
   const RecordOutput& output = kOutputs[outputIndex];
   if (output.needs && !onPath(output.needs)) {
@@ -83,7 +86,7 @@ void BM_Record(benchmark::State& state) {
     return;
   }
   const std::string target = tempBase("record") + output.suffix;
-  double msPerFrame = 0, peakRssKb = 0, wallMs = 0;
+  double msPerFrame = 0, peakRssKb = 0, wallMs = 0, cpuMs = 0;
   for (auto _ : state) {
     const ProgramRun run =
         runProgramUntilFrame({QUARTZMOTH_PROGRAM, "--record", target, "--fps",
@@ -98,18 +101,25 @@ void BM_Record(benchmark::State& state) {
     state.SetIterationTime(iterationMs / 1000);
     msPerFrame += iterationMs;
     wallMs += last;
+    cpuMs += run.cpuMs;
     peakRssKb = std::max(peakRssKb, double(run.peakRssKb));
   }
   std::error_code ignored;
   std::filesystem::remove_all(target, ignored);
   if (state.iterations() == 0 || msPerFrame == 0) return;
   msPerFrame /= double(state.iterations());
+  cpuMs /= double(state.iterations());
   const double pixels = double(state.range(0)) * double(state.range(1));
-  if (pixels == kBasePixels) baseMsPerFrame[outputIndex] = msPerFrame;
+  if (pixels == kBasePixels) {
+    baseMsPerFrame[outputIndex] = msPerFrame;
+    baseCpuMs[outputIndex] = cpuMs;
+  }
   state.SetLabel(output.name);
   state.counters["pixel_ratio"] = pixels / kBasePixels;
   if (baseMsPerFrame[outputIndex] > 0)
     state.counters["ms_per_frame_ratio"] = msPerFrame / baseMsPerFrame[outputIndex];
+  if (baseCpuMs[outputIndex] > 0) state.counters["cpu_ratio"] = cpuMs / baseCpuMs[outputIndex];
+  state.counters["cpu_ms"] = cpuMs;
   state.counters["to_frame_81_ms"] = wallMs / double(state.iterations());
   state.counters["peak_rss_mb"] = peakRssKb / 1024;
 }

@@ -5,19 +5,34 @@
 //                        driver, no message boxes) on the first call; later calls say whether
 //                        that first opening worked
 //   runProgram(args)     runs args[0] with the rest as its arguments, standard output to
-//                        /dev/null, and waits for it: whether it exited 0, its wall time, and
-//                        its processor time and minor page faults
+//                        /dev/null, and waits for it: whether it exited 0, its wall time, its
+//                        processor time, minor page faults and peak resident memory
+//   runProgramUntilFrame(args, frame)
+//                        the same for an offline --record, reading its progress line on
+//                        standard error: notes the moment each "frame N/" mark appears, and
+//                        once a mark reaches frame `frame` stops the run with SIGINT (which
+//                        it serves by removing what it wrote, exit 130, taken as success);
+//                        frame 0 lets it run to its end
 #pragma once
 #include <string>
 #include <vector>
 
 bool openBenchDisplay();
 
+// A progress mark of a --record: frames written by then, ms since the spawn.
+struct ProgressMark {
+  int frame;
+  double ms;
+};
+
 struct ProgramRun {
-  bool ok;          // started and exited with 0
-  double wallMs;    // from the spawn to the end of the wait
-  double cpuMs;     // user + system time of the child
-  long pageFaults;  // minor page faults of the child
+  bool ok;                             // started and exited with 0 (or 130 once stopped)
+  double wallMs;                       // from the spawn to the end of the wait
+  double cpuMs;                        // user + system time of the child and its children
+  long pageFaults;                     // minor page faults of the child
+  long peakRssKb;                      // largest resident set of the child or its children
+  std::vector<ProgressMark> progress;  // runProgramUntilFrame only, first mark first
 };
 
 ProgramRun runProgram(std::vector<std::string> args);
+ProgramRun runProgramUntilFrame(std::vector<std::string> args, int frame);

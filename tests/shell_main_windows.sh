@@ -18,7 +18,7 @@ if ! "$top/scripts/build-windows"; then
   echo "FAIL: scripts/build-windows"; exit 1
 fi
 echo "built in $((SECONDS - started)) s"
-for tool in "$wine" Xvfb xdotool import convert compare; do
+for tool in "$wine" Xvfb xdotool import convert compare identify; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -84,6 +84,10 @@ win 60 --frobnicate >"$work/out" 2>"$work/err"
 check "a bad argument exits 2" test $? -eq 2
 check "a bad argument gets a one-line error naming it" \
   test "$(wc -l <"$work/err")" -eq 1 -a -n "$(grep -- --frobnicate "$work/err")"
+win 60 --shot 5000 "$work/odd.png" --size 801x600 >"$work/out" 2>"$work/err"
+check "an odd --size exits 2" test $? -eq 2
+check "an odd --size gets a one-line error naming --size, and no shot" \
+  test "$(wc -l <"$work/err")" -eq 1 -a -n "$(grep -- --size "$work/err")" -a ! -e "$work/odd.png"
 
 # --- offline output against the Linux build's
 mkdir -p "$work/linux" "$work/windows"
@@ -103,15 +107,16 @@ check "--soundtrack is byte for byte the Linux build's" \
 # 0.1 % of them off at all: mingw's sin and cos may round the last bit differently from
 # glibc's, which can move a vertex by a hair (at 5 s the shots are identical; at 120 s two
 # pixels differ by one level). The one at 5 s goes into a folder named with non-ASCII
-# characters.
+# characters; another at 5 s is drawn at 1600x1200.
 same_picture() {  # same_picture A B
   cmp -s "$1" "$2" && return 0
-  local peak count
+  local peak count pixels
   peak=$(compare -metric PAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
   count=$(compare -metric AE "$1" "$2" null: 2>&1)
+  pixels=$(identify -format '%[fx:w*h]' "$1")
   echo "  not byte-identical: $count pixels differ, the largest by $peak of full scale"
-  awk -v peak="$peak" -v count="$count" \
-    'BEGIN { exit !(peak <= 1.0 / 255 + 1e-6 && count <= 800 * 600 / 1000) }'
+  awk -v peak="$peak" -v count="$count" -v pixels="$pixels" \
+    'BEGIN { exit !(peak <= 1.0 / 255 + 1e-6 && count <= pixels / 1000) }'
 }
 mkdir -p "$work/windows/5000 ünïcode ✓" "$work/windows/120000"
 for ms in 5000 120000; do
@@ -122,6 +127,13 @@ for ms in 5000 120000; do
   check "--shot $ms matches the Linux build's" \
     same_picture "$work/linux/shot-$ms.png" "$work/windows/$folder/shot.png"
 done
+linux --shot 5000 "$work/linux/shot-1600x1200.png" --size 1600x1200
+win 900 --shot 5000 "$work/windows/shot-1600x1200.png" --size 1600x1200 2>"$work/err"
+check "--shot 5000 --size 1600x1200 exits 0" test $? -eq 0
+check "--shot 5000 --size 1600x1200 is 1600x1200" \
+  test "$(identify -format '%wx%h' "$work/windows/shot-1600x1200.png")" = 1600x1200
+check "--shot 5000 --size 1600x1200 matches the Linux build's" \
+  same_picture "$work/linux/shot-1600x1200.png" "$work/windows/shot-1600x1200.png"
 
 # --- live: the window appears with the show's icon, shows the scene, and Escape ends it with
 # exit 0. (Wine's sound would find no card here; the dummy driver keeps the no-sound message

@@ -21,6 +21,19 @@ Keys takeKeys() {
   return keys;
 }
 
+// The three ways the show is asked to end: closing the window, quitting, Escape.
+std::vector<SDL_Event> showEndings() {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  return {close, quit, escape};
+}
+
 void emptyQueue() {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -78,18 +91,10 @@ TEST(PlatformMessages, EscapeWaitingTakesNoMessageAndHeldKeysCountOnce) {
   EXPECT_EQ(lastKeyCode(), kKeyLeft);
 
   // Escape, a close and quitting are seen wherever they wait, and stay waiting.
-  SDL_Event close{};
-  close.type = SDL_WINDOWEVENT;
-  close.window.event = SDL_WINDOWEVENT_CLOSE;
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_Event escape{};
-  escape.type = SDL_KEYDOWN;
-  escape.key.keysym.sym = SDLK_ESCAPE;
-  for (SDL_Event* way : {&close, &quit, &escape}) {
+  for (SDL_Event way : showEndings()) {
     emptyQueue();
     pushKeyDown(SDLK_HOME);
-    SDL_PushEvent(way);
+    SDL_PushEvent(&way);
     EXPECT_TRUE(escapeWaiting());
     EXPECT_EQ(lastKeyCode(), kEscapeKey);
     EXPECT_EQ(takeKeys(), (Keys{kKeyHome, kEscapeKey})) << "the Home before it still comes first";
@@ -103,19 +108,11 @@ TEST(PlatformMessages, EscapeWaitingTakesNoMessageAndHeldKeysCountOnce) {
 // behind it, however long it is.
 TEST(PlatformMessages, EscapeWaitingSeesAnEndBehindAFloodOfKeys) {
   openHeadlessGL();
-  SDL_Event close{};
-  close.type = SDL_WINDOWEVENT;
-  close.window.event = SDL_WINDOWEVENT_CLOSE;
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_Event escape{};
-  escape.type = SDL_KEYDOWN;
-  escape.key.keysym.sym = SDLK_ESCAPE;
-  for (SDL_Event* way : {&close, &quit, &escape}) {
+  for (SDL_Event way : showEndings()) {
     emptyQueue();
     for (int i = 0; i < 5000; ++i) pushKeyDown(i % 2 == 0 ? SDLK_PAGEUP : SDLK_LEFT);
     EXPECT_FALSE(escapeWaiting());
-    SDL_PushEvent(way);
+    SDL_PushEvent(&way);
     EXPECT_TRUE(escapeWaiting());
     const Keys keys = takeKeys();
     EXPECT_EQ(keys.size(), 5001u);

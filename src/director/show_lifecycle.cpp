@@ -56,9 +56,9 @@ void setupGLState() {
 void buildShow(bool presented) {
   setupGLState();
   decodeFontStrip();
-  // Captions drawn from the font strip that suits the picture's height in the framebuffer
-  // (anti-aliasing included): the original strip at 800 x 600.
-  buildCaptionTextures(captionFontScale(showPicture().height));
+  // Captions drawn from the font strip that suits the picture's height in the output, the
+  // anti-aliasing left out: the original strip at 800 x 600, whatever N.
+  buildCaptionTextures(captionFontScale(pictureIn(showOutputWidth(), showOutputHeight()).height));
   showLoadingCaption();
   glFinish();
   if (presented) presentShowFrame();

@@ -18,56 +18,10 @@
 #include "platform/embedded_assets.h"
 #include "sound/soundtrack.h"
 #include "support/sound_analysis.h"
+#include "support/soundtrack_renders.h"
 #include "support/soundtrack_rows.h"
 
 namespace {
-
-constexpr uint32_t kStopMs = 152050;  // the show stops the music here
-constexpr double kRenderSeconds = 153.0;
-
-// A render as stereo and as mono.
-struct Render {
-  std::vector<float> stereo, mono;
-};
-
-// The show's offline render ("mix"), or the stem of the named instruments, mixed once each.
-const Render& render(const std::string& name) {
-  static std::map<std::string, Render> renders;
-  auto found = renders.find(name);
-  if (found != renders.end()) return found->second;
-  static const std::map<std::string, std::vector<std::string>> kStems = {
-      {"kick", {"kick"}},
-      {"snare", {"snare"}},
-      {"bass", {"bass"}},
-      {"hats", {"closed hat", "open hat"}},
-      {"lead", {"lead"}},
-      {"drums", {"kick", "snare", "closed hat", "open hat", "crash", "tom", "swell"}},
-  };
-  Render r;
-  if (name == "mix") {
-    std::vector<int16_t> samples;
-    renderSoundtrack(kStopMs, static_cast<uint32_t>(kRenderSeconds * 1000), samples);
-    r.stereo = toFloat(samples);
-  } else {
-    r.stereo = renderModule(findEmbeddedAsset("soundtrack.xm"), kStems.at(name), kRenderSeconds);
-    for (size_t i = at(kStopMs) * 2; i < r.stereo.size(); i++)
-      r.stereo[i] = 0;  // stopped as the show stops
-  }
-  r.mono = monoOf(r.stereo);
-  return renders[name] = r;
-}
-
-// Everything in the mix but the stem.
-const Render& restOf(const std::string& stem) {
-  static std::map<std::string, Render> rests;
-  auto found = rests.find(stem);
-  if (found != rests.end()) return found->second;
-  const Render &mix = render("mix"), &part = render(stem);
-  Render r{mix.stereo, mix.mono};
-  for (size_t i = 0; i < r.stereo.size(); i++) r.stereo[i] -= part.stereo[i];
-  for (size_t i = 0; i < r.mono.size(); i++) r.mono[i] -= part.mono[i];
-  return rests[stem] = r;
-}
 
 // A section of the score with a groove, in time and in played rows.
 struct Groove {
@@ -268,7 +222,7 @@ TEST(ModuleSlowTest, BassDucksUnderTheKick) {
 // no more than 4 dB under, and the 16 kHz octave at least 12 dB under (no cymbal wash).
 TEST(ModuleSlowTest, OctavesAreInBalance) {
   const size_t size = 16384;
-  std::vector<double> s = averageSpectrum(render("mix").mono, 0, at(kStopMs), size);
+  std::vector<double> s = averageSpectrum(render("mix").mono, 0, at(kRenderStopMs), size);
   auto octave = [&](double centre) {
     return dB(bandPower(s, size, centre / std::sqrt(2.0), centre * std::sqrt(2.0)) /
               bandPower(s, size, 1000 / std::sqrt(2.0), 1000 * std::sqrt(2.0)));
@@ -447,7 +401,7 @@ TEST(ModuleSlowTest, LastChordDecaysNaturally) {
   };
   double previous = levelDb(150300);
   std::printf("last chord, 250 ms steps from 150.3 s: %.1f", previous);
-  for (double ms = 150300 + step; ms + step <= kStopMs; ms += step) {
+  for (double ms = 150300 + step; ms + step <= kRenderStopMs; ms += step) {
     double now = levelDb(ms);
     std::printf(" %.1f", now);
     EXPECT_LE(now, previous - 0.5) << "at " << ms << " ms the chord does not fall";

@@ -43,53 +43,12 @@
 #include "platform/embedded_assets.h"
 #include "sound/soundtrack.h"
 #include "support/sound_analysis.h"
+#include "support/soundtrack_renders.h"
 #include "support/soundtrack_rows.h"
 
 namespace {
 
-constexpr uint32_t kStopMs = 152050;  // the show stops the music here
-constexpr double kRenderSeconds = 153.0;
 constexpr double kStepMs = 10;  // band envelopes' step
-
-struct Render {
-  std::vector<float> stereo, mono;
-};
-
-// The stems measured, by the instruments that sound in them.
-const std::map<std::string, std::vector<std::string>> kStems = {
-    {"kick", {"kick"}},
-    {"snare", {"snare"}},
-    {"hats", {"closed hat", "open hat"}},
-    {"crash", {"crash"}},
-    {"cymbals", {"closed hat", "open hat", "crash"}},
-    {"pad", {"pad"}},
-    {"lead", {"lead"}},
-};
-
-const Render& render(const std::string& name) {
-  static std::map<std::string, Render> renders;
-  auto found = renders.find(name);
-  if (found != renders.end()) return found->second;
-  Render r;
-  if (name == "mix") {
-    std::vector<int16_t> samples;
-    renderSoundtrack(kStopMs, static_cast<uint32_t>(kRenderSeconds * 1000), samples);
-    r.stereo = toFloat(samples);
-  } else {
-    r.stereo = renderModule(findEmbeddedAsset("soundtrack.xm"), kStems.at(name), kRenderSeconds);
-    for (size_t i = at(kStopMs) * 2; i < r.stereo.size(); i++) r.stereo[i] = 0;
-  }
-  r.mono = monoOf(r.stereo);
-  return renders[name] = r;
-}
-
-Render restOf(const std::string& stem) {
-  const Render &mix = render("mix"), &part = render(stem);
-  Render r = mix;
-  for (size_t i = 0; i < r.stereo.size(); i++) r.stereo[i] -= part.stereo[i];
-  for (size_t i = 0; i < r.mono.size(); i++) r.mono[i] -= part.mono[i];
-  return r;
-}
 
 // Band envelopes of renders, cached: power every kStepMs.
 const std::vector<double>& envelope(const std::string& name, double lo, double hi) {
@@ -126,7 +85,7 @@ struct Range {
 double spanOf(const SectionScore& s) {
   for (size_t i = 0; i + 1 < std::size(kSections); i++)
     if (&kSections[i] == &s) return kSections[i + 1].startMs;
-  return kStopMs;
+  return kRenderStopMs;
 }
 
 // The played rows of a section, [first, end).
@@ -255,8 +214,9 @@ double octave(const std::vector<double>& s, size_t size, double centre) {
 
 void measureTop() {
   const size_t size = 16384;
-  std::vector<double> mix = averageSpectrum(render("mix").mono, 0, at(kStopMs), size);
-  std::vector<double> cymbals = averageSpectrum(render("cymbals").mono, 0, at(kStopMs), size);
+  std::vector<double> mix = averageSpectrum(render("mix").mono, 0, at(kRenderStopMs), size);
+  std::vector<double> cymbals =
+      averageSpectrum(render("cymbals").mono, 0, at(kRenderStopMs), size);
   std::printf(
       "top: 16 kHz octave %+.1f dB against 1 kHz (8 kHz %+.1f, 4 kHz %+.1f); cymbals %.0f %% of the power over 14 kHz\n",
       dB(octave(mix, size, 16000) / octave(mix, size, 1000)),
@@ -320,9 +280,9 @@ void measureLoudness() {
   for (size_t i = 0; i + 1 < std::size(kSections); i++)
     std::printf(" %s %.1f", kSections[i].name,
                 loudness(meter, kSections[i].startMs,
-                         std::min<double>(kStopMs, kSections[i + 1].startMs)));
+                         std::min<double>(kRenderStopMs, kSections[i + 1].startMs)));
   double loudest = -100, loudestAt = 0;
-  for (double ms = 0; ms + 400 <= kStopMs; ms += 100) {
+  for (double ms = 0; ms + 400 <= kRenderStopMs; ms += 100) {
     double l = loudness(meter, ms, ms + 400);
     if (l > loudest) loudest = l, loudestAt = ms;
   }
@@ -338,13 +298,13 @@ void measureLoudness() {
     std::printf(" %.1f", loudness(meter, 113000 + q * 8800, 113000 + (q + 1) * 8800));
   std::printf(" LUFS");
   std::printf("\nintegrated %.1f LUFS, true peak %.1f dBTP\n",
-              integratedLoudness(meter, 0, kStopMs), truePeakDb(render("mix").stereo));
+              integratedLoudness(meter, 0, kRenderStopMs), truePeakDb(render("mix").stereo));
 }
 
 void measureLowMids() {
   const size_t size = 16384;
-  std::vector<double> mix = averageSpectrum(render("mix").mono, 0, at(kStopMs), size);
-  std::vector<double> pad = averageSpectrum(render("pad").mono, 0, at(kStopMs), size);
+  std::vector<double> mix = averageSpectrum(render("mix").mono, 0, at(kRenderStopMs), size);
+  std::vector<double> pad = averageSpectrum(render("pad").mono, 0, at(kRenderStopMs), size);
   double k = octave(mix, size, 1000);
   std::printf(
       "octaves against 1 kHz: 63 Hz %+.1f, 125 Hz %+.1f, 250 Hz %+.1f, 500 Hz %+.1f, 2 kHz %+.1f dB; pads %.0f %% of 177-354 Hz\n",
@@ -430,13 +390,13 @@ void measureEnd() {
     return dB(sum / (at(to) - at(from)));
   };
   double silentAt = 0;
-  for (double ms = 150300; ms < kStopMs; ms += 50)
+  for (double ms = 150300; ms < kRenderStopMs; ms += 50)
     if (levelDb(ms, ms + 50) < -60 && silentAt == 0) silentAt = ms;
   char silent[32] = "never";
   if (silentAt > 0) std::snprintf(silent, sizeof silent, "from %.2f s", silentAt / 1000);
   std::printf(
       "last chord: %.1f dBFS over 151.8-152.05 s; under -60 dBFS before the stop: %s; %.1f dBFS just after the stop\n",
-      levelDb(151800, kStopMs), silent, levelDb(kStopMs, kStopMs + 20));
+      levelDb(151800, kRenderStopMs), silent, levelDb(kRenderStopMs, kRenderStopMs + 20));
 }
 
 }  // namespace

@@ -58,16 +58,25 @@ void putKeyOff(Rows& rows, int row, int ch) {
   c.note = kKeyOff;
 }
 
-// Chords: one a bar from each section's list, and those of the hits; a chord that follows
-// itself is held, not struck again.
+// Chords: each section's bars in turn (cycled), a bar's chords sharing its beats evenly, and
+// those of the hits; a chord that follows itself is held, not struck again.
 void readChords(Context& ctx) {
   const Grid& grid = ctx.grid;
   std::vector<int> changeTo(grid.rows(), -1);
   for (const SectionSpan& s : grid.spans) {
-    std::vector<std::string> names = words(s.score->chords);
-    if (names.empty() || names[0] == "-") continue;
-    for (int r = s.first, bar = 0; r < s.end; r += kRowsPerBar, bar++)
-      changeTo[r] = chordIndex(names[bar % names.size()]);
+    std::vector<std::string> bars = words(s.score->chords, '|');
+    if (bars.empty() || words(bars[0])[0] == "-") continue;
+    for (int r = s.first, bar = 0; r < s.end; r += kRowsPerBar, bar++) {
+      std::vector<std::string> names = words(bars[bar % bars.size()]);
+      if (kRowsPerBar % (names.size() * kRowsPerBeat)) {
+        std::fprintf(stderr, "compose_soundtrack: %s: %zu chords do not share a bar's 4 beats\n",
+                     s.score->name, names.size());
+        std::exit(1);
+      }
+      int rowsEach = kRowsPerBar / static_cast<int>(names.size());
+      for (size_t i = 0; i < names.size() && r + rowsEach * static_cast<int>(i) < s.end; i++)
+        changeTo[r + rowsEach * i] = chordIndex(names[i]);
+    }
   }
   for (const HitScore& hit : kHits)
     if (hit.chord[0]) changeTo[rowAt(grid, hit.ms)] = chordIndex(hit.chord);

@@ -6,7 +6,9 @@
 // to a time in ms of the picture; the composer nudges row lengths by a tick and bars' tempi by
 // a few BPM so that those rows start just after it (grid.h).
 //
-// Key: A minor. Chords by name (kChords below): Am Dm Em F G C E.
+// Key: A minor. Chords by name (kChords below): Am Dm Em F G C E. A section's chords are
+// written bar by bar like its melody, bars separated by '|': "Am | F G" is a bar of A minor,
+// then a bar of F for two beats and G for two.
 //
 // Step strings (16 steps a bar, repeated bar after bar):
 //   drums    x = hit, o = soft hit, . = nothing
@@ -43,7 +45,8 @@ struct SectionScore {
   const char* name;    // for the composer's report
   int beats;           // the section's length; a multiple of 4 for sections with a groove
   int fromBpm;         // tempo of the first bar of an accelerating section; 0 = steady tempo
-  const char* chords;  // one chord a bar, cycled; "-" = no chord change (hold)
+  const char* chords;  // bars separated by '|', cycled; a bar's chords share its beats evenly
+                       // (1, 2 or 4 chords); "-" = no chord change (hold)
   const char* kick;    // step strings, "" = silent
   const char* snare;
   const char* hats;
@@ -124,46 +127,46 @@ struct SectionScore {
 // Sections in order of time; the last row is the end of the song.
 inline constexpr SectionScore kSections[] = {
     // opening under the pinwheel: pads, a low bass, a soft arpeggio, speeding up into the drop
-    {0, "opening", 32, 130, "Am Am F F C C G G", "", "", "", "R...............",
+    {0, "opening", 32, 130, "Am | Am | F | F | C | C | G | G", "", "", "", "R...............",
      "0.1.2.3.2.1.0.1.", "", 0, 16, 16, 12, 0, 100, "roll"},
     // the drop: full beat, bass on the roots, sixteenth arpeggios
-    {14000, "drop", 36, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
+    {14000, "drop", 36, 0, "Am | F | C | G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
      "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 50, 46, 32, 20, 46, 100, "fill"},
     // the break: everything stops, one chord held, a swell breathing in
     {29450, "break", 2, 0, "Em", "", "", "", "", "", "", 0, 0, 11, 0, 0, 100, "swell"},
     // the sphere room: half-time groove (kicks on 1 and the "and" of 2 and 3), the first theme
-    {30290, "theme", 32, 0, "F G Am Am", "x......x..x.....", "....x.......x..o",
+    {30290, "theme", 32, 0, "F | G | Am | Am", "x......x..x.....", "....x.......x..o",
      "x.x.x.x.x.x.x.x.", "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 64, 34, 40, 16, 56, 100,
      "fill"},
     // the rippling sheet: four on the floor, offbeat bass, the arpeggio in front
-    {45000, "ripple", 32, 0, "F C G Am", "x...x...x...x...", "....x.......x...",
+    {45000, "ripple", 32, 0, "F | C | G | Am", "x...x...x...x...", "....x.......x...",
      "xxoxxxoxxxoxxxox", "..R...R...R...F.", "0120312031203120", "", 58, 60, 44, 30, 0, 100,
      "fill"},
     // the cube room: everything, the main theme
-    {59800, "main", 48, 0, "Am F C G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
+    {59800, "main", 48, 0, "Am | F | C | G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
      "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 52, 48, 28, 14, 42, 100, "fill"},
     // the chequer sheet: a dip, half-time and sparse, the pads in front
-    {82080, "dip", 24, 0, "F Am G Em", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.",
+    {82080, "dip", 24, 0, "F | Am | G | Em", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.",
      "R.......R.......", "0.1.2.3.2.1.0.1.", "", 48, 40, 40, 22, 0, 100, "fill"},
     // the quick cuts: the beat comes back, building
-    {93100, "cuts", 8, 0, "Am F C G", "x...x...x...x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.",
+    {93100, "cuts", 8, 0, "Am | F | C | G", "x...x...x...x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.",
      "R.R.R.R.R.R.R.R.", "0120312031203120", "", 52, 60, 38, 24, 0, 100, "roll"},
     // the glowing knot: the first theme an octave up, the peak before the dark, a build into the fade
-    {96700, "knot", 36, 0, "F G Am Am F G Am Am E", "x...x...x...x...", "....x.......x...",
+    {96700, "knot", 36, 0, "F | G | Am | Am | F | G | Am | Am | E", "x...x...x...x...", "....x.......x...",
      "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", KNOT_LINE, 56, 54, 44, 18, 52,
      80, "roll+swell"},
     // the fade to black: held breath, a swell
     {112020, "dark", 2, 0, "E", "", "", "", "", "", "", 0, 0, 29, 0, 0, 100, "swell"},
     // the tunnel: driving, the Andalusian turn, a sparse line over it, rising all the way
-    {113000, "tunnel", 36, 0, "Am G F E", "x...x...x...x...", "....x.......x...",
+    {113000, "tunnel", 36, 0, "Am | G | F | E", "x...x...x...x...", "....x.......x...",
      "xxoxxxoxxxoxxxox", "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 56, 56, 46, 18, 54,
      84, "fill"},
     // the ball column: both themes, still rising
-    {128100, "finale", 32, 0, "F G Am Am Am F C G", "x...x...x...x...", "....x.......x...",
+    {128100, "finale", 32, 0, "F | G | Am | Am | Am | F | C | G", "x...x...x...x...", "....x.......x...",
      "xxoxxxoxxxoxxxox", "R.R.O.R.R.R.O.R.", "0120312031203120", FINALE_LINE, 64, 64, 52, 28, 64,
      85, ""},
     // its climax: the bass in octaves climbing under the hook, sixteenth hats, a roll into the stabs
-    {141530, "climax", 16, 0, "Dm Em F G", "x...x...x...x...", "....x.......x..o",
+    {141530, "climax", 16, 0, "Dm | Em | F | G", "x...x...x...x...", "....x.......x..o",
      "xxoxxxoxxxoxxxox", "..D...D...D.D.D.", "0123012301230123", CLIMAX_LINE, 64, 64, 50, 24, 64,
      100, "roll"},
     // the five cuts: a full chord on each, a new chord each time (all of it in kHits)

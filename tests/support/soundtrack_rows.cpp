@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kRate = 44100;
+constexpr int kRowsPerBeat = 8;
 
 std::vector<PlayedRow> readRows(openmpt_module* m) {
   std::vector<std::string> names;
@@ -25,11 +26,12 @@ std::vector<PlayedRow> readRows(openmpt_module* m) {
   };
   std::vector<PlayedRow> out;
   int speed = 3, bpm = 130, bassChannel = -1;
+  int leadChannel = -1;  // the first to play the lead: the melody, which its echo follows
   int channels = openmpt_module_get_num_channels(m);
   for (int o = 0; o < openmpt_module_get_num_orders(m); o++) {
     int p = openmpt_module_get_order_pattern(m, o);
     for (int r = 0; r < openmpt_module_get_pattern_num_rows(m, p); r++) {
-      PlayedRow row{o, r, 0, 0, 0, false, false, 0, {0, 0, 0}, {}};
+      PlayedRow row{o, r, 0, 0, 0, false, false, 0, {0, 0, 0}, 0, {}};
       int pads = 0;
       for (int c = 0; c < channels; c++) {
         const char* fx = openmpt_module_format_pattern_row_channel_command(
@@ -58,6 +60,8 @@ std::vector<PlayedRow> readRows(openmpt_module* m) {
         if (struck && name == "bass") bassChannel = c, row.bassEvent = 1;
         if (!struck && note > 120 && c == bassChannel) row.bassEvent = -1;
         if (struck && name == "pad" && pads < 3) row.padNotes[pads++] = note;
+        if (struck && name == "lead" && leadChannel < 0) leadChannel = c;
+        if (struck && c == leadChannel) row.leadNote = note;
       }
       row.speed = speed, row.bpm = bpm;
       out.push_back(row);
@@ -103,4 +107,37 @@ const std::vector<PlayedRow>& playedRows() {
   openmpt_module_destroy(m);
   if (next < rows.size()) rows.clear();
   return rows;
+}
+
+const std::vector<std::set<int>>& chordsOnRows() {
+  static std::vector<std::set<int>> chords;
+  if (!chords.empty()) return chords;
+  std::set<int> current;
+  for (const PlayedRow& row : playedRows()) {
+    if (row.padNotes[0]) {
+      current.clear();
+      for (int note : row.padNotes)
+        if (note) current.insert((note - 1) % 12);
+    }
+    chords.push_back(current);
+  }
+  return chords;
+}
+
+std::vector<Harmony> barHarmonies() {
+  const std::vector<PlayedRow>& rows = playedRows();
+  const std::vector<std::set<int>>& chords = chordsOnRows();
+  std::vector<Harmony> bars;
+  for (size_t r = 0; r < rows.size(); r++) {
+    if (rows[r].row == 0) bars.emplace_back();
+    if (rows[r].row % kRowsPerBeat == 0) bars.back().push_back(chords[r]);
+  }
+  return bars;
+}
+
+int repeatedHarmonies(const std::vector<Harmony>& bars) {
+  int repeats = 0;
+  for (size_t b = 0; b < bars.size(); b++)
+    repeats += std::find(bars.begin(), bars.begin() + b, bars[b]) != bars.begin() + b;
+  return repeats;
 }

@@ -9,12 +9,19 @@
 //                       read from the timeline in time order: every start of a scene row after
 //                       0 up to the last cut, and every tint that flashes (a positive rate),
 //                       each time once.
+//   chordsOnRows()      the chord sounding on each row of playedRows() as the pads play it:
+//                       the pitch classes (C = 0) of the pads' last notes, empty before them.
+//   barHarmonies()      the chord on each beat of every bar, a bar a pattern in play order
+//                       (every section is stored a bar a pattern; a short section's bar has
+//                       fewer beats).
+//   repeatedHarmonies(bars)  how many bars have the same chord on every beat as an earlier bar.
 //   rowNear(rows, ms, test)  the index of the row nearest to a time among those that pass a
 //                       test; rows.size() when none does.
 #pragma once
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,11 +38,18 @@ struct PlayedRow {
   bool kick;        // a kick starts on it
   int bassEvent;    // on the bass's channel: 1 a note starts, -1 a key off, 0 nothing
   int padNotes[3];  // the pad notes that start on it (XM note numbers), 0 where none
+  int leadNote;     // the note the melody strikes on it (XM note number, on the lead's own
+                    // channel, not its echo), 0 where none
   std::vector<Struck> struck;  // every note that starts on it
 };
 
 const std::vector<PlayedRow>& playedRows();
 const std::vector<uint32_t>& pictureCues();
+
+using Harmony = std::vector<std::set<int>>;  // a bar: the chord on each beat, pitch classes
+const std::vector<std::set<int>>& chordsOnRows();
+std::vector<Harmony> barHarmonies();
+int repeatedHarmonies(const std::vector<Harmony>& bars);
 
 template <class Test>
 size_t rowNear(const std::vector<PlayedRow>& rows, double ms, Test test) {

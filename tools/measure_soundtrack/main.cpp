@@ -344,42 +344,19 @@ void measureLead() {
       under.lo, under.hi, front.lo, front.hi);
 }
 
-// The chord sounding on a row, as the pads play it: the pitch classes of the pads' last notes.
+// Bars repeating an earlier bar's chords, as the pads play them: the sections' own bars (a
+// bar a pattern), and the song cut into bars of 4 beats from its start.
 void measureHarmony() {
-  const std::vector<PlayedRow>& rows = playedRows();
-  std::vector<std::set<int>> chordAt(rows.size());
-  std::set<int> current;
-  for (size_t r = 0; r < rows.size(); r++) {
-    if (rows[r].padNotes[0]) {
-      current.clear();
-      for (int n : rows[r].padNotes)
-        if (n) current.insert((n - 1) % 12);
-    }
-    chordAt[r] = current;
-  }
-  std::vector<std::vector<std::set<int>>> seen;
-  int bars = 0, repeats = 0;
-  for (const SectionScore& s : kSections) {
-    if (!s.beats) continue;
-    auto [first, end] = rowsOf(s);
-    for (size_t r = first; r < end; r += 32) {
-      std::vector<std::set<int>> bar;
-      for (size_t b = r; b < std::min(end, r + 32); b += 8) bar.push_back(chordAt[b]);
-      repeats += std::find(seen.begin(), seen.end(), bar) != seen.end();
-      seen.push_back(bar), bars++;
-    }
-  }
-  std::vector<std::vector<std::set<int>>> songBars;
-  int songRepeats = 0;
-  for (size_t r = 0; r < rows.size(); r += 32) {
-    std::vector<std::set<int>> bar;
-    for (size_t b = r; b < std::min(rows.size(), r + 32); b += 8) bar.push_back(chordAt[b]);
-    songRepeats += std::find(songBars.begin(), songBars.end(), bar) != songBars.end();
-    songBars.push_back(bar);
+  const std::vector<Harmony> bars = barHarmonies();
+  const std::vector<std::set<int>>& chords = chordsOnRows();
+  std::vector<Harmony> songBars;
+  for (size_t r = 0; r < chords.size(); r += 8) {
+    if (r % 32 == 0) songBars.emplace_back();
+    songBars.back().push_back(chords[r]);
   }
   std::printf(
-      "harmony: bars repeating an earlier bar's chords beat for beat: %d of the sections' %d bars, %d of the song's %zu bars of 4 beats from its start\n",
-      repeats, bars, songRepeats, songBars.size());
+      "harmony: bars repeating an earlier bar's chords beat for beat: %d of the sections' %zu bars, %d of the song's %zu bars of 4 beats from its start\n",
+      repeatedHarmonies(bars), bars.size(), repeatedHarmonies(songBars), songBars.size());
 }
 
 void measureEnd() {

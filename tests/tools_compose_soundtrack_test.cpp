@@ -322,6 +322,36 @@ TEST_F(ModuleTest, EndsOnADominantToTonicCadence) {
   }
 }
 
+// The harmony moves on: no more than half the bars play an earlier bar's chords beat for beat,
+// so that no long stretch sounds like one chord loop.
+TEST_F(ModuleTest, HalfTheBarsBringNewHarmony) {
+  ASSERT_FALSE(playedRows().empty());
+  std::vector<Harmony> bars = barHarmonies();
+  ASSERT_GE(bars.size(), 80u);
+  EXPECT_LE(2 * repeatedHarmonies(bars), static_cast<int>(bars.size()))
+      << repeatedHarmonies(bars) << " of " << bars.size() << " bars repeat an earlier bar";
+}
+
+// On the strong beats (1 and 3) the melody strikes a tone of the chord under it; a note held
+// over the beat is free.
+TEST_F(ModuleTest, TheMelodyStrikesChordTonesOnTheStrongBeats) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  const std::vector<std::set<int>>& chords = chordsOnRows();
+  static const char* kNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+  int struck = 0;
+  for (size_t r = 0; r < rows.size(); r++) {
+    if (!rows[r].leadNote || rows[r].row % 16 != 0) continue;
+    struck++;
+    int pitchClass = (rows[r].leadNote - 1) % 12;
+    EXPECT_TRUE(chords[r].count(pitchClass))
+        << "the melody's " << kNames[pitchClass] << " at " << rows[r].ms / 1000
+        << " s (pattern " << rows[r].order << ", beat " << rows[r].row / 8 + 1
+        << ") is not in the chord";
+  }
+  EXPECT_GT(struck, 50);
+}
+
 // The soundtrack as the show plays it, mixed once for the tests below.
 const std::vector<int16_t>& showRender() {
   static std::vector<int16_t> samples;

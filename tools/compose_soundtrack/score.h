@@ -6,7 +6,7 @@
 // to a time in ms of the picture; the composer nudges row lengths by a tick and bars' tempi by
 // a few BPM so that those rows start just after it (grid.h).
 //
-// Key: A minor. Chords by name (kChords below): Am Dm Em F G C E. A section's chords are
+// Key: A minor. Chords by name (kChords below): Am Dm Em F G C E D Bb. A section's chords are
 // written bar by bar like its melody, bars separated by '|': "Am | F G" is a bar of A minor,
 // then a bar of F for two beats and G for two.
 //
@@ -61,114 +61,121 @@ struct SectionScore {
                        // "roll+swell" (both)
 };
 
-// Melodies, bar by bar (A minor; the chords under them in brackets).
-#define THEME_A                                     \
-  "C5 . . . . . A4 . C5 . . . F5 . . . |"  /* F  */ \
-  "D5 . . . . . B4 . D5 . . . G5 . . . |"  /* G  */ \
-  "E5 . . . . . . . D5 . C5 . B4 . . . |"  /* Am */ \
-  "A4 . . . . . . . . . . . ^ . . . |"     /* Am */ \
-  "C5 . . . . . A4 . C5 . . . F5 . E5 . |" /* F  */ \
-  "D5 . . . . . B4 . D5 . . . G5 . A5 . |" /* G  */ \
-  "E5 . . . . . . . C5 . . . B4 . C5 . |"  /* Am */ \
-  "A4 . . . . . . . ^ . . . . . . . |"     /* Am */
-#define THEME_B                                       \
-  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |" /* Am */ \
-  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"   /* F  */ \
-  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |" /* C  */ \
-  "D6 . . . . . B5 . G5 . . . ^ . . . |"     /* G  */ \
-  "E6 . . . A6 . . . G6 . E6 . D6 . C6 . |"  /* Am */ \
-  "C6 . . . . . . . A5 . C6 . F6 . E6 . |"   /* F  */ \
-  "E6 . . . G6 . . . C6 . B5 . G5 . E6 . |"  /* C  */ \
-  "D6 . . . . . . . B5 . . . ^ . . . |"      /* G  */
+// Melodies, bar by bar (A minor; the chords under them, the first time they are played, in
+// brackets).
+#define THEME_A                                        \
+  "C5 . . . . . A4 . C5 . . . F5 . . . |"  /* F */     \
+  "D5 . . . . . B4 . D5 . . . G5 . . . |"  /* Dm G */  \
+  "E5 . . . . . . . D5 . C5 . B4 . . . |"  /* Am G */  \
+  "A4 . . . . . . . . . . . ^ . . . |"     /* Am F */  \
+  "C5 . . . . . A4 . C5 . . . F5 . E5 . |" /* C F */   \
+  "D5 . . . . . B4 . D5 . . . G5 . A5 . |" /* G */     \
+  "E5 . . . . . . . C5 . . . B4 . C5 . |"  /* Em Am */ \
+  "A4 . . . . . . . ^ . . . . . . . |"     /* Am E */
+#define THEME_B                                         \
+  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |" /* Am G */ \
+  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"   /* F */    \
+  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |" /* C G */  \
+  "D6 . . . . . B5 . G5 . . . ^ . . . |"     /* G C */  \
+  "E6 . . . A6 . . . G6 . E6 . D6 . C6 . |"  /* Am C */ \
+  "C6 . . . . . . . A5 . C6 . F6 . E6 . |"   /* C Dm */ \
+  "E6 . . . G6 . . . C6 . B5 . G5 . E6 . |"  /* C Am */ \
+  "D6 . . . . . . . B5 . . . ^ . . . |"      /* G E */
 #define DROP_LINE                                                                   \
   ". . . . . . . . . . . . . . . . |"        /* Am: four bars of arpeggios alone */ \
-  ". . . . . . . . . . . . . . . . |"        /* F  */                               \
-  ". . . . . . . . . . . . . . . . |"        /* C  */                               \
-  ". . . . . . . . . . . . . . . . |"        /* G  */                               \
-  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |" /* Am: then the hook of the theme */   \
-  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"   /* F  */                               \
-  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |" /* C  */                               \
-  "D6 . . . . . B5 . G5 . . . ^ . . . |"     /* G  */                               \
+  ". . . . . . . . . . . . . . . . |"        /* F Em */                             \
+  ". . . . . . . . . . . . . . . . |"        /* C */                                \
+  ". . . . . . . . . . . . . . . . |"        /* G */                                \
+  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |" /* Am G: then the hook of the theme */ \
+  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"   /* Dm F */                             \
+  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |" /* C G */                              \
+  "D6 . . . . . B5 . G5 . . . ^ . . . |"     /* G Em */                             \
   "E6 . . . . . . . ^ . . . . . . . |"       /* Am: the cuts into the break */
 // The first theme an octave up, answered by rising runs: the knot's climb.
-#define KNOT_LINE                                   \
-  "C6 . . . . . A5 . C6 . . . F6 . . . |"  /* F  */ \
-  "D6 . . . . . B5 . D6 . . . G6 . . . |"  /* G  */ \
-  "E6 . . . . . . . D6 . C6 . B5 . . . |"  /* Am */ \
-  "A5 . . . . . . . C6 . D6 . E6 . G6 . |" /* Am */ \
-  "C6 . . . . . A5 . C6 . . . F6 . E6 . |" /* F  */ \
-  "D6 . . . . . B5 . D6 . . . G6 . A6 . |" /* G  */ \
-  "E6 . . . . . . . C6 . . . B5 . C6 . |"  /* Am */ \
-  "A5 . . . C6 . . . E6 . . . A6 . . . |"  /* Am */ \
+#define KNOT_LINE                                      \
+  "C6 . . . . . A5 . C6 . . . F6 . . . |"  /* F C */   \
+  "D6 . . . . . B5 . D6 . . . G6 . . . |"  /* G D */   \
+  "E6 . . . . . . . D6 . C6 . B5 . . . |"  /* E G */   \
+  "A5 . . . . . . . C6 . D6 . E6 . G6 . |" /* Dm C */  \
+  "C6 . . . . . A5 . C6 . . . F6 . E6 . |" /* F Am */  \
+  "D6 . . . . . B5 . D6 . . . G6 . A6 . |" /* G Dm */  \
+  "E6 . . . . . . . C6 . . . B5 . C6 . |"  /* C F */   \
+  "A5 . . . C6 . . . E6 . . . A6 . . . |"  /* Dm Em */ \
   "G#6 . . . . . . . B6 . . . ^ . . . |"   /* E: over the roll into the dark */
 #define TUNNEL_LINE                                \
   "A5 . . . . . . . E5 . . . A5 . . . |"  /* Am */ \
-  "G5 . . . . . . . D5 . . . G5 . . . |"  /* G  */ \
-  "F5 . . . . . . . C5 . . . F5 . A5 . |" /* F  */ \
-  "G#5 . . . . . . . B5 . . . E5 . . . |" /* E  */
+  "G5 . . . . . . . D5 . . . G5 . . . |"  /* G */  \
+  "F5 . . . . . . . C5 . . . F5 . A5 . |" /* F */  \
+  "G#5 . . . . . . . B5 . . . E5 . . . |" /* E */
 
 // The ball column's climb: the first theme under the hook, then the hook answered.
-#define FINALE_LINE                                   \
-  "C5 . . . . . A4 . C5 . . . F5 . E5 . |"   /* F  */ \
-  "D5 . . . . . B4 . D5 . . . G5 . A5 . |"   /* G  */ \
-  "E5 . . . . . . . C5 . . . B4 . C5 . |"    /* Am */ \
-  "A4 . . . . . . . ^ . . . E5 . G5 . |"     /* Am */ \
-  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |" /* Am */ \
-  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"   /* F  */ \
-  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |" /* C  */ \
-  "D6 . . . . . B5 . G5 . . . ^ . . . |"     /* G  */
-// The climax: the hook's leap climbing a step a bar over a rising bass, into the stabs.
-#define CLIMAX_LINE                                  \
-  "A5 . . . D6 . . . F6 . E6 . D6 . A5 . |" /* Dm */ \
-  "B5 . . . E6 . . . G6 . F6 . E6 . B5 . |" /* Em */ \
-  "C6 . . . F6 . . . A6 . G6 . F6 . C6 . |" /* F  */ \
-  "D6 . . . G6 . . . B6 . . . . . ^ . |"    /* G  */
+#define FINALE_LINE                                      \
+  "C5 . . . . . A4 . C5 . . . F5 . E5 . |"   /* F */     \
+  "D5 . . . . . B4 . D5 . . . G5 . A5 . |"   /* G */     \
+  "E5 . . . . . . . C5 . . . B4 . C5 . |"    /* Am */    \
+  "A4 . . . . . . . ^ . . . E5 . G5 . |"     /* F E */   \
+  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |" /* F Bb */  \
+  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"   /* Dm Am */ \
+  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |" /* C G */   \
+  "D6 . . . . . B5 . G5 . . . ^ . . . |"     /* G */
+// The climax: the hook's leap climbing a step a bar over a bass that climbs too (D, E, F, G on
+// the bars, each falling a third within it), into the stabs.
+#define CLIMAX_LINE                                     \
+  "A5 . . . D6 . . . F6 . E6 . D6 . A5 . |" /* Dm Bb */ \
+  "B5 . . . E6 . . . G6 . F6 . E6 . B5 . |" /* Em C */  \
+  "C6 . . . F6 . . . A6 . G6 . F6 . C6 . |" /* F Dm */  \
+  "D6 . . . G6 . . . B6 . . . . . ^ . |"    /* G G G E */
 
 // Sections in order of time; the last row is the end of the song.
 inline constexpr SectionScore kSections[] = {
     // opening under the pinwheel: pads, a low bass, a soft arpeggio, speeding up into the drop
-    {0, "opening", 32, 130, "Am | Am | F | F | C | C | G | G", "", "", "", "R...............",
+    {0, "opening", 32, 130, "Am | Am G | F | Dm E | Am Em | C G | F G | E", "", "", "", "*",
      "0.1.2.3.2.1.0.1.", "", 0, 16, 16, 12, 0, 100, "roll"},
     // the drop: full beat, bass on the roots, sixteenth arpeggios
-    {14000, "drop", 36, 0, "Am | F | C | G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-     "R.R.O.R.R.R.O.R.", "0120312031203120", DROP_LINE, 50, 46, 32, 20, 46, 100, "fill"},
+    {14000, "drop", 36, 0, "Am | F Em | C | G | Am G | Dm F | C G | G Em | Am",
+     "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.",
+     "0120312031203120", DROP_LINE, 50, 46, 32, 20, 46, 100, "fill"},
     // the break: everything stops, one chord held, a swell breathing in
     {29450, "break", 2, 0, "Em", "", "", "", "", "", "", 0, 0, 11, 0, 0, 100, "swell"},
     // the sphere room: half-time groove (kicks on 1 and the "and" of 2 and 3), the first theme
-    {30290, "theme", 32, 0, "F | G | Am | Am", "x......x..x.....", "....x.......x..o",
-     "x.x.x.x.x.x.x.x.", "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 64, 34, 40, 16, 56, 100,
-     "fill"},
+    {30290, "theme", 32, 0, "F | Dm G | Am G | Am F | C F | G | Em Am | Am E", "x......x..x.....",
+     "....x.......x..o", "x.x.x.x.x.x.x.x.", "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 64,
+     34, 40, 16, 56, 100, "fill"},
     // the rippling sheet: four on the floor, offbeat bass, the arpeggio in front
-    {45000, "ripple", 32, 0, "F | C | G | Am", "x...x...x...x...", "....x.......x...",
-     "xxoxxxoxxxoxxxox", "..R...R...R...F.", "0120312031203120", "", 58, 60, 44, 30, 0, 100,
-     "fill"},
+    {45000, "ripple", 32, 0, "F | C Em | G Am | Dm E | F G | Em C | Bb F | Bb E",
+     "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox", "..R...R...R...F.",
+     "0120312031203120", "", 58, 60, 44, 30, 0, 100, "fill"},
     // the cube room: everything, the main theme
-    {59800, "main", 48, 0, "Am | F | C | G", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.",
-     "R.O.R.O.R.O.R.O.", "0.1.2.3.2.1.0.1.", THEME_B, 52, 48, 28, 14, 42, 100, "fill"},
+    {59800, "main", 48, 0,
+     "Am G | F | C G | G C | Am C | C Dm | C Am | G E | Am Dm | Dm F | Em G | G Em",
+     "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.", "R.O.R.O.R.O.R.O.",
+     "0.1.2.3.2.1.0.1.", THEME_B, 52, 48, 28, 14, 42, 100, "fill"},
     // the chequer sheet: a dip, half-time and sparse, the pads in front
-    {82080, "dip", 24, 0, "F | Am | G | Em", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x.",
-     "R.......R.......", "0.1.2.3.2.1.0.1.", "", 48, 40, 40, 22, 0, 100, "fill"},
+    {82080, "dip", 24, 0, "F | Dm | Bb | Em | Am D | E", "x.........x.....", "........x.......",
+     "x.x.x.x.x.x.x.x.", "R.......R.......", "0.1.2.3.2.1.0.1.", "", 48, 40, 36, 22, 0, 100,
+     "fill"},
     // the quick cuts: the beat comes back, building
-    {93100, "cuts", 8, 0, "Am | F | C | G", "x...x...x...x...", "..x...x...x...x.", "x.x.x.x.x.x.x.x.",
-     "R.R.R.R.R.R.R.R.", "0120312031203120", "", 52, 60, 38, 24, 0, 100, "roll"},
+    {93100, "cuts", 8, 0, "Am Am G F | Dm E", "x...x...x...x...", "..x...x...x...x.",
+     "x.x.x.x.x.x.x.x.", "R.R.R.R.R.R.R.R.", "0120312031203120", "", 52, 60, 38, 24, 0, 100,
+     "roll"},
     // the glowing knot: the first theme an octave up, the peak before the dark, a build into the fade
-    {96700, "knot", 36, 0, "F | G | Am | Am | F | G | Am | Am | E", "x...x...x...x...", "....x.......x...",
-     "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.", "0120312031203120", KNOT_LINE, 56, 54, 44, 18, 52,
-     80, "roll+swell"},
+    {96700, "knot", 36, 0, "F C | G D | E G | Dm C | F Am | G Dm | C F | Dm Em | E",
+     "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.",
+     "0120312031203120", KNOT_LINE, 56, 54, 44, 18, 52, 80, "roll+swell"},
     // the fade to black: held breath, a swell
     {112020, "dark", 2, 0, "E", "", "", "", "", "", "", 0, 0, 29, 0, 0, 100, "swell"},
     // the tunnel: driving, the Andalusian turn, a sparse line over it, rising all the way
-    {113000, "tunnel", 36, 0, "Am | G | F | E", "x...x...x...x...", "....x.......x...",
-     "xxoxxxoxxxoxxxox", "..R...R...F...R.", "0120312031203120", TUNNEL_LINE, 56, 56, 46, 18, 54,
-     84, "fill"},
+    {113000, "tunnel", 36, 0, "Am | G | F | E | F F Am Dm | Em Em G C | Bb F | E | Am E",
+     "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox", "..R...R...F...R.",
+     "0120312031203120", TUNNEL_LINE, 56, 56, 46, 18, 54, 84, "fill"},
     // the ball column: both themes, still rising
-    {128100, "finale", 32, 0, "F | G | Am | Am | Am | F | C | G", "x...x...x...x...", "....x.......x...",
-     "xxoxxxoxxxoxxxox", "R.R.O.R.R.R.O.R.", "0120312031203120", FINALE_LINE, 64, 64, 52, 28, 64,
-     85, ""},
+    {128100, "finale", 32, 0, "F | G | Am | F E | F Bb | Dm Am | C G | G", "x...x...x...x...",
+     "....x.......x...", "xxoxxxoxxxoxxxox", "R.R.O.R.R.R.O.R.", "0120312031203120", FINALE_LINE,
+     64, 64, 52, 28, 64, 85, ""},
     // its climax: the bass in octaves climbing under the hook, sixteenth hats, a roll into the stabs
-    {141530, "climax", 16, 0, "Dm | Em | F | G", "x...x...x...x...", "....x.......x..o",
-     "xxoxxxoxxxoxxxox", "..D...D...D.D.D.", "0123012301230123", CLIMAX_LINE, 64, 64, 50, 24, 64,
-     100, "roll"},
+    {141530, "climax", 16, 0, "Dm Bb | Em C | F Dm | G G G E", "x...x...x...x...",
+     "....x.......x..o", "xxoxxxoxxxoxxxox", "..D...D...D.D.D.", "0123012301230123", CLIMAX_LINE,
+     64, 64, 50, 24, 64, 100, "roll"},
     // the five cuts: a full chord on each, a new chord each time (all of it in kHits)
     {148200, "stabs", 5, 0, "-", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
     // the last chord, a full chord in kHits, left to die away
@@ -217,15 +224,17 @@ struct Chord {
   int tones[3];  // pitch classes, root first
 };
 
-// The chords of A minor (E major from its harmonic form, for the turn back to Am).
+// The chords of A minor (E major from its harmonic form, for the turn back to Am; two borrowed).
 inline constexpr Chord kChords[] = {
-    {"Am", 9, {9, 0, 4}},   // i
-    {"Dm", 2, {2, 5, 9}},   // iv
-    {"Em", 4, {4, 7, 11}},  // v
-    {"F", 5, {5, 9, 0}},    // VI
-    {"G", 7, {7, 11, 2}},   // VII
-    {"C", 0, {0, 4, 7}},    // III
-    {"E", 4, {4, 8, 11}},   // V
+    {"Am", 9, {9, 0, 4}},    // i
+    {"Dm", 2, {2, 5, 9}},    // iv
+    {"Em", 4, {4, 7, 11}},   // v
+    {"F", 5, {5, 9, 0}},     // VI
+    {"G", 7, {7, 11, 2}},    // VII
+    {"C", 0, {0, 4, 7}},     // III
+    {"E", 4, {4, 8, 11}},    // V
+    {"D", 2, {2, 6, 9}},     // IV, borrowed from the Dorian mode: a brighter lift
+    {"Bb", 10, {10, 2, 5}},  // bII, the Neapolitan: a darker turn towards E
 };
 
 int chordIndex(const std::string& name);

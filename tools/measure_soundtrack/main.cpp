@@ -27,7 +27,8 @@
 //             power against everything else there (over the bars where it sounds).
 //   harmony   bars whose chord on every beat is that of an earlier bar (the chord read off the
 //             pads): of the sections' own bars, and of the song cut into 4 beats from its start
-//             (bars that straddle the short sections' odd beats).
+//             (bars that straddle the short sections' odd beats); and the chord heard on
+//             each beat (the chroma of everything but the drums) against the pads' chord.
 //   end       the last chord's level over the last quarter second before the stop, and where
 //             it falls under -60 dBFS ("never" when it rings up to the stop).
 #include <algorithm>
@@ -359,6 +360,39 @@ void measureHarmony() {
       repeatedHarmonies(bars), bars.size(), repeatedHarmonies(songBars), songBars.size());
 }
 
+// The chord heard on each beat: the pitch-class profile (chroma: magnitudes of 60-2000 Hz
+// gathered by nearest semitone) of everything but the drums over 186 ms from just after the
+// beat, matched to the chords of the key (the one whose three tones hold the most of it),
+// against the chord the pads strike there.
+void measureHeardHarmony() {
+  const std::vector<PlayedRow>& rows = playedRows();
+  const std::vector<std::set<int>>& scored = chordsOnRows();
+  const std::vector<float>& tonal = restOf("drums").mono;
+  constexpr size_t kSize = 8192;
+  int beats = 0, heard = 0;
+  for (size_t r = 0; r < rows.size(); r++) {
+    if (rows[r].row % 8 || scored[r].size() != 3 || rows[r].ms + 250 > kRenderStopMs) continue;
+    std::vector<double> spectrum = powerSpectrum(tonal, at(rows[r].ms + 30), kSize);
+    double chroma[12] = {};
+    for (size_t k = 1; k < spectrum.size(); k++) {
+      double hz = static_cast<double>(k) * kAnalysisRate / kSize;
+      if (hz < 60 || hz > 2000) continue;
+      int semitone = static_cast<int>(std::lround(69 + 12 * std::log2(hz / 440)));
+      chroma[(semitone % 12 + 12) % 12] += std::sqrt(spectrum[k]);
+    }
+    const Chord* best = nullptr;
+    double bestSum = -1;
+    for (const Chord& chord : kChords) {
+      double sum = chroma[chord.tones[0]] + chroma[chord.tones[1]] + chroma[chord.tones[2]];
+      if (sum > bestSum) bestSum = sum, best = &chord;
+    }
+    beats++;
+    heard += std::set<int>(best->tones, best->tones + 3) == scored[r];
+  }
+  std::printf("harmony heard: the chord of everything but the drums is the pads' on %d of %d beats (%.0f %%)\n",
+              heard, beats, 100.0 * heard / beats);
+}
+
 void measureEnd() {
   const std::vector<float>& mono = render("mix").mono;
   auto levelDb = [&](double from, double to) {
@@ -390,6 +424,7 @@ int main() {
   measureLowMids();
   measureLead();
   measureHarmony();
+  measureHeardHarmony();
   measureEnd();
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../tools/compose_soundtrack/score.h"
+#include "../tools/compose_soundtrack/song.h"
 #include "director/timeline.h"
 #include "platform/embedded_assets.h"
 #include "sound/soundtrack.h"
@@ -341,15 +342,46 @@ TEST_F(ModuleTest, TheMelodyStrikesChordTonesOnTheStrongBeats) {
   static const char* kNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
   int struck = 0;
   for (size_t r = 0; r < rows.size(); r++) {
-    if (!rows[r].leadNote || rows[r].row % 16 != 0) continue;
+    if (rows[r].notes[chLead] <= 0 || rows[r].row % 16 != 0) continue;
     struck++;
-    int pitchClass = (rows[r].leadNote - 1) % 12;
+    int pitchClass = (rows[r].notes[chLead] - 1) % 12;
     EXPECT_TRUE(chords[r].count(pitchClass))
         << "the melody's " << kNames[pitchClass] << " at " << rows[r].ms / 1000
         << " s (pattern " << rows[r].order << ", beat " << rows[r].row / 8 + 1
         << ") is not in the chord";
   }
   EXPECT_GT(struck, 50);
+}
+
+// Nothing of the melody rubs a semitone against a tone its chord takes from outside the key
+// (the G sharp of E major, the F sharp of D major, the B flat of B flat major): no G over E, no
+// B or A over B flat, wherever a note of the lead, its echo or the arpeggio's echo (which
+// carry notes over into the next chord) sounds, struck or held.
+TEST_F(ModuleTest, TheMelodyKeepsClearOfBorrowedTones) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  const std::vector<std::set<int>>& chords = chordsOnRows();
+  const std::set<int> key = {9, 11, 0, 2, 4, 5, 7};  // A minor, natural: pitch classes
+  for (int channel : {chLead, chLeadEcho, chArpEcho}) {
+    int sounding = -1, borrowed = 0;  // the pitch class sounding, -1 none
+    std::string rubs;                 // where each rub starts, in s
+    bool rubbing = false;
+    for (size_t r = 0; r < rows.size(); r++) {
+      int note = rows[r].notes[channel];
+      if (note) sounding = note > 0 ? (note - 1) % 12 : -1;
+      bool rub = false;
+      for (int tone : chords[r]) {
+        if (sounding < 0 || key.count(tone)) continue;
+        borrowed++;
+        int apart = (sounding - tone + 12) % 12;
+        rub = rub || apart == 1 || apart == 11;
+      }
+      if (rub && !rubbing) rubs += " " + std::to_string(rows[r].ms / 1000);
+      rubbing = rub;
+    }
+    EXPECT_EQ(rubs, "") << "channel " << channel << " rubs against a borrowed tone from these times";
+    EXPECT_GT(borrowed, 10);
+  }
 }
 
 // The soundtrack as the show plays it, mixed once for the tests below.

@@ -26,12 +26,11 @@ std::vector<PlayedRow> readRows(openmpt_module* m) {
   };
   std::vector<PlayedRow> out;
   int speed = 3, bpm = 130, bassChannel = -1;
-  int leadChannel = -1;  // the first to play the lead: the melody, which its echo follows
   int channels = openmpt_module_get_num_channels(m);
   for (int o = 0; o < openmpt_module_get_num_orders(m); o++) {
     int p = openmpt_module_get_order_pattern(m, o);
     for (int r = 0; r < openmpt_module_get_pattern_num_rows(m, p); r++) {
-      PlayedRow row{o, r, 0, 0, 0, false, false, 0, {0, 0, 0}, 0, {}};
+      PlayedRow row{o, r, 0, 0, 0, false, false, 0, {0, 0, 0}, std::vector<int>(channels), {}};
       int pads = 0;
       for (int c = 0; c < channels; c++) {
         const char* fx = openmpt_module_format_pattern_row_channel_command(
@@ -60,8 +59,7 @@ std::vector<PlayedRow> readRows(openmpt_module* m) {
         if (struck && name == "bass") bassChannel = c, row.bassEvent = 1;
         if (!struck && note > 120 && c == bassChannel) row.bassEvent = -1;
         if (struck && name == "pad" && pads < 3) row.padNotes[pads++] = note;
-        if (struck && name == "lead" && leadChannel < 0) leadChannel = c;
-        if (struck && c == leadChannel) row.leadNote = note;
+        row.notes[c] = struck ? note : note > 120 ? -1 : 0;
       }
       row.speed = speed, row.bpm = bpm;
       out.push_back(row);

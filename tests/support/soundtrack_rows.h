@@ -38,8 +38,8 @@ struct PlayedRow {
   bool kick;        // a kick starts on it
   int bassEvent;    // on the bass's channel: 1 a note starts, -1 a key off, 0 nothing
   int padNotes[3];  // the pad notes that start on it (XM note numbers), 0 where none
-  int leadNote;     // the note the melody strikes on it (XM note number, on the lead's own
-                    // channel, not its echo), 0 where none
+  std::vector<int> notes;  // on each channel: the note struck (XM note number), -1 a release,
+                           // 0 nothing
   std::vector<Struck> struck;  // every note that starts on it
 };
 

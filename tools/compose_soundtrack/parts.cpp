@@ -285,12 +285,27 @@ void writeHits(const Context& ctx, Rows& rows) {
   }
 }
 
+// Whether a note (XM note number) lies a semitone from a tone the chord takes from outside the
+// key (the G sharp of E major, the F sharp of D major, the B flat of B flat major).
+bool rubsBorrowedTone(const Chord& chord, int note) {
+  static const int kKey[] = {9, 11, 0, 2, 4, 5, 7};  // A minor, natural: pitch classes
+  int pitchClass = (note - 1) % 12;
+  for (int tone : chord.tones) {
+    if (std::find(std::begin(kKey), std::end(kKey), tone) != std::end(kKey)) continue;
+    int apart = (pitchClass - tone + 12) % 12;
+    if (apart == 1 || apart == 11) return true;
+  }
+  return false;
+}
+
 // Echoes: the arpeggio and the lead again a dotted eighth later, softer, up to the last chord.
+// An echo carries notes of one chord into the next: where that would sound a semitone from a
+// tone the new chord borrows (a G into E major), the echo is released instead.
 void writeEchoes(const Context& ctx, Rows& rows) {
   const int delay = 6;
+  const int echoes[] = {chArpEcho, chLeadEcho};
   for (int r = static_cast<int>(rows.size()) - 1; r >= delay; r--) {
     const Cell* sources[] = {&rows[r - delay][chArp], &rows[r - delay][chLead]};
-    const int echoes[] = {chArpEcho, chLeadEcho};
     const int percent[] = {45, 40};
     for (int i = 0; i < 2; i++) {
       Cell c = *sources[i];
@@ -298,6 +313,17 @@ void writeEchoes(const Context& ctx, Rows& rows) {
       if (c.vol) c.vol = static_cast<uint8_t>(0x10 + (c.vol - 0x10) * percent[i] / 100);
       if (c.note < kKeyOff) c.fx = 0x8, c.param = static_cast<uint8_t>(kChannelPan[echoes[i]]);
       rows[r][echoes[i]] = c;
+    }
+  }
+  for (int ch : echoes) {
+    int sounding = 0;  // the echo's note, 0 when none
+    for (int r = 0; r < ctx.lastChordRow; r++) {
+      const Cell& c = rows[r][ch];
+      if (c.note) sounding = c.note < kKeyOff ? c.note : 0;
+      if (sounding && rubsBorrowedTone(kChords[ctx.chordAt[r]], sounding)) {
+        putKeyOff(rows, r, ch);
+        sounding = 0;
+      }
     }
   }
 }

@@ -94,7 +94,7 @@ struct SectionScore {
 // The first theme an octave up, answered by rising runs: the knot's climb.
 #define KNOT_LINE                                      \
   "C6 . . . . . A5 . C6 . . . F6 . . . |"  /* F C */   \
-  "D6 . . . . . B5 . D6 . . . G6 . . . |"  /* G D */   \
+  "D6 . . . . . B5 . D6 . . . G6 . . . |"  /* G Bb */  \
   "E6 . . . . . . . D6 . C6 . B5 . . . |"  /* E G */   \
   "A5 . . . . . . . C6 . D6 . E6 . G6 . |" /* Dm C */  \
   "C6 . . . . . A5 . C6 . . . F6 . E6 . |" /* F Am */  \
@@ -109,21 +109,21 @@ struct SectionScore {
   "G#5 . . . . . . . B5 . . . E5 . . . |" /* E */
 
 // The ball column's climb: the first theme under the hook, then the hook answered.
-#define FINALE_LINE                                      \
-  "C5 . . . . . A4 . C5 . . . F5 . E5 . |"   /* F */     \
-  "D5 . . . . . B4 . D5 . . . G5 . A5 . |"   /* G */     \
-  "E5 . . . . . . . C5 . . . B4 . C5 . |"    /* Am */    \
-  "A4 . . . . . . . ^ . . . E5 . G5 . |"     /* F E */   \
-  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |" /* F Bb */  \
-  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"   /* Dm Am */ \
-  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |" /* C G */   \
+#define FINALE_LINE                                           \
+  "C5 . . . . . A4 . C5 . . . F5 . E5 . |"   /* F */          \
+  "D5 . . . . . B4 . D5 . . . G5 . A5 . |"   /* G */          \
+  "E5 . . . . . . . C5 . . . B4 . C5 . |"    /* Am */         \
+  "A4 . . . . . . . ^ . . . E5 . G5 . |"     /* Am Am Am C */ \
+  "A5 . C6 . E6 . . . D6 . C6 . B5 . C6 . |" /* Am D */       \
+  "A5 . . . . . . . C6 . A5 . F5 . A5 . |"   /* Dm Am */      \
+  "G5 . C6 . E6 . . . D6 . C6 . D6 . E6 . |" /* C G */        \
   "D6 . . . . . B5 . G5 . . . ^ . . . |"     /* G */
 // The climax: the hook's leap climbing a step a bar over a bass that climbs too (D, E, F, G on
 // the bars, each falling a third within it), into the stabs.
-#define CLIMAX_LINE                                     \
-  "A5 . . . D6 . . . F6 . E6 . D6 . A5 . |" /* Dm Bb */ \
-  "B5 . . . E6 . . . G6 . F6 . E6 . B5 . |" /* Em C */  \
-  "C6 . . . F6 . . . A6 . G6 . F6 . C6 . |" /* F Dm */  \
+#define CLIMAX_LINE                                          \
+  "A5 . . . D6 . . . F6 . E6 . D6 . A5 . |" /* Dm Dm Bb F */ \
+  "B5 . . . E6 . . . G6 . F6 . E6 . B5 . |" /* Em C */       \
+  "C6 . . . F6 . . . A6 . G6 . F6 . C6 . |" /* F Dm */       \
   "D6 . . . G6 . . . B6 . . . . . ^ . |"    /* G G G E */
 
 // Sections in order of time; the last row is the end of the song.
@@ -159,21 +159,21 @@ inline constexpr SectionScore kSections[] = {
      "x.x.x.x.x.x.x.x.", "R.R.R.R.R.R.R.R.", "0120312031203120", "", 52, 60, 38, 24, 0, 100,
      "roll"},
     // the glowing knot: the first theme an octave up, the peak before the dark, a build into the fade
-    {96700, "knot", 36, 0, "F C | G D | E G | Dm C | F Am | G Dm | C F | Dm Em | E",
+    {96700, "knot", 36, 0, "F C | G Bb | E G | Dm C | F Am | G Dm | C F | Dm Em | E",
      "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.",
      "0120312031203120", KNOT_LINE, 56, 54, 44, 18, 52, 80, "roll+swell"},
     // the fade to black: held breath, a swell
     {112020, "dark", 2, 0, "E", "", "", "", "", "", "", 0, 0, 29, 0, 0, 100, "swell"},
     // the tunnel: driving, the Andalusian turn, a sparse line over it, rising all the way
-    {113000, "tunnel", 36, 0, "Am | G | F | E | F F Am Dm | Em Em G C | Bb F | E | Am E",
+    {113000, "tunnel", 36, 0, "Am | G | F | E | F F Am Dm | Em Em G C | Bb F | E | Am Am E F",
      "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox", "..R...R...F...R.",
-     "0120312031203120", TUNNEL_LINE, 56, 56, 46, 18, 54, 84, "fill"},
+     "0120312031203120", TUNNEL_LINE, 56, 56, 46, 18, 54, 88, "fill"},
     // the ball column: both themes, still rising
-    {128100, "finale", 32, 0, "F | G | Am | F E | F Bb | Dm Am | C G | G", "x...x...x...x...",
-     "....x.......x...", "xxoxxxoxxxoxxxox", "R.R.O.R.R.R.O.R.", "0120312031203120", FINALE_LINE,
-     64, 64, 52, 28, 64, 85, ""},
+    {128100, "finale", 32, 0, "F | G | Am | Am Am Am C | Am D | Dm Am | C G | G",
+     "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox", "R.R.O.R.R.R.O.R.",
+     "0120312031203120", FINALE_LINE, 64, 64, 52, 28, 64, 85, ""},
     // its climax: the bass in octaves climbing under the hook, sixteenth hats, a roll into the stabs
-    {141530, "climax", 16, 0, "Dm Bb | Em C | F Dm | G G G E", "x...x...x...x...",
+    {141530, "climax", 16, 0, "Dm Dm Bb F | Em C | F Dm | G G G E", "x...x...x...x...",
      "....x.......x..o", "xxoxxxoxxxoxxxox", "..D...D...D.D.D.", "0123012301230123", CLIMAX_LINE,
      64, 64, 50, 24, 64, 100, "roll"},
     // the five cuts: a full chord on each, a new chord each time (all of it in kHits)

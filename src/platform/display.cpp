@@ -1,19 +1,18 @@
-// The display on SDL2: window, GL context and the framebuffer that stands for the show's back
-// buffer (an offscreen one, or the window's own); fullscreen switching; error messages.
+// The display on SDL2: window, GL context, presenting the show's back buffer (framebuffer.h
+// makes it) and swapping; fullscreen switching; error messages.
 #include "platform/display.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/deadline.h"
+#include "platform/framebuffer.h"
 #include "platform/show_size.h"
 #include "platform/standard_streams.h"
 
@@ -25,260 +24,25 @@ constexpr const char* kShowTitle = " _52.quartzmoth";
 struct Display {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  GLuint framebuffer = 0;      // the show's back buffer, at the show size
-  GLuint colourBuffer = 0;     // RGBA8 renderbuffer
-  GLuint depthBuffer = 0;      // 24-bit depth renderbuffer
-  GLuint halfFramebuffer = 0;  // live with N 4: the picture filtered to N 2 on its way
-  GLuint halfColourBuffer = 0;
-  bool offline = false;
-  bool hidden = false;  // live window not shown yet
+  FramebufferSetup setup;  // the run's kind, the size choices left open, the last failure
+  bool hidden = false;     // live window not shown yet
   bool vsync = true;
   bool messageBoxes = false;
   bool hadWindowLook = false;    // the window has had its border and window size once
   int windowWidth = kShowWidth;  // the size a window opens at, screen units
   int windowHeight = kShowHeight;
-  bool followsWindow = false;      // live without --size: the show size is the window's
-  bool samplesByRenderer = false;  // no N asked: the renderer's default
-  int settlingWidth = 0;           // following: the drawable size last seen, pixels
+  int settlingWidth = 0;  // following: the drawable size last seen, pixels
   int settlingHeight = 0;
   uint32_t settlingSince = 0;  // SDL ticks when it was first seen
-  DisplayFailure failure{1, "Error opening OpenGL!"};
-  // false: the driver offers no framebuffer objects (or QUARTZMOTH_NO_FRAMEBUFFER_OBJECTS is
-  // set) and the window's back buffer is the show's
-  bool framebufferObjects = true;
   // window's back buffer, live: the frame last presented, RGBA rows bottom first, at the show
   // size; empty until a frame is presented on this context
   std::vector<unsigned char> heldFrame;
-  std::string note;  // a line to say once the display is open, or empty
 };
 
 Display display;
 
-// Framebuffer objects are not part of OpenGL 1.1: fetched from the driver at run time, under
-// the names it offers them by.
-PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
-PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
-PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
-PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
-PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
-PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
-PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
-PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
-
-template <typename F>
-bool loadGLFunction(F& function, const char* name, const char* suffix) {
-  function = reinterpret_cast<F>(SDL_GL_GetProcAddress((std::string(name) + suffix).c_str()));
-  return function != nullptr;
-}
-
-// Whether the driver's GL_EXTENSIONS names the extension (a whole word of the list).
-bool hasExtension(const char* name) {
-  const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  const size_t length = std::strlen(name);
-  for (const char* at = list; at != nullptr && (at = std::strstr(at, name)) != nullptr;
-       at += length)
-    if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
-  return false;
-}
-
-// The driver's GL_VERSION ("major.minor[.release] [vendor text]") as major * 10 + minor.
-int glVersion() {
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  int major = 0, minor = 0;
-  if (version != nullptr) std::sscanf(version, "%d.%d", &major, &minor);
-  return major * 10 + minor;
-}
-
-// Framebuffer objects under the names the driver offers them by: OpenGL 3.0 and
-// ARB_framebuffer_object under the core names, EXT_framebuffer_object under EXT names (the
-// enums are the same), its blits then from EXT_framebuffer_blit. Live presenting needs the
-// blit, offline runs do not. False when there are none, or when QUARTZMOTH_NO_FRAMEBUFFER_OBJECTS
-// is 1 (for tests, and for drivers whose framebuffer objects misbehave).
-bool loadFramebufferFunctions() {
-  const char* refused = SDL_getenv("QUARTZMOTH_NO_FRAMEBUFFER_OBJECTS");
-  if (refused != nullptr && std::strcmp(refused, "1") == 0) return false;
-  const char* suffix = "";
-  bool blits = true;
-  if (glVersion() < 30 && !hasExtension("GL_ARB_framebuffer_object")) {
-    if (!hasExtension("GL_EXT_framebuffer_object")) return false;
-    suffix = "EXT";
-    blits = hasExtension("GL_EXT_framebuffer_blit");
-  }
-  const bool loaded =
-      loadGLFunction(genFramebuffers, "glGenFramebuffers", suffix) &&
-      loadGLFunction(bindFramebuffer, "glBindFramebuffer", suffix) &&
-      loadGLFunction(genRenderbuffers, "glGenRenderbuffers", suffix) &&
-      loadGLFunction(bindRenderbuffer, "glBindRenderbuffer", suffix) &&
-      loadGLFunction(renderbufferStorage, "glRenderbufferStorage", suffix) &&
-      loadGLFunction(framebufferRenderbuffer, "glFramebufferRenderbuffer", suffix) &&
-      loadGLFunction(checkFramebufferStatus, "glCheckFramebufferStatus", suffix);
-  blits = blits && loadGLFunction(blitFramebuffer, "glBlitFramebuffer", suffix);
-  return loaded && (blits || display.offline);
-}
-
 // How long the window's drawable size must hold still before the show is remade at it.
 constexpr uint32_t kSizeSettleMs = 200;
-
-// Renderers that draw on the processor: their names in GL_RENDERER.
-const char* const softwareRenderers[] = {"llvmpipe", "softpipe", "GDI Generic", "Software"};
-
-bool softwareRenderer() {
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (renderer == nullptr) return true;
-  for (const char* name : softwareRenderers)
-    if (std::strstr(renderer, name) != nullptr) return true;
-  return false;
-}
-
-// The largest framebuffer the driver draws into: its renderbuffer and viewport limits.
-void largestFramebuffer(int& width, int& height) {
-  GLint viewport[2] = {0, 0}, renderbuffer = 0;
-  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
-  width = std::min<int>(viewport[0], renderbuffer);
-  height = std::min<int>(viewport[1], renderbuffer);
-}
-
-std::string sizeText(int width, int height, const char* between) {
-  return std::to_string(width) + between + std::to_string(height);
-}
-
-// The show size when following the window: its drawable size, on a software renderer with
-// the picture no taller than kSoftwareLiveHeight (the size shrunk in proportion, even) when
-// it has a framebuffer of its own.
-void windowDrawingSize(int& width, int& height) {
-  SDL_GL_GetDrawableSize(display.window, &width, &height);
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  const int pictureHeight = pictureIn(width, height).height;
-  if (display.framebufferObjects && softwareRenderer() && pictureHeight > kSoftwareLiveHeight) {
-    width = int(int64_t(width) * kSoftwareLiveHeight / pictureHeight) & ~1;
-    height = int(int64_t(height) * kSoftwareLiveHeight / pictureHeight) & ~1;
-  }
-}
-
-// Sets the show size for the framebuffer about to be made: the size asked, or the window's;
-// N as asked or the renderer's default. False, with the failure set, when it passes the
-// driver's limits.
-bool chooseShowSize() {
-  int width = showOutputWidth(), height = showOutputHeight();
-  if (display.followsWindow) windowDrawingSize(width, height);
-  int samples = showSamples();
-  if (display.samplesByRenderer) samples = softwareRenderer() ? 1 : 2;
-  int largestWidth = 0, largestHeight = 0;
-  largestFramebuffer(largestWidth, largestHeight);
-  const auto fits = [&](int n) {
-    return int64_t(width) * n <= largestWidth && int64_t(height) * n <= largestHeight;
-  };
-  if (display.samplesByRenderer && display.followsWindow && !fits(samples)) samples = 1;
-  if (display.followsWindow && !fits(samples)) {
-    width = std::min(width, largestWidth / samples);
-    height = std::min(height, largestHeight / samples);
-  }
-  setShowSize(width, height, samples);
-  if (fits(samples)) return true;
-  display.failure = {2, "quartzmoth: --size " + sizeText(width, height, "x") + " with --aa " +
-                            std::to_string(samples) + " needs a " +
-                            sizeText(width * samples, height * samples, " x ") +
-                            " framebuffer; this GL driver draws at most " +
-                            sizeText(largestWidth, largestHeight, " x ")};
-  return false;
-}
-
-// A renderbuffer of the format at the show's framebuffer size; false when the driver could
-// not hold it.
-bool makeRenderbuffer(GLuint& name, GLenum format, int width, int height) {
-  genRenderbuffers(1, &name);
-  bindRenderbuffer(GL_RENDERBUFFER, name);
-  renderbufferStorage(GL_RENDERBUFFER, format, width, height);
-  return glGetError() != GL_OUT_OF_MEMORY;
-}
-
-// Live with N 4 presenting filters in two steps of 2 x 2 (each an exact mean by a linear
-// blit at half size): the first lands here.
-bool createHalfFramebuffer() {
-  if (display.offline || showSamples() <= 2) return true;
-  const int width = showFramebufferWidth() / 2, height = showFramebufferHeight() / 2;
-  if (!makeRenderbuffer(display.halfColourBuffer, GL_RGBA8, width, height)) return false;
-  genFramebuffers(1, &display.halfFramebuffer);
-  bindFramebuffer(GL_FRAMEBUFFER, display.halfFramebuffer);
-  framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                          display.halfColourBuffer);
-  return checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-}
-
-// What of the size and N asked the window's back buffer cannot draw, as the arguments would
-// say it ("--size 1600x1200 --aa 2"), given the window's size; empty when it can.
-std::string askedBeyond(int windowWidth, int windowHeight) {
-  std::string asked;
-  if (showOutputWidth() != windowWidth || showOutputHeight() != windowHeight)
-    asked = "--size " + sizeText(showOutputWidth(), showOutputHeight(), "x");
-  if (!display.samplesByRenderer && showSamples() > 1)
-    asked += (asked.empty() ? "--aa " : " --aa ") + std::to_string(showSamples());
-  return asked;
-}
-
-// Without framebuffer objects the window's back buffer is the show's, drawn into and read
-// (GL_BACK, the default of a double-buffered context) as it is: the show size is the
-// window's, N 1. Live, a size or N asked otherwise gives way to that, said in one line; the
-// window is then followed as it changes size. Offline, only the show's own 800 x 600 at N 1
-// is drawn (the window's size there), and only where the system keeps a hidden window's
-// pixels (offlineWindowBufferKept).
-bool useWindowBuffer() {
-  display.heldFrame.clear();
-  int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(display.window, &width, &height);
-  if (display.offline) {
-    if (!offlineWindowBufferKept()) {
-      display.failure = {1, "quartzmoth: offline runs need framebuffer objects here, and this "
-                            "GL driver has none"};
-      return false;
-    }
-    const std::string asked = askedBeyond(kShowWidth, kShowHeight);
-    if (asked.empty() && width == kShowWidth && height == kShowHeight) return true;
-    display.failure = {2, "quartzmoth: " + (asked.empty() ? "this size" : asked) +
-                              " needs framebuffer objects, and this GL driver has none"};
-    return false;
-  }
-  const std::string asked = display.followsWindow
-                                ? askedBeyond(showOutputWidth(), showOutputHeight())
-                                : askedBeyond(width, height);
-  if (!asked.empty())
-    display.note = "quartzmoth: this GL driver has no framebuffer objects: the show is drawn "
-                   "at the window's size without anti-aliasing, not " +
-                   asked;
-  display.followsWindow = true;
-  display.samplesByRenderer = false;
-  setShowSize(std::max(width, 1), std::max(height, 1), 1);
-  return true;
-}
-
-// The show's back buffer: colour and depth renderbuffers of the show size, left bound for
-// both drawing and reading, so every draw, glReadPixels and glCopyTexSubImage2D uses it; or,
-// without framebuffer objects, the window's back buffer.
-bool createShowFramebuffer() {
-  display.failure = {1, "Error opening OpenGL!"};
-  display.framebufferObjects = loadFramebufferFunctions();
-  if (!display.framebufferObjects) return useWindowBuffer();
-  if (!chooseShowSize()) return false;
-  const int width = showFramebufferWidth(), height = showFramebufferHeight();
-  glGetError();  // nothing earlier stands for a failure here
-  const bool made = makeRenderbuffer(display.colourBuffer, GL_RGBA8, width, height) &&
-                    makeRenderbuffer(display.depthBuffer, GL_DEPTH_COMPONENT24, width, height) &&
-                    createHalfFramebuffer();
-  if (made) {
-    genFramebuffers(1, &display.framebuffer);
-    bindFramebuffer(GL_FRAMEBUFFER, display.framebuffer);
-    framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                            display.colourBuffer);
-    framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                            display.depthBuffer);
-    if (checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
-  }
-  display.failure = {1, "quartzmoth: cannot make the show's " + sizeText(width, height, " x ") +
-                            " framebuffer: " + (made ? "incomplete" : "out of memory")};
-  return false;
-}
 
 // What the window's visual must offer, asked before the window exists because it chooses the
 // visual: double-buffered RGBA with 24 depth bits, so that its back buffer can be the show's
@@ -305,7 +69,7 @@ void askForWindowVisual() {
 // or no driver loads (Wayland's "XDG_RUNTIME_DIR is invalid", X's authorisation errors, Mesa's
 // and EGL's driver warnings) would come before the one line the program says about it.
 bool createGLContext() {
-  display.failure = {1, "Error opening OpenGL!"};
+  display.setup.failure = {1, "Error opening OpenGL!"};
   display.context = SDL_GL_CreateContext(display.window);
   if (display.context == nullptr) return false;
   // The show needs OpenGL 1.1 (texture objects, vertex arrays, copies into textures).
@@ -314,7 +78,10 @@ bool createGLContext() {
     display.context = nullptr;
     return false;
   }
-  return createShowFramebuffer();
+  display.heldFrame.clear();
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(display.window, &width, &height);
+  return createShowFramebuffer(display.setup, width, height);
 }
 
 // SDL falls back to drivers that show nothing when no display can be reached; live, such a
@@ -420,19 +187,19 @@ bool openWindow(const DisplayOptions& options) {
 }  // namespace
 
 bool openShowDisplay(const DisplayOptions& options) {
-  display.offline = options.offline;
+  display.setup.offline = options.offline;
   display.hidden = options.hidden && !options.offline;
   display.vsync = options.vsync;
   display.messageBoxes = options.messageBoxes && !options.offline;
   display.hadWindowLook = options.windowed;
-  display.followsWindow = !options.offline && options.width == 0;
-  display.samplesByRenderer = options.samples == 0;
+  display.setup.followsWindow = !options.offline && options.width == 0;
+  display.setup.samplesByRenderer = options.samples == 0;
   if (options.width > 0) {
     display.windowWidth = options.width;
     display.windowHeight = options.height;
   }
-  setShowSize(display.followsWindow ? kShowWidth : options.width,
-              display.followsWindow ? kShowHeight : options.height,
+  setShowSize(display.setup.followsWindow ? kShowWidth : options.width,
+              display.setup.followsWindow ? kShowHeight : options.height,
               options.samples == 0 ? 1 : options.samples);
   // A display that takes the connection but never answers (a frozen X server) would hold the
   // program in the display library forever: live, it gets a few seconds.
@@ -441,7 +208,8 @@ bool openShowDisplay(const DisplayOptions& options) {
   const bool opened = openWindow(options) && createGLContext();
   restoreErrorOutput();
   stopDeadline();
-  if (opened && !display.note.empty()) std::fprintf(stderr, "%s\n", display.note.c_str());
+  if (opened && !display.setup.note.empty())
+    std::fprintf(stderr, "%s\n", display.setup.note.c_str());
   if (!opened) {
     // The show's own box for a context that could not be made; the caller's message says
     // the rest, so standard error gets one line.
@@ -477,18 +245,19 @@ bool renewShowContext() {
   const bool created = createGLContext();
   restoreErrorOutput();
   if (!created) return false;
-  if (!display.offline) SDL_GL_SetSwapInterval(display.vsync ? 1 : 0);
+  if (!display.setup.offline) SDL_GL_SetSwapInterval(display.vsync ? 1 : 0);
   return true;
 }
 
-const DisplayFailure& displayFailure() { return display.failure; }
+const DisplayFailure& displayFailure() { return display.setup.failure; }
 
 bool windowSizeSettled() {
-  if (!display.followsWindow || display.hidden ||
+  if (!display.setup.followsWindow || display.hidden ||
       (SDL_GetWindowFlags(display.window) & SDL_WINDOW_MINIMIZED) != 0)
     return false;
   int width = 0, height = 0;
-  windowDrawingSize(width, height);
+  SDL_GL_GetDrawableSize(display.window, &width, &height);
+  showSizeForWindow(width, height);
   if (width == showOutputWidth() && height == showOutputHeight()) {
     display.settlingWidth = 0;
     return false;
@@ -540,45 +309,15 @@ void swapOpaque() {
   SDL_GL_SwapWindow(display.window);
 }
 
-// Filters the show's framebuffer down to its output and scales that to the window's
-// drawable area with its aspect kept, black around it, opaque, swaps, and binds the show's
-// framebuffer again. At the window's own size with N 1 or 2 this is one blit, exact (a
-// linear blit at half size is the mean of 2 x 2); N 4 goes through a framebuffer at half
-// size first.
+// The show's framebuffer filtered down to the window, aspect kept, black around it, opaque;
+// swapped; then the show's framebuffer bound again with the state presenting changed put back.
 void presentFramebuffer() {
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(display.window, &width, &height);
-  const int outputWidth = showOutputWidth(), outputHeight = showOutputHeight();
-  int fitWidth = width, fitHeight = int(int64_t(width) * outputHeight / outputWidth);
-  if (fitHeight > height) {
-    fitHeight = height;
-    fitWidth = int(int64_t(height) * outputWidth / outputHeight);
-  }
-  const int left = (width - fitWidth) / 2, bottom = (height - fitHeight) / 2;
-
   const PresentingState kept = keepPresentingState();
-  GLuint source = display.framebuffer;
-  int sourceWidth = showFramebufferWidth(), sourceHeight = showFramebufferHeight();
-  if (display.halfFramebuffer != 0) {
-    bindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    bindFramebuffer(GL_DRAW_FRAMEBUFFER, display.halfFramebuffer);
-    blitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, 0, sourceWidth / 2, sourceHeight / 2,
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    source = display.halfFramebuffer;
-    sourceWidth /= 2;
-    sourceHeight /= 2;
-  }
-  bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDrawBuffer(GL_BACK);
-  glViewport(0, 0, width, height);
-  glClearColor(0, 0, 0, 1);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT);
-  bindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  blitFramebuffer(0, 0, sourceWidth, sourceHeight, left, bottom, left + fitWidth,
-                  bottom + fitHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  drawShowFrameInWindow(width, height);
   swapOpaque();
-  bindFramebuffer(GL_FRAMEBUFFER, display.framebuffer);
+  bindShowFramebuffer();
   restorePresentingState(kept);
 }
 
@@ -639,44 +378,15 @@ void presentWindowBuffer(bool again) {
 }  // namespace
 
 void presentShowFrame() {
-  if (display.offline || display.hidden) return;
-  if (display.framebufferObjects) presentFramebuffer();
+  if (display.setup.offline || display.hidden) return;
+  if (showFramebufferObjects()) presentFramebuffer();
   else presentWindowBuffer(false);
 }
 
 void presentShowFrameAgain() {
-  if (display.offline || display.hidden) return;
-  if (display.framebufferObjects) presentFramebuffer();
+  if (display.setup.offline || display.hidden) return;
+  if (showFramebufferObjects()) presentFramebuffer();
   else presentWindowBuffer(true);
-}
-
-// With N above 1 the framebuffer is read a band of rows at a time, each band's N x N blocks
-// averaged into the output, so memory stays at one band however large the framebuffer.
-void readShowFramebuffer(unsigned char* rgbaOut) {
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  const int width = showOutputWidth(), height = showOutputHeight(), n = showSamples();
-  if (n == 1) {
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgbaOut);
-    return;
-  }
-  constexpr int kBandRows = 16;  // output rows read at once
-  const size_t sampleRow = size_t(width) * n * 4;
-  std::vector<unsigned char> band(sampleRow * n * kBandRows);
-  std::vector<uint32_t> sums(size_t(width) * 4);
-  const uint32_t count = uint32_t(n * n);
-  for (int top = 0; top < height; top += kBandRows) {
-    const int rows = std::min(kBandRows, height - top);
-    glReadPixels(0, top * n, width * n, rows * n, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
-    for (int row = 0; row < rows; ++row) {
-      std::fill(sums.begin(), sums.end(), 0u);
-      for (int sy = 0; sy < n; ++sy) {
-        const unsigned char* samples = &band[(size_t(row) * n + sy) * sampleRow];
-        for (size_t i = 0; i < sampleRow; ++i) sums[(i / 4 / n) * 4 + i % 4] += samples[i];
-      }
-      unsigned char* out = rgbaOut + (size_t(top) + row) * width * 4;
-      for (size_t i = 0; i < sums.size(); ++i) out[i] = (sums[i] + count / 2) / count;
-    }
-  }
 }
 
 void toggleShowFullscreen() {

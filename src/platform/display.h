@@ -10,7 +10,9 @@
 // that, and one line on stderr says so; offline, only 800 x 600 at N 1 is drawn (anything else
 // is a failure, exit code 2), and only where offlineWindowBufferKept().
 // The window queues only key-downs, window events and quit (events.h reads them); the mouse,
-// key-ups and text input never are.
+// key-ups and text input never are. The window, the context and presenting are display.cpp's;
+// the framebuffer, its size and its readback are framebuffer.cpp's (framebuffer.h, for the
+// platform layer alone).
 //
 // The show size: offline and with --size it is the size asked. Live without --size it
 // follows the window: the drawable size in pixels, except that on a software renderer

@@ -346,9 +346,8 @@ TEST_F(ModuleTest, TheMelodyStrikesChordTonesOnTheStrongBeats) {
     struck++;
     int pitchClass = (rows[r].notes[chLead] - 1) % 12;
     EXPECT_TRUE(chords[r].count(pitchClass))
-        << "the melody's " << kNames[pitchClass] << " at " << rows[r].ms / 1000
-        << " s (pattern " << rows[r].order << ", beat " << rows[r].row / 8 + 1
-        << ") is not in the chord";
+        << "the melody's " << kNames[pitchClass] << " at " << rows[r].ms / 1000 << " s (bar "
+        << rows[r].order + 1 << ", beat " << rows[r].row / 8 + 1 << ") is not in the chord";
   }
   EXPECT_GT(struck, 50);
 }
@@ -379,7 +378,8 @@ TEST_F(ModuleTest, TheMelodyKeepsClearOfBorrowedTones) {
       if (rub && !rubbing) rubs += " " + std::to_string(rows[r].ms / 1000);
       rubbing = rub;
     }
-    EXPECT_EQ(rubs, "") << "channel " << channel << " rubs against a borrowed tone from these times";
+    EXPECT_EQ(rubs, "") << "channel " << channel
+                        << " rubs against a borrowed tone from these times";
     EXPECT_GT(borrowed, 10);
   }
 }

@@ -32,12 +32,12 @@ struct Struck {
 
 struct PlayedRow {
   int order, row;
-  int speed, bpm;   // ticks in the row and its tempo, from the speed and tempo commands
-  double ms;        // where the row starts in the mix, measured by playing the song
-  bool accent;      // a drum hit or a chord (pad) note starts on it
-  bool kick;        // a kick starts on it
-  int bassEvent;    // on the bass's channel: 1 a note starts, -1 a key off, 0 nothing
-  int padNotes[3];  // the pad notes that start on it (XM note numbers), 0 where none
+  int speed, bpm;          // ticks in the row and its tempo, from the speed and tempo commands
+  double ms;               // where the row starts in the mix, measured by playing the song
+  bool accent;             // a drum hit or a chord (pad) note starts on it
+  bool kick;               // a kick starts on it
+  int bassEvent;           // on the bass's channel: 1 a note starts, -1 a key off, 0 nothing
+  int padNotes[3];         // the pad notes that start on it (XM note numbers), 0 where none
   std::vector<int> notes;  // on each channel: the note struck (XM note number), -1 a release,
                            // 0 nothing
   std::vector<Struck> struck;  // every note that starts on it

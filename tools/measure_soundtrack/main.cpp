@@ -389,8 +389,9 @@ void measureHeardHarmony() {
     beats++;
     heard += std::set<int>(best->tones, best->tones + 3) == scored[r];
   }
-  std::printf("harmony heard: the chord of everything but the drums is the pads' on %d of %d beats (%.0f %%)\n",
-              heard, beats, 100.0 * heard / beats);
+  std::printf(
+      "harmony heard: the chord of everything but the drums is the pads' on %d of %d beats (%.0f %%)\n",
+      heard, beats, 100.0 * heard / beats);
 }
 
 void measureEnd() {

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "offline/chapters.h"
 #include "offline/modes.h"
 #include "offline/output_file.h"
 #include "platform/console.h"
@@ -34,6 +35,10 @@ const H264Level h264Levels[] = {
     {"6.1", 8355840, 139264}, {"6.2", 16711680, 139264},
 };
 
+std::vector<unsigned char> textBytes(const std::string& text) {
+  return std::vector<unsigned char>(text.begin(), text.end());
+}
+
 struct FfmpegSink : FrameSink {
   bool lossless = false;  // .mkv: FFV1 + FLAC in Matroska; else H.264 + AAC in MP4
   int fps = 60;           // frames a second of the video
@@ -41,6 +46,7 @@ struct FfmpegSink : FrameSink {
   int height = 600;
   std::string path;          // the video file as given, for messages
   TemporaryFile soundtrack;  // the WAV ffmpeg reads
+  TemporaryFile metadata;    // the title, artist and chapters ffmpeg reads
   OutputFile video;          // the temporary file ffmpeg writes
   ChildProgram ffmpeg;       // ffmpeg while it runs, and the pipes to and from it
   std::string messages;      // what ffmpeg wrote to its standard error, not yet reported
@@ -69,6 +75,18 @@ struct FfmpegSink : FrameSink {
                                      "wav",
                                      "-i",
                                      "file:" + soundtrack.path,
+                                     "-f",
+                                     "ffmetadata",
+                                     "-i",
+                                     "file:" + metadata.path,
+                                     "-map",
+                                     "0:v",
+                                     "-map",
+                                     "1:a",
+                                     "-map_metadata",
+                                     "2",
+                                     "-map_chapters",
+                                     "2",
                                      "-vf",
                                      lossless ? "vflip" : kUploadFilter};
     if (lossless) {
@@ -99,6 +117,7 @@ struct FfmpegSink : FrameSink {
                  return renderShowSoundtrack(fps, write, fillError);
                },
                soundtrack, error) &&
+           createTemporaryFile(".txt", textBytes(videoMetadata(fps)), metadata, error) &&
            beginOutputFile(path, video, error) && startProgram(arguments(), ffmpeg, error);
   }
 
@@ -176,6 +195,7 @@ struct FfmpegSink : FrameSink {
     killProgram(ffmpeg);
     discardOutputFile(video);
     soundtrack = TemporaryFile{};
+    metadata = TemporaryFile{};
   }
 };
 

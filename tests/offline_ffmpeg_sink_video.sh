@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The videos --record writes through ffmpeg: chapters as README lists them, title and artist.
+# The videos --record writes through ffmpeg: chapters as README lists them, title and artist,
+# the .mkv's colours without alpha, the .mp4's keyframes at most 2 s apart.
 set -u
 program="$1"
 work="$(mktemp -d)"
@@ -33,4 +34,19 @@ for video in show.mkv show.mp4; do
   check "$video: artist quartzmoth" grep -qx 'tag:artist=quartzmoth' <<<"$tags"
 done
 
+check "the .mkv stores bgr0" test "$(ffprobe -v error -select_streams v -show_entries \
+  stream=pix_fmt -of csv=p=0 "$work/show.mkv")" = bgr0
+# Lossless still: the frame at 100 s is the one --shot draws, byte for byte.
+"$program" --shot 100000 "$work/shot.png" --fps 2
+ffmpeg -v error -ss 100 -i "$work/show.mkv" -frames:v 1 -f rawvideo -pix_fmt rgb24 "$work/mkv.rgb"
+ffmpeg -v error -i "$work/shot.png" -f rawvideo -pix_fmt rgb24 "$work/shot.rgb"
+check "the .mkv frame at 100 s is the shot, byte for byte" cmp -s "$work/mkv.rgb" "$work/shot.rgb"
+
+ffprobe -v error -select_streams v -skip_frame nokey -show_entries frame=pts_time -of csv=p=0 \
+  "$work/show.mp4" | grep -E '^[0-9]' >"$work/keys"
+longest=$(awk 'NR > 1 { gap = $1 - last; if (gap > most) most = gap } { last = $1 }
+  END { print most + 0 }' "$work/keys")
+check "the .mp4's keyframes are at most 2 s apart (longest gap $longest s)" at_most "$longest" 2
+check "the .mp4's last keyframe is within 2 s of its end (last $(tail -n 1 "$work/keys"))" \
+  at_most "$(awk -v last="$(tail -n 1 "$work/keys")" 'BEGIN { print 159 - last }')" 2
 finish_checks

@@ -19,6 +19,7 @@ namespace {
 constexpr int kStopCheckMs = 50;  // how often waits for ffmpeg look for a stop signal
 constexpr int kEndWaitMs = 1000;  // how long ffmpeg that stopped reading has to end
 // The frames upright, converted to video levels with the BT.709 matrix their tags name.
+constexpr int kKeyframeSeconds = 2;  // the .mp4's longest run between keyframes, seconds
 constexpr const char* kUploadFilter = "vflip,scale=out_color_matrix=bt709:out_range=tv";
 
 // H.264's levels, lowest first: the most macroblocks (16 x 16 pixels) a frame and a second
@@ -90,17 +91,20 @@ struct FfmpegSink : FrameSink {
                                      "-vf",
                                      lossless ? "vflip" : kUploadFilter};
     if (lossless) {
-      args.insert(args.end(), {"-c:v", "ffv1", "-c:a", "flac"});
+      // The frames' alpha is never used: bgr0 keeps the colours exactly and drops it.
+      args.insert(args.end(), {"-c:v", "ffv1", "-pix_fmt", "bgr0", "-c:a", "flac"});
     } else {
       // For upload: x264's slow preset at CRF 18 (visually lossless, files a site re-encodes
       // well), 4:2:0 converted and tagged as BT.709 (what players assume for HD), the level
-      // the size and rate need, AAC at 320 kbit/s, and the index first (+faststart) so a
-      // player or a site can start before the whole file has arrived.
+      // the size and rate need, a keyframe at least every 2 s so that players seek quickly,
+      // AAC at 320 kbit/s, and the index first (+faststart) so a player or a site can start
+      // before the whole file has arrived.
       const std::string level = h264Level(width, height, fps);
       args.insert(args.end(),
                   {"-c:v", "libx264", "-preset", "slow", "-crf", "18", "-profile:v", "high",
                    "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709",
-                   "-color_trc", "bt709", "-color_range", "tv"});
+                   "-color_trc", "bt709", "-color_range", "tv", "-g",
+                   std::to_string(kKeyframeSeconds * fps)});
       if (!level.empty()) args.insert(args.end(), {"-level:v", level});
       args.insert(args.end(), {"-c:a", "aac", "-b:a", "320k", "-movflags", "+faststart"});
     }

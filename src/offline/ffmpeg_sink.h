@@ -12,7 +12,8 @@
 //                                  the target (output_file.h); finish waits for ffmpeg and
 //                                  renames its file over the target. abandon ends ffmpeg and
 //                                  removes its file; the temporary files go when the sink is
-//                                  dropped.
+//                                  dropped. The .mkv stores the colours without the unused
+//                                  alpha (bgr0); the .mp4 has a keyframe at least every 2 s.
 //   h264Level(width, height, fps) the lowest H.264 level that holds frames of that size at
 //                                  that rate ("3" up to "6.2"); "" when none does, and the
 //                                  encoder then picks. The .mp4 is tagged with it.

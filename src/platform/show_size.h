@@ -40,6 +40,10 @@
 //   powerOfTwoAtLeast(scale)        the smallest power of two (..., 0.5, 1, 2, ...) >= scale.
 #pragma once
 
+constexpr int kShowWidth = 800;  // the show's picture in pixels, as it was made
+constexpr int kShowHeight = 600;
+constexpr int kShowBandHeight = 412;  // its letterbox band across the full width, pixels
+
 struct PixelRect {
   int x, y;           // bottom-left corner, pixels from the area's bottom left
   int width, height;  // pixels

@@ -11,6 +11,7 @@
 #include "overlays/overlays.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/present.h"
 #include "platform/show_size.h"
 #include "scenes/scenes.h"
 #include "sound/soundtrack.h"

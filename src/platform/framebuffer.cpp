@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/offline_display.h"
 #include "platform/show_size.h"
 
 namespace {

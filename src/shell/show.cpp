@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/events.h"
+#include "platform/present.h"
 #include "shell/live_controls.h"
 #include "sound/soundtrack.h"
 

@@ -79,7 +79,9 @@
 //                             window owns none of its pixels).
 //   showErrorMessage(text)    writes the text to stderr and, when message boxes are allowed
 //                             (live on a desktop), shows it in a box titled " _52.quartzmoth",
-//                             in front of the show's window while there is one.
+//                             in front of the show's window while there is one. While
+//                             the box waits for its click, every deadline (deadline.h) is
+//                             held: the start-up limit counts none of that time.
 #pragma once
 
 #include <string>

@@ -17,9 +17,9 @@
 #include "director/timeline.h"
 #include "platform/embedded_assets.h"
 #include "sound/soundtrack.h"
-#include "support/sound_analysis.h"
-#include "support/soundtrack_renders.h"
-#include "support/soundtrack_rows.h"
+#include "sound_analysis/sound_analysis.h"
+#include "sound_analysis/soundtrack_renders.h"
+#include "sound_analysis/soundtrack_rows.h"
 
 namespace {
 

@@ -22,6 +22,9 @@
 //                        which releases() leaves alone.
 //   sceneLocalBaseMs(id) how far scene id 0..9's local time runs ahead of demo time on a row
 //                        without random entry.
+//   pictureCues()        the cuts and flashes the music strikes, in time order: every start of
+//                        a scene row after 0 up to kLastCutMs, and every tint that flashes (a
+//                        positive rate), each time once.
 //
 //   kRandomEntrySpanMs   a random-entry row starts its scene kRandomEntrySpanMs - draw ms into
 //                        the scene's own timeline, draw = rand() % kRandomEntrySpanMs, drawn
@@ -40,6 +43,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <vector>
 
 struct SceneCue {
   uint32_t startMs;  // first demo ms of the row (inclusive)
@@ -115,3 +119,4 @@ std::span<const SceneRelease> releases();
 std::span<const int> sceneSetupOrder();
 std::span<const int> shutdownReleases();
 uint32_t sceneLocalBaseMs(int sceneId);
+const std::vector<uint32_t>& pictureCues();

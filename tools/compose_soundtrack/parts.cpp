@@ -78,7 +78,7 @@ void readChords(Context& ctx) {
         changeTo[r + rowsEach * i] = chordIndex(names[i]);
     }
   }
-  for (const HitScore& hit : kHits)
+  for (const Hit& hit : scoreHits())
     if (hit.chord[0]) changeTo[rowAt(grid, hit.ms)] = chordIndex(hit.chord);
   ctx.chordAt.assign(grid.rows(), 0);
   ctx.chordChanges.assign(grid.rows(), false);
@@ -260,7 +260,7 @@ struct FullChord {
 constexpr FullChord kFullChord = {34, 40, 30, 40, 40};
 
 void writeHits(const Context& ctx, Rows& rows) {
-  for (const HitScore& hit : kHits) {
+  for (const Hit& hit : scoreHits()) {
     int r = rowAt(ctx.grid, hit.ms);
     const HitKit* kit = std::find_if(std::begin(kHitKits), std::end(kHitKits),
                                      [&](const HitKit& k) { return k.kind == hit.kind; });
@@ -419,7 +419,7 @@ void layerKicks(const Context& ctx, Rows& rows) {
 }
 
 // The last chord rings and dies away by itself: from its row to the end of the song, everything
-// still sounding falls by kLastChordDbPerSecond; the show's stop (152050 ms) comes while it still
+// still sounding falls by kLastChordDbPerSecond; the show's stop (kMusicStopAfterMs) comes while it still
 // rings. Half of the fall is on each channel's volume column and half on the global volume (Gxx
 // in the crash channel's effect column, written for a global volume of 64), so that neither has
 // to go down to its coarsest steps.
@@ -452,7 +452,7 @@ void decayLastChord(const Context& ctx, Rows& rows) {
 Rows composeRows(const Grid& grid) {
   Context ctx{grid, {}, {}, std::vector<bool>(grid.rows(), false), rowAt(grid, kLastChordMs)};
   readChords(ctx);
-  for (const HitScore& hit : kHits) ctx.hitRow[rowAt(grid, hit.ms)] = true;
+  for (const Hit& hit : scoreHits()) ctx.hitRow[rowAt(grid, hit.ms)] = true;
   Rows rows(grid.rows());
   for (const SectionSpan& s : grid.spans) {
     writeDrums(s, rows);

@@ -1,5 +1,5 @@
 // Renders, spectra, onsets and loudness of the soundtrack.
-#include "support/sound_analysis.h"
+#include "sound_analysis/sound_analysis.h"
 
 #include <libopenmpt/libopenmpt.h>
 #include <libopenmpt/libopenmpt_ext.h>

@@ -12,7 +12,6 @@
 
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
-#include "scenes/scenes.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
-#include "scenes/scenes.h"
 
 namespace {
 

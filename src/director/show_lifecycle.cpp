@@ -1,8 +1,7 @@
 // Start-up and shut-down of the show.
 #include "director/show_lifecycle.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include "director/director.h"
 #include "director/timeline.h"

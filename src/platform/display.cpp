@@ -4,7 +4,7 @@
 #include "platform/display.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
+#include "show_gl.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -45,13 +45,14 @@ constexpr uint32_t kSizeSettleMs = 200;
 
 // What the window's visual must offer, asked before the window exists because it chooses the
 // visual: double-buffered RGBA with 24 depth bits, so that its back buffer can be the show's
-// where the driver has no framebuffer objects; and any context from OpenGL 1.1 up. Version
-// 1.1 with no profile asks SDL for a context made the way that predates versions and
-// profiles, which every driver offers at the highest compatible version it has.
+// where the driver has no framebuffer objects; and the context show_gl.h names: with the
+// system's GL any from OpenGL 1.1 up (version 1.1 with no profile asks SDL for a context made
+// the way that predates versions and profiles, which every driver offers at the highest
+// compatible version it has), with the program's own GL layer OpenGL ES 3.
 void askForWindowVisual() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kShowGLContextMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kShowGLContextMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kShowGLContextProfile);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -101,10 +102,13 @@ bool userChoseVideoDriver() {
 constexpr uint32_t kDisplayAnswerMs = 5000;
 
 // The text in a box when boxes are allowed. While the show's window exists the box is its
-// child, so it stays in front of a fullscreen window instead of hiding behind it.
+// child, so it stays in front of a fullscreen window instead of hiding behind it. The time
+// the box waits for its click is the user's, not a call hanging: no deadline runs meanwhile.
 void showErrorBox(const char* text) {
-  if (display.messageBoxes)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
+  if (!display.messageBoxes) return;
+  holdDeadlines();
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
+  resumeDeadlines();
 }
 
 // The video subsystem on a display that answers.

@@ -4,7 +4,7 @@
 #include "platform/framebuffer.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
+#include "show_gl.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "platform/present.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
+#include "show_gl.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,7 +1,7 @@
 // Live play: start-up at a moment, the frame loop and the seeks of the player's keys.
 #include "shell/show.h"
 
-#include <GL/gl.h>
+#include "show_gl.h"
 
 #include <chrono>
 #include <cstdint>

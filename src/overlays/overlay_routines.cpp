@@ -4,7 +4,8 @@
 // the caption textures of the routine before it (only if they all still exist). It moves its
 // offsets a step at a time: each of its offsets whose slide is under way moves one step
 // towards its limit (while still strictly short of it). When a slide runs and how big its
-// steps are is the timeline's caption slide table; where it stops is the routine's.
+// steps are is the caption slide table handed in (useCaptionTimes); where it stops is the
+// routine's.
 //
 // On the fixed step (platform/tick_clock.h) it takes a step on every tick due since its last
 // call, testing the slide windows at each tick's own time, then draws its captions at the
@@ -13,7 +14,6 @@
 // Paced by frames, it draws its captions at its current offsets and then, when more than 5 ms
 // of demo time have passed since its last step, takes one: at most one step a frame, so the
 // speed of every slide follows the frame rate.
-#include "director/timeline.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
 #include "platform/tick_clock.h"
@@ -93,13 +93,16 @@ constexpr OverlayState kStartState = {kStartOffsets, kStartOffsets, {}};
 
 OverlayState state = kStartState;
 
+CaptionTimes times;  // the slide table and the title's end, handed in at start-up
+
 // The usual caption size in screen units.
 constexpr float kCaptionScaleX = 1.1f, kCaptionScaleY = 0.55f;
 
 // One tick of a slide: while its row of the slide table holds t, the offset moves one step
 // towards limit, if it is still strictly short of it.
 void slide(float& offset, CaptionSlide which, uint32_t t, float limit) {
-  const CaptionSlideCue& row = captionSlides()[which];
+  if (size_t(which) >= times.slides.size()) return;
+  const CaptionSlideCue& row = times.slides[which];
   if (t <= row.fromMs || t >= row.toMs) return;
   if (row.step < 0 ? offset > limit : offset < limit) offset += row.step;
 }
@@ -122,7 +125,8 @@ void stepOpening(Offsets& o, uint32_t t) {
 
 // The title fades in, large, across the middle, and is gone when the next routine is due.
 void drawTitle(const Offsets& o, uint32_t t) {
-  if (t < kTitleBeforeMs) drawOverlaySlot({5, 1.0f - o.titleFade, 2.0f, 1.0f, 0.175f, 0.38f});
+  if (t < times.titleBeforeMs)
+    drawOverlaySlot({5, 1.0f - o.titleFade, 2.0f, 1.0f, 0.175f, 0.38f});
 }
 void stepTitle(Offsets& o, uint32_t t) { slide(o.titleFade, kTitleFadeIn, t, 0.0f); }
 
@@ -262,3 +266,5 @@ OverlayRoutine findOverlayRoutine(int overlayId) {
 }
 
 void resetOverlayRoutines() { state = kStartState; }
+
+void useCaptionTimes(const CaptionTimes& handedIn) { times = handedIn; }

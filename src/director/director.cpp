@@ -1,7 +1,7 @@
 // The director: the timeline's tables and fixed times turn demo time into a frame.
 #include "director/director.h"
 
-#include <GL/gl.h>
+#include "show_gl.h"
 
 #include <cstddef>
 #include <span>

@@ -10,7 +10,7 @@
 // leave what drawing all of them leaves; the one exception is a scene's carried pixels.
 #include "director/seek.h"
 
-#include <GL/gl.h>
+#include "show_gl.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // The screen tint: a flash that fades out or a fade that closes in, over the letterbox.
 #include "director/tint.h"
 
-#include <GL/gl.h>
+#include "show_gl.h"
 
 #include <cmath>
 #include <cstdint>

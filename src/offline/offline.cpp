@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/deadline.h"
 #include "platform/display.h"
+#include "platform/offline_display.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"

@@ -7,13 +7,9 @@
 
 namespace {
 
-constexpr int kPictureWidth = 800;  // the show as it was made, pixels
-constexpr int kPictureHeight = 600;
-constexpr int kBandHeight = 412;  // its letterbox band across the full width, pixels
-
 struct ShowSize {
-  int width = kPictureWidth;    // output, pixels
-  int height = kPictureHeight;  // output, pixels
+  int width = kShowWidth;    // output, pixels
+  int height = kShowHeight;  // output, pixels
   int samples = 1;              // N: the framebuffer is N x N times the output
 };
 
@@ -55,14 +51,14 @@ PixelRect showPicture() { return scaled(pictureIn(size.width, size.height), size
 
 PixelRect showLetterbox() {
   const PixelRect picture = pictureIn(size.width, size.height);
-  const double band = double(picture.width) * kBandHeight / kPictureWidth;
+  const double band = double(picture.width) * kShowBandHeight / kShowWidth;
   const int bar =
       std::min(int(std::lround((picture.height - band) / 2)), (picture.height - 1) / 2);
   return scaled({picture.x, picture.y + bar, picture.width, picture.height - 2 * bar},
                 size.samples);
 }
 
-double showScale() { return double(showPicture().height) / kPictureHeight; }
+double showScale() { return double(showPicture().height) / kShowHeight; }
 
 // scale = m * 2^e with m in [0.5, 1): 2^e, or 2^(e - 1) when scale is a power of two itself.
 double powerOfTwoAtLeast(double scale) {

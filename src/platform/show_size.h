@@ -45,6 +45,10 @@
 //                                   computed without a loop; 1 for a scale not above 0.
 #pragma once
 
+constexpr int kShowWidth = 800;  // the show's picture in pixels, as it was made
+constexpr int kShowHeight = 600;
+constexpr int kShowBandHeight = 412;  // its letterbox band across the full width, pixels
+
 struct PixelRect {
   int x, y;           // bottom-left corner, pixels from the area's bottom left
   int width, height;  // pixels

@@ -9,8 +9,7 @@
 // the carved cube leaves.
 #include "scenes/ball_column_room.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <cmath>
 #include <cstdint>

@@ -4,8 +4,7 @@
 // picture as a glow.
 #include "scenes/carved_cube.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <cmath>
 #include <cstdint>

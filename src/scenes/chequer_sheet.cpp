@@ -12,8 +12,7 @@
 // (the sheet is scaled unevenly) and colour material are standing state.
 #include "scenes/chequer_sheet.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <cmath>
 

@@ -9,8 +9,7 @@
 // which later scenes show as their highlights.
 #include "scenes/glowing_knot.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,8 +3,7 @@
 // drifts sideways and turns back and forth under a point light.
 #include "scenes/rippling_sheet.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <cmath>
 #include <cstdint>

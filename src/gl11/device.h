@@ -54,7 +54,7 @@ struct DeviceUniforms {
   float modelAmbient[4];
   DeviceLight lights[kDeviceLights];
   DeviceMaterial front, back;
-  int fog;         // 0 off, else the fog mode (GL_EXP, GL_EXP2, GL_LINEAR)
+  int fog;  // 0 off, else the fog mode (GL_EXP, GL_EXP2, GL_LINEAR)
   float fogDensity, fogStart, fogEnd, fogColour[4];
 };
 

@@ -310,8 +310,7 @@ void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format
                   GLvoid* pixels);
 void glRasterPos2f(GLfloat x, GLfloat y);
 void glPixelZoom(GLfloat xFactor, GLfloat yFactor);
-void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type,
-                  const GLvoid* pixels);
+void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid* pixels);
 
 // Matrices.
 void glMatrixMode(GLenum mode);
@@ -362,10 +361,10 @@ void glDeleteTextures(GLsizei count, const GLuint* names);
 void glBindTexture(GLenum target, GLuint texture);
 void glTexParameteri(GLenum target, GLenum name, GLint value);
 void glTexEnvi(GLenum target, GLenum name, GLint value);
-void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
-                  GLsizei height, GLint border, GLenum format, GLenum type, const GLvoid* pixels);
-void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width,
-                     GLsizei height, GLenum format, GLenum type, const GLvoid* pixels);
+void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const GLvoid* pixels);
+void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                     GLenum format, GLenum type, const GLvoid* pixels);
 void glCopyTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLint sourceX,
                          GLint sourceY, GLsizei width, GLsizei height);
 void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoid* pixels);

@@ -141,7 +141,7 @@ struct Device {
   bool ready = false;
   GLuint program = 0;
   GLuint vertexArray = 0;
-  GLuint stream = 0;       // the vertex buffer immediate-mode triangles go through
+  GLuint stream = 0;           // the vertex buffer immediate-mode triangles go through
   GLuint readFramebuffer = 0;  // for reading textures back
   GLint modelview, projection, textureMatrix, normalMatrix, lighting, normalize, twoSide,
       colourMaterial, texturing, inheritColour, inheritNormal, inheritTexCoord, currentColour,
@@ -172,7 +172,9 @@ GLuint compile(GLenum kind, const char* source) {
   return shader;
 }
 
-GLint uniform(const std::string& name) { return glGetUniformLocation(device.program, name.c_str()); }
+GLint uniform(const std::string& name) {
+  return glGetUniformLocation(device.program, name.c_str());
+}
 
 MaterialLocations materialLocations(const std::string& name) {
   return {uniform(name + ".ambient"), uniform(name + ".diffuse"), uniform(name + ".specular"),
@@ -389,8 +391,7 @@ void deviceReadTexture(unsigned texture, int level, int width, int height, void*
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
   if (device.readFramebuffer == 0) glGenFramebuffers(1, &device.readFramebuffer);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, device.readFramebuffer);
-  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture,
-                         level);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, bound);

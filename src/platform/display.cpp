@@ -102,10 +102,13 @@ bool userChoseVideoDriver() {
 constexpr uint32_t kDisplayAnswerMs = 5000;
 
 // The text in a box when boxes are allowed. While the show's window exists the box is its
-// child, so it stays in front of a fullscreen window instead of hiding behind it.
+// child, so it stays in front of a fullscreen window instead of hiding behind it. The time
+// the box waits for its click is the user's, not a call hanging: no deadline runs meanwhile.
 void showErrorBox(const char* text) {
-  if (display.messageBoxes)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
+  if (!display.messageBoxes) return;
+  holdDeadlines();
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
+  resumeDeadlines();
 }
 
 // The video subsystem on a display that answers.

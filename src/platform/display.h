@@ -59,7 +59,9 @@
 //   closeShowDisplay()        destroys the window, shows the pointer again.
 //   showErrorMessage(text)    writes the text to stderr and, when message boxes are allowed
 //                             (live on a desktop), shows it in a box titled " _52.quartzmoth",
-//                             in front of the show's window while there is one.
+//                             in front of the show's window while there is one. While
+//                             the box waits for its click, every deadline (deadline.h) is
+//                             held: the start-up limit counts none of that time.
 #pragma once
 
 #include "platform/display_failure.h"

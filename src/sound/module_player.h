@@ -4,7 +4,8 @@
 //   setPlayerFileCallbacks(open, close, read, seek, tell)  the file functions the loader
 //                       reads a module through; kept until closePlayer.
 //   initPlayer(mixRate) opens the sound output at mixRate Hz, 16-bit stereo (offline: opens
-//                       nothing). False when a callback is missing or the output won't open.
+//                       nothing). False when a callback is missing or the output won't open;
+//                       the sound libraries' own messages meanwhile are kept off stderr.
 //   loadPlayerSong(name) opens the file through the open callback, reads it whole through
 //                       read, seek and tell, closes it before returning; the song, or nullptr
 //                       when the module does not parse.

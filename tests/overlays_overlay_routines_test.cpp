@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "director/timeline.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
 
@@ -28,6 +29,7 @@ class OverlayRoutines : public ::testing::Test {
     for (int n = 0; n < kCaptionSlotCount; ++n) slots[n] = {kFirstTexture + n, true};
     setCaptionSlots(slots);
     resetOverlayRoutines();
+    useCaptionTimes({captionSlides(), kTitleBeforeMs});
     useCaptionBackend(&recorder);
     recordedDraws.clear();
     deletedTextures.clear();
@@ -189,6 +191,23 @@ TEST_F(OverlayRoutines, SlidesTakeTheirTicks) {
 TEST_F(OverlayRoutines, TitleIsNotDrawnFrom14Seconds) {
   EXPECT_EQ(frame(2, 13999).size(), 1u);
   EXPECT_TRUE(frame(2, 14000).empty());
+}
+
+// The routines run by the times handed in: another title end, another fade step; with none
+// handed in, no slide moves and the title is not drawn.
+TEST_F(OverlayRoutines, RunByTheCaptionTimesHandedIn) {
+  std::vector<CaptionSlideCue> slides(captionSlides().begin(), captionSlides().end());
+  slides[kTitleFadeIn].step = -0.01f;  // twice the show's step
+  useCaptionTimes({slides, 9000});
+  const std::vector<CaptionDraw> draws = afterTicks(2, 8000, 10);
+  EXPECT_NEAR(drawOf(draws, 5).alpha, 0.1f, 1e-4f);
+  EXPECT_TRUE(frame(2, 9000).empty());
+
+  resetOverlayRoutines();
+  useCaptionTimes({});
+  EXPECT_TRUE(frame(2, 8000).empty());
+  const float start = drawOf(frame(1, 2000), 3).y;
+  EXPECT_EQ(drawOf(afterTicks(1, 2000, 10), 3).y, start) << "no table, no slide";
 }
 
 TEST_F(OverlayRoutines, UnknownIdsHaveNoRoutine) {

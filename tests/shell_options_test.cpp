@@ -57,6 +57,46 @@ TEST(Options, RecordChoosesTheFormatByExtensionInAnyCase) {
   }
 }
 
+TEST(Options, ShotAndSoundtrackChooseByExtensionInAnyCase) {
+  const struct {
+    const char* option;
+    const char* path;
+    bool accepted;
+    SoundtrackFormat format;  // --soundtrack's, when accepted
+  } cases[] = {
+      {"--shot", "x.png", true, SoundtrackFormat::Wav},
+      {"--shot", "X.PNG", true, SoundtrackFormat::Wav},
+      {"--shot", "x.jpg", false, SoundtrackFormat::Wav},
+      {"--shot", "png", false, SoundtrackFormat::Wav},
+      {"--shot", "dir.png/x", false, SoundtrackFormat::Wav},
+      {"--shot", "x.png.txt", false, SoundtrackFormat::Wav},
+      {"--soundtrack", "s.wav", true, SoundtrackFormat::Wav},
+      {"--soundtrack", "S.WAV", true, SoundtrackFormat::Wav},
+      {"--soundtrack", "s.flac", true, SoundtrackFormat::Flac},
+      {"--soundtrack", "s.Ogg", true, SoundtrackFormat::Ogg},
+      {"--soundtrack", "s.opus", true, SoundtrackFormat::Opus},
+      {"--soundtrack", "s.MP3", true, SoundtrackFormat::Mp3},
+      {"--soundtrack", "s.aac", false, SoundtrackFormat::Wav},
+      {"--soundtrack", "out", false, SoundtrackFormat::Wav},
+      {"--soundtrack", "d.mp3/s", false, SoundtrackFormat::Wav},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.path);
+    Options options;
+    std::string error;
+    std::vector<std::string> args = {c.option, c.path};
+    if (std::string(c.option) == "--shot") args = {c.option, "5000", c.path};
+    EXPECT_EQ(parse(args, options, error), c.accepted) << error;
+    if (c.accepted) {
+      EXPECT_EQ(options.offline.soundtrackFormat, c.format);
+    } else {
+      EXPECT_NE(error.find(c.option), std::string::npos) << error;
+      EXPECT_NE(error.find(c.path), std::string::npos) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+  }
+}
+
 TEST(Options, ShotTimeMustBeWithinTheShowAtItsFrameRate) {
   const struct {
     const char* ms;

@@ -5,10 +5,10 @@
 // captions at its current offsets, and then, when more than 5 ms of demo time have passed
 // since its last tick, takes one tick: each of its offsets whose slide is under way moves
 // one step towards its limit (while still strictly short of it). When a slide runs and how
-// big its steps are is the timeline's caption slide table; where it stops is the routine's.
+// big its steps are is the caption slide table handed in (useCaptionTimes); where it stops is
+// the routine's.
 // One step per tick and at most one tick per frame, so a slide takes a fixed number of ticks
 // and its speed follows the frame rate.
-#include "director/timeline.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
 
@@ -66,6 +66,8 @@ constexpr OverlayState kStartState = {
 
 OverlayState state = kStartState;
 
+CaptionTimes times;  // the slide table and the title's end, handed in at start-up
+
 // The usual caption size in screen units.
 constexpr float kCaptionScaleX = 1.1f, kCaptionScaleY = 0.55f;
 
@@ -91,7 +93,8 @@ bool takeTick(int routine, uint32_t t) {
 // One tick of a slide: while its row of the slide table holds t, the offset moves one step
 // towards limit, if it is still strictly short of it.
 void slide(float& offset, CaptionSlide which, uint32_t t, float limit) {
-  const CaptionSlideCue& row = captionSlides()[which];
+  if (size_t(which) >= times.slides.size()) return;
+  const CaptionSlideCue& row = times.slides[which];
   if (t <= row.fromMs || t >= row.toMs) return;
   if (row.step < 0 ? offset > limit : offset < limit) offset += row.step;
 }
@@ -115,7 +118,8 @@ void overlayOpening(uint32_t t) {
 // The title fades in, large, across the middle, and is gone when the next routine is due.
 void overlayTitle(uint32_t t) {
   firstCallSteps(2, t, {3, 4});
-  if (t < kTitleBeforeMs) drawOverlaySlot({5, 1.0f - state.titleFade, 2.0f, 1.0f, 0.175f, 0.38f});
+  if (t < times.titleBeforeMs)
+    drawOverlaySlot({5, 1.0f - state.titleFade, 2.0f, 1.0f, 0.175f, 0.38f});
   if (!takeTick(2, t)) return;
   slide(state.titleFade, kTitleFadeIn, t, 0.0f);
 }
@@ -221,3 +225,5 @@ OverlayRoutine findOverlayRoutine(int overlayId) {
 }
 
 void resetOverlayRoutines() { state = kStartState; }
+
+void useCaptionTimes(const CaptionTimes& handedIn) { times = handedIn; }

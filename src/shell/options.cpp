@@ -50,22 +50,44 @@ std::string sizeRange() {
          std::to_string(kLargestSize[0]) + "x" + std::to_string(kLargestSize[1]);
 }
 
+// Whether path's file name ends in extension (".png"), in any case.
+bool hasExtension(const std::string& path, const char* extension) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  return strcasecmp(path.c_str() + dot, extension) == 0;
+}
+
 // The format a --record path asks for; false for an extension nothing here writes.
 bool recordFormatOf(const std::string& path, RecordFormat& format) {
   if (path.back() == '/') {
     format = RecordFormat::Frames;
     return true;
   }
-  const size_t dot = path.rfind('.');
-  const size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  const char* extension = path.c_str() + dot;
-  if (strcasecmp(extension, ".mp4") == 0) {
+  if (hasExtension(path, ".mp4")) {
     format = RecordFormat::Mp4;
     return true;
   }
-  if (strcasecmp(extension, ".mkv") == 0) {
+  if (hasExtension(path, ".mkv")) {
     format = RecordFormat::Mkv;
+    return true;
+  }
+  return false;
+}
+
+// The format a --soundtrack path asks for; false for an extension nothing here writes.
+bool soundtrackFormatOf(const std::string& path, SoundtrackFormat& format) {
+  static const struct {
+    const char* extension;
+    SoundtrackFormat format;
+  } formats[] = {
+      {".wav", SoundtrackFormat::Wav},   {".flac", SoundtrackFormat::Flac},
+      {".ogg", SoundtrackFormat::Ogg},   {".opus", SoundtrackFormat::Opus},
+      {".mp3", SoundtrackFormat::Mp3},
+  };
+  for (const auto& entry : formats) {
+    if (!hasExtension(path, entry.extension)) continue;
+    format = entry.format;
     return true;
   }
   return false;
@@ -132,6 +154,10 @@ bool parseOutput(const char* name, const char* const* words, Options& options,
     error = "--record writes .mp4, .mkv or a folder ending in /, not " + options.offline.path;
     return false;
   }
+  if (!record && !soundtrackFormatOf(options.offline.path, options.offline.soundtrackFormat)) {
+    error = "--soundtrack writes .wav, .flac, .ogg, .opus or .mp3, not " + options.offline.path;
+    return false;
+  }
   return true;
 }
 
@@ -148,6 +174,10 @@ bool parseShot(const char* name, const char* const* words, Options& options, std
     return false;
   }
   options.offline.path = programPath(words[1]);
+  if (!hasExtension(options.offline.path, ".png")) {
+    error = "--shot writes a .png file, not " + options.offline.path;
+    return false;
+  }
   return true;
 }
 
@@ -278,7 +308,9 @@ std::span<const OptionRow> optionRows() {
        parseAa},
       {"--trace", 0, " [--fps N] [--until MS]", "one line per frame of the director's state",
        parseTrace},
-      {"--soundtrack", 1, " FILE.wav", "the soundtrack as the show plays it", parseOutput},
+      {"--soundtrack", 1, " FILE",
+       "the soundtrack as the show plays it: .wav, or through ffmpeg .flac, .ogg, .opus or .mp3",
+       parseOutput},
       {"--help", 0, ", --version", "", parseHelp},
       {"--version", 0, "", nullptr, parseVersion},  // on --help's line
       {"-h", 0, "", nullptr, parseHelp},            // --help

@@ -6,6 +6,8 @@
 //                                             checks between options. False with a one-line
 //                                             error naming the bad argument: also a --record
 //                                             path that is neither a folder nor .mp4 / .mkv,
+//                                             a --soundtrack path not .wav, .flac, .ogg,
+//                                             .opus or .mp3, a --shot path not .png,
 //                                             a --shot time past the show's last frame at the
 //                                             frame rate, --window, --no-vsync, --from or
 //                                             --loop with anything but live play, a --size

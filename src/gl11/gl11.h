@@ -378,6 +378,10 @@ void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top);
 GLint gluBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei height,
                         GLenum format, GLenum type, const void* pixels);
 
+// The layer on a context just made current: OpenGL's initial state, nothing of the context
+// before kept (its objects went with it).
+void startShowGLContext();
+
 // The framebuffer-object entry points of the GL underneath, as the platform layer loads them
 // by name (SDL_GL_GetProcAddress): their types.
 typedef void (*PFNGLGENFRAMEBUFFERSPROC)(GLsizei count, GLuint* names);

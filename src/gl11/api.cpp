@@ -1181,6 +1181,11 @@ void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum name, GLint* ou
   }
 }
 
+void startShowGLContext() {
+  layer = Layer{};
+  deviceStart();
+}
+
 // GLU.
 
 void gluPerspective(GLdouble fovY, GLdouble aspect, GLdouble zNear, GLdouble zFar) {

@@ -73,7 +73,9 @@ bool createGLContext() {
   display.context = SDL_GL_CreateContext(display.window);
   if (display.context == nullptr) return false;
   // The show needs OpenGL 1.1 (texture objects, vertex arrays, copies into textures).
-  if (SDL_GL_MakeCurrent(display.window, display.context) != 0 || glVersion() < 11) {
+  const bool current = SDL_GL_MakeCurrent(display.window, display.context) == 0;
+  if (current) startShowGLContext();
+  if (!current || glVersion() < 11) {
     SDL_GL_DeleteContext(display.context);
     display.context = nullptr;
     return false;

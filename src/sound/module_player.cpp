@@ -125,9 +125,12 @@ PlayerSong* loadPlayerSong(const char* name) {
       openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
   if (!module) return nullptr;
   // No dither: the 16-bit output is the same on every run. Seeks put every sample where
-  // playing from the start would have it, so a song started part-way sounds the same.
+  // playing from the start would have it, so a song started part-way sounds the same. The
+  // master gain gives back the headroom the module leaves.
   openmpt_module_ctl_set_integer(module, "dither", 0);
   openmpt_module_ctl_set_boolean(module, "seek.sync_samples", 1);
+  openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL,
+                                  kPlayerGainMillibel);
   return new PlayerSong{module};
 }
 

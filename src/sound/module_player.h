@@ -28,10 +28,16 @@
 //                       does, falling in a straight line to silence: the stop's fade.
 //   playerStopFadeFrames()  frames in the stop's fade: 20 ms at the mix rate.
 //   playerSongSeconds(song)  how far the song has been mixed, in seconds.
+//
+//   kPlayerGainMillibel  libopenmpt's master gain on every song, 1/100 dB: the module is
+//                       written with that much headroom, since other players (libxmp,
+//                       libmikmod) mix it about as much hotter, and gets its level back here.
 #pragma once
 #include <cstdint>
 
 #include "sound/memory_file.h"
+
+constexpr int kPlayerGainMillibel = 240;
 
 struct PlayerSong;
 

@@ -19,10 +19,10 @@ struct OfflineOptions {
   OfflineMode mode = OfflineMode::Trace;
   int fps = 60;      // frames a second of demo time, 1..1000
   std::string path;  // --record FILE, --shot MS FILE, --soundtrack FILE
-  RecordFormat recordFormat = RecordFormat::Frames;  // --record
+  RecordFormat recordFormat = RecordFormat::Frames;           // --record
   SoundtrackFormat soundtrackFormat = SoundtrackFormat::Wav;  // --soundtrack
-  uint32_t shotMs = 0;                               // --shot MS
-  bool hasUntil = false;                             // --until MS given
+  uint32_t shotMs = 0;                                        // --shot MS
+  bool hasUntil = false;                                      // --until MS given
   uint32_t untilMs = 0;  // --trace stops after the first frame past this
   int width = 800;       // --size: the show's output in pixels (--shot, --record)
   int height = 600;

@@ -10,6 +10,8 @@
 //   DeviceLight, DeviceMaterial, DeviceUniforms
 //                            the fixed-function state a draw is shaded with: matrices, lights
 //                            (eye space), materials, fog, texturing on or off.
+//   deviceStart()            on a new context: the shaders and buffers made on the one before
+//                            forgotten (they went with it), made again on first use.
 //   deviceDraw(vertices, count, uniforms)
 //                            draws count / 3 triangles from the vertices, streamed.
 //   deviceCreateBuffer(vertices, count) / deviceDrawBuffer(buffer, first, count, uniforms) /
@@ -58,6 +60,7 @@ struct DeviceUniforms {
   float fogDensity, fogStart, fogEnd, fogColour[4];
 };
 
+void deviceStart();
 void deviceDraw(const DeviceVertex* vertices, int count, const DeviceUniforms& uniforms);
 unsigned deviceCreateBuffer(const DeviceVertex* vertices, int count);
 void deviceDrawBuffer(unsigned buffer, int first, int count, const DeviceUniforms& uniforms);

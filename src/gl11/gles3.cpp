@@ -297,6 +297,8 @@ void setUniforms(const DeviceUniforms& u) {
 
 }  // namespace
 
+void deviceStart() { device = Device{}; }
+
 void deviceDraw(const DeviceVertex* vertices, int count, const DeviceUniforms& uniforms) {
   makeReady();
   if (count <= 0) return;

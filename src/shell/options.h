@@ -13,8 +13,10 @@
 //                                             --loop or --volume with anything but live
 //                                             play, a --volume outside 0 .. 100, a --size
 //                                             that is not even W x H from kSmallestSize to
-//                                             kLargestSize, an --aa other than 1, 2 or 4, and
-//                                             --size or --aa with --trace or --soundtrack.
+//                                             kLargestSize, an --aa other than 1, 2 or 4,
+//                                             --size or --aa with --trace or --soundtrack, a
+//                                             --pace other than 60 or frames, and --pace with
+//                                             --soundtrack.
 //   optionRows()                              the table, in --help order: every option the
 //                                             parser takes and the one text of each that
 //                                             --help prints (help.h) and that README.md, the
@@ -28,6 +30,7 @@
 #include <string>
 
 #include "offline/offline_options.h"
+#include "platform/tick_clock.h"
 
 enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
 
@@ -43,6 +46,8 @@ struct Options {
   bool hasAa = false;       // --aa N given; else offline 1, live by the renderer
   bool hasVolume = false;   // --volume PERCENT given
   int volumePercent = 100;  // --volume: the music's volume at start, 0..100
+  bool hasPace = false;     // --pace given
+  Pace pace = Pace::Ticks;  // --pace 60 (the default) or frames
   // The offline run's record, its mode set for the offline modes. Live play reads its frame
   // rate (--from's fast-forward, the seeks), size and samples too.
   OfflineOptions offline;

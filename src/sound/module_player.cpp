@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/standard_streams.h"
+#include "sound/sound_format.h"
 
 struct PlayerSong {
   openmpt_module* module;  // parsed module and its play position
@@ -27,7 +28,7 @@ static struct {
   bool offline;               // no device: songs are mixed only on demand
   bool audioStarted;          // SDL's audio subsystem is up (needs a matching quit)
   SDL_AudioDeviceID device;   // 0 while no output is open
-  int mixRate = 44100;        // Hz
+  int mixRate = kSoundRate;   // Hz
   PlayerSong* current;        // the song the audio thread mixes; nullptr for silence
   std::vector<int16_t> tail;  // a stopped song's fade-out, mixed by the stop, played after it
   size_t tailPlayed;          // samples of tail the audio thread has played
@@ -142,9 +143,12 @@ PlayerSong* loadPlayerSong(const char* name) {
       openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
   if (!module) return nullptr;
   // No dither: the 16-bit output is the same on every run. Seeks put every sample where
-  // playing from the start would have it, so a song started part-way sounds the same.
+  // playing from the start would have it, so a song started part-way sounds the same. The
+  // master gain gives back the headroom the module leaves.
   openmpt_module_ctl_set_integer(module, "dither", 0);
   openmpt_module_ctl_set_boolean(module, "seek.sync_samples", 1);
+  openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL,
+                                  kPlayerGainMillibel);
   return new PlayerSong{module};
 }
 

@@ -35,11 +35,16 @@
 //                       are never changed by it. Kept over closePlayer and initPlayer.
 //   scaleToVolume(samples, count, percent)  what the volume does to samples: each times
 //                       percent / 100, rounded towards 0; nothing at 100 or more.
+//   kPlayerGainMillibel  libopenmpt's master gain on every song, 1/100 dB: the module is
+//                       written with that much headroom, since other players (libxmp,
+//                       libmikmod) mix it about as much hotter, and gets its level back here.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "sound/memory_file.h"
+
+constexpr int kPlayerGainMillibel = 240;
 
 struct PlayerSong;
 

@@ -343,6 +343,25 @@ TEST(Options, EachOptionSetsItsField) {
   expectRefused({{"--help", "-h"}, "conflicting option: -h"});
 }
 
+TEST(Options, VolumeIsAPercentageForLivePlay) {
+  for (const char* percent : {"0", "45", "100"}) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse({"--volume", percent, "--window"}, options, error)) << error;
+    EXPECT_TRUE(options.hasVolume);
+    EXPECT_EQ(options.volumePercent, std::stoi(percent));
+  }
+  Options defaults;
+  std::string error;
+  ASSERT_TRUE(parse({}, defaults, error));
+  EXPECT_EQ(defaults.volumePercent, 100);
+  for (const char* bad : {"101", "-1", "50%", " 5", "", "1000000000000"})
+    expectRefused({{"--volume", bad}, "--volume needs a percentage from 0 to 100"});
+  expectRefused({{"--volume"}, "--volume"});
+  expectRefused({{"--record", "v.mkv", "--volume", "50"}, "--volume goes with live play only"});
+  expectRefused({{"--soundtrack", "s.wav", "--volume", "50"}, "--volume"});
+}
+
 }  // namespace
 
 namespace {

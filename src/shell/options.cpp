@@ -201,6 +201,17 @@ bool parseAa(const char*, const char* const* words, Options& options, std::strin
   return true;
 }
 
+bool parseVolume(const char*, const char* const* words, Options& options, std::string& error) {
+  long long value = 0;
+  if (!parseNumber(words[0], 0, 100, value)) {
+    error = "--volume needs a percentage from 0 to 100";
+    return false;
+  }
+  options.volumePercent = int(value);
+  options.hasVolume = true;
+  return true;
+}
+
 bool parseTrace(const char* name, const char* const*, Options& options, std::string& error) {
   return setMode(options, RunMode::Trace, name, error);
 }
@@ -254,11 +265,12 @@ bool checkCombinations(const Options& options, std::string& error) {
     error = "--fps goes with --record, --shot, --trace or --from";
     return false;
   }
-  const char* liveOnly = options.hasFrom    ? "--from"
-                         : options.loop     ? "--loop"
-                         : options.windowed ? "--window"
-                         : !options.vsync   ? "--no-vsync"
-                                            : nullptr;
+  const char* liveOnly = options.hasFrom     ? "--from"
+                         : options.loop      ? "--loop"
+                         : options.windowed  ? "--window"
+                         : !options.vsync    ? "--no-vsync"
+                         : options.hasVolume ? "--volume"
+                                             : nullptr;
   if (liveOnly != nullptr && options.mode != RunMode::Live) {
     error = std::string(liveOnly) + " goes with live play only";
     return false;
@@ -321,6 +333,10 @@ std::span<const OptionRow> optionRows() {
        "2 by default (1 on a software renderer), offline 1; a sharp fullscreen show: "
        "quartzmoth --aa 4",
        parseAa},
+      {"--volume", 1, " PERCENT",
+       "the music's volume at start, 0 to 100 (default 100), as the volume keys change it; "
+       "recordings and --soundtrack are never changed by it",
+       parseVolume},
       {"--trace", 0, " [--fps N] [--until MS]", "one line per frame of the director's state",
        parseTrace},
       {"--pace", 1, " 60|frames",

@@ -198,3 +198,23 @@ TEST_F(LayerGL, ANewContextStartsAtTheDefaults) {
   fullQuad();
   EXPECT_EQ(pixelAt(8, 8), (Pixel{0, 255, 0, 255}));
 }
+
+TEST_F(LayerGL, QueriesWriteAsManyValuesAsTheStateHas) {
+  glDepthFunc(GL_LEQUAL);
+  glViewport(1, 2, 3, 4);
+  GLfloat values[5] = {-1, -1, -1, -1, -1};
+  glGetFloatv(GL_DEPTH_FUNC, values);
+  EXPECT_EQ(values[0], float(GL_LEQUAL));
+  EXPECT_EQ(values[1], -1);  // one value, nothing past it
+  glGetFloatv(GL_VIEWPORT, values);
+  EXPECT_EQ(values[3], 4);
+  EXPECT_EQ(values[4], -1);
+  GLint dims[3] = {-1, -1, -1};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+  EXPECT_GT(dims[1], 0);
+  EXPECT_EQ(dims[2], -1);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  glGetIntegerv(0x1234, dims);  // no such state
+  EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));  // reading the error clears it
+}

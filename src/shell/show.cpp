@@ -19,6 +19,7 @@
 #include "platform/events.h"
 #include "platform/present.h"
 #include "shell/live_controls.h"
+#include "shell/status_line.h"
 #include "sound/soundtrack.h"
 
 namespace {
@@ -84,19 +85,23 @@ bool restartShowAt(uint32_t ms, int fps, bool paused) {
 
 bool runFrameLoop(int fps) {
   resetLiveControls();
+  resetStatusLine();
   std::vector<uint32_t> keys;  // the keys pressed since the last frame
   while (!showFinished() && lastKeyCode() != kEscapeKey) {
     if (!livePaused()) {
       directorFrame();
       glFinish();
+      refreshStatusLine(demoTimeNow());
       presentShowFrame();
       noteFrameTime();
     } else {
+      refreshStatusLine(demoTimeNow());
       presentShowFrameAgain();
     }
     handleWaitingMessages(keys);
     if (lastKeyCode() == kEscapeKey) break;  // no seek for keys pressed before an Escape
     const LiveAction action = obeyLiveKeys(keys);
+    noteStatusKeys(action, keys);
     if (action.seek && !restartShowAt(action.seekMs, fps, livePaused())) return false;
     // A window that has changed size gets the show drawn anew at its size: the framebuffer
     // and every texture that follows the size are made again by restarting at this moment,

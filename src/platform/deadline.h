@@ -12,7 +12,8 @@
 //                                         the same for the whole start-up, up to the first
 //                                         frame, beside (and through) any deadline above; it
 //                                         ends the process with exit code 1.
-// A deadline's watchdog is a thread; std::system_error when it cannot start.
+// A deadline's watchdog is a thread; std::system_error when it cannot start. In a web page
+// (deadline_web.cpp), which has no thread to watch from, they do nothing.
 #pragma once
 #include <cstdint>
 

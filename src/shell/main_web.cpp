@@ -39,6 +39,7 @@
 #include "director/frame_clock.h"
 #include "director/show_lifecycle.h"
 #include "director/timeline.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"
 #include "shell/live_controls.h"
@@ -159,6 +160,7 @@ EMSCRIPTEN_KEEPALIVE void quartzmothPlay() {
   resetShowState();
   setLastKeyCode(0);
   resetLiveControls();
+  continueLiveClock();  // the held moment left the clock standing; the director counts on
   useOfflineSoundOutput(false);
   if (page.fromMs > 0) initShowFrom(page.fromMs, kFps);
   else initShow();

@@ -32,6 +32,7 @@
 #include "director/tint.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/events.h"
 #include "platform/show_size.h"
 #include "sound/soundtrack.h"

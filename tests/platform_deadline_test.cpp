@@ -1,5 +1,5 @@
 // Deadlines end a process stuck in a call, and only then; the start-up watch runs beside the
-// call deadline.
+// call deadline; a hold stops both until resumed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -46,6 +46,34 @@ TEST(DeadlineDeathTest, AStoppedWatchLetsTheProgramRunAndExitWithoutATerminate) 
         std::exit(7);
       },
       testing::ExitedWithCode(7), "^$");
+}
+
+// A message box waiting for its click holds every deadline: held past its end, the start-up
+// watch lets the program go on.
+TEST(DeadlineDeathTest, AHeldWatchStandsStill) {
+  EXPECT_EXIT(
+      {
+        startStartupWatch(2000, "start-up");
+        startDeadline(2000, 3, "call");
+        holdDeadlines();
+        sleepMs(3000);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "^$");
+}
+
+// Resumed, it goes on and ends the process when the rest of its time has run out.
+TEST(DeadlineDeathTest, AResumedWatchGoesOnToItsEnd) {
+  EXPECT_EXIT(
+      {
+        startStartupWatch(200, "start-up");
+        holdDeadlines();
+        sleepMs(500);
+        resumeDeadlines();
+        sleepMs(5000);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(1), "^start-up\n$");
 }
 
 }  // namespace

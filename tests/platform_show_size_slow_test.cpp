@@ -27,6 +27,7 @@
 #include "director/seek.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/events.h"
 #include "platform/show_size.h"
 #include "director/show_lifecycle.h"

@@ -93,11 +93,60 @@ TEST(ShowSize, RulesHoldAtEverySize) {
   setShowSize(800, 600, 1);
 }
 
+// A window made as small as a window manager allows (or smaller): every area still has a
+// picture of at least a pixel, centred with equal bars, a band of at least a pixel, and
+// corner squares that fit a texture of at least a pixel, as the scenes make them.
+TEST(ShowSize, TinyAreasStillGetAPicture) {
+  const struct {
+    int width, height;
+  } areas[] = {{1, 1}, {2, 2}, {1, 100}, {100, 1}, {1, 300}, {2, 200}, {3, 1}, {2, 1}, {5, 3}};
+  for (const auto& area : areas) {
+    SCOPED_TRACE(testing::Message() << area.width << "x" << area.height);
+    const PixelRect picture = pictureIn(area.width, area.height);
+    EXPECT_GE(picture.width, 1);
+    EXPECT_GE(picture.height, 1);
+    EXPECT_LE(picture.width, area.width);
+    EXPECT_LE(picture.height, area.height);
+    EXPECT_EQ(picture.x * 2 + picture.width, area.width);
+    EXPECT_EQ(picture.y * 2 + picture.height, area.height);
+    setShowSize(area.width, area.height, 1);
+    const PixelRect band = showLetterbox();
+    EXPECT_GE(band.height, 1);
+    EXPECT_EQ((band.y - picture.y) * 2 + band.height, picture.height);
+    EXPECT_GT(showScale(), 0.0);
+    for (int base : {128, 256}) {
+      const CornerSquare square = cornerSquare(base);
+      EXPECT_GE(square.side, 1);
+      EXPECT_LE(square.side, square.textureSide);
+      EXPECT_EQ(square.textureSide & (square.textureSide - 1), 0) << "a power of two";
+      EXPECT_GT(square.coverage, 0.0f);
+      EXPECT_EQ(cornerSquareInTexture(square.textureSide).side, square.side);
+    }
+    EXPECT_EQ(cornerShift(1), 1);
+  }
+  setShowSize(800, 600, 1);
+}
+
 TEST(ShowSize, PowerOfTwoAtLeast) {
   const struct {
     double scale, power;
-  } cases[] = {{0.4, 0.5}, {0.5, 0.5}, {0.51, 1}, {1, 1},   {1.2, 2},  {1.8, 2},
-               {2, 2},     {2.4, 4},   {3.6, 4},  {7.2, 8}, {14.4, 16}};
+  } cases[] = {{0.4, 0.5},
+               {0.5, 0.5},
+               {0.51, 1},
+               {1, 1},
+               {1.2, 2},
+               {1.8, 2},
+               {2, 2},
+               {2.4, 4},
+               {3.6, 4},
+               {7.2, 8},
+               {14.4, 16},
+               {1.0 / 600, 1.0 / 512},
+               {0.0009, 1.0 / 1024},
+               {1e-9, std::ldexp(1.0, -29)},
+               {3000, 4096},
+               {0, 1},
+               {-1, 1}};
   for (const auto& c : cases) EXPECT_EQ(powerOfTwoAtLeast(c.scale), c.power) << c.scale;
 }
 

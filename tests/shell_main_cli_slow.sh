@@ -53,9 +53,9 @@ if command -v ffmpeg >/dev/null; then
     -of csv=p=0 "$work/show.mkv" | sort | tr '\n' ' ')" = "ffv1 flac "
   "$program" --record "$work/show.mp4" --fps 1 2>/dev/null
   check "record to .mp4 exits 0" test $? -eq 0
-  check "the .mp4 is H.264 High at level 3.1 with AAC, tagged BT.709" \
+  check "the .mp4 is H.264 High at level 3.1 with AAC, tagged BT.709, and its chapter track" \
     test "$(ffprobe -v error -show_entries stream=codec_name,profile,level,color_space,color_transfer,color_primaries,color_range \
-      -of csv=p=0 "$work/show.mp4" | tr '\n' ' ')" = "h264,High,31,tv,bt709,bt709,bt709 aac,LC "
+      -of csv=p=0 "$work/show.mp4" | tr '\n' ' ')" = "h264,High,31,tv,bt709,bt709,bt709 aac,LC bin_data,unknown "
   check "the .mp4 has its index before its media (faststart)" \
     test "$(grep -obaE 'moov|mdat' "$work/show.mp4" | head -n 1 | cut -d: -f2)" = moov
   "$program" --record "$work/no-such-folder/show.mp4" --fps 1 >/dev/null 2>&1

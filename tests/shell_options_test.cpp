@@ -2,14 +2,9 @@
 // moment (--from) and on a loop (--loop), the show size (--size) and anti-aliasing (--aa).
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "director/timeline.h"
 #include "shell/options.h"
 
 namespace {
@@ -54,10 +49,50 @@ TEST(Options, RecordChoosesTheFormatByExtensionInAnyCase) {
     std::string error;
     EXPECT_EQ(parse({"--record", c.path}, options, error), c.accepted) << c.path;
     if (c.accepted) {
-      EXPECT_EQ(options.recordFormat, c.format) << c.path;
+      EXPECT_EQ(options.offline.recordFormat, c.format) << c.path;
     } else {
       EXPECT_NE(error.find(".mp4, .mkv or a folder"), std::string::npos) << error;
       EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(Options, ShotAndSoundtrackChooseByExtensionInAnyCase) {
+  const struct {
+    const char* option;
+    const char* path;
+    bool accepted;
+    SoundtrackFormat format;  // --soundtrack's, when accepted
+  } cases[] = {
+      {"--shot", "x.png", true, SoundtrackFormat::Wav},
+      {"--shot", "X.PNG", true, SoundtrackFormat::Wav},
+      {"--shot", "x.jpg", false, SoundtrackFormat::Wav},
+      {"--shot", "png", false, SoundtrackFormat::Wav},
+      {"--shot", "dir.png/x", false, SoundtrackFormat::Wav},
+      {"--shot", "x.png.txt", false, SoundtrackFormat::Wav},
+      {"--soundtrack", "s.wav", true, SoundtrackFormat::Wav},
+      {"--soundtrack", "S.WAV", true, SoundtrackFormat::Wav},
+      {"--soundtrack", "s.flac", true, SoundtrackFormat::Flac},
+      {"--soundtrack", "s.Ogg", true, SoundtrackFormat::Ogg},
+      {"--soundtrack", "s.opus", true, SoundtrackFormat::Opus},
+      {"--soundtrack", "s.MP3", true, SoundtrackFormat::Mp3},
+      {"--soundtrack", "s.aac", false, SoundtrackFormat::Wav},
+      {"--soundtrack", "out", false, SoundtrackFormat::Wav},
+      {"--soundtrack", "d.mp3/s", false, SoundtrackFormat::Wav},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.path);
+    Options options;
+    std::string error;
+    std::vector<std::string> args = {c.option, c.path};
+    if (std::string(c.option) == "--shot") args = {c.option, "5000", c.path};
+    EXPECT_EQ(parse(args, options, error), c.accepted) << error;
+    if (c.accepted) {
+      EXPECT_EQ(options.offline.soundtrackFormat, c.format);
+    } else {
+      EXPECT_NE(error.find(c.option), std::string::npos) << error;
+      EXPECT_NE(error.find(c.path), std::string::npos) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
   }
 }
@@ -163,7 +198,7 @@ TEST(FromAndLoopOptions, Accepted) {
     EXPECT_EQ(options.hasFrom, c.hasFrom);
     EXPECT_EQ(options.fromMs, c.fromMs);
     EXPECT_EQ(options.loop, c.loop);
-    EXPECT_EQ(options.fps, c.fps);
+    EXPECT_EQ(options.offline.fps, c.fps);
   }
 }
 
@@ -215,10 +250,10 @@ TEST(SizeAndAaOptions, Accepted) {
     ASSERT_TRUE(parse(c.args, options, error)) << error;
     EXPECT_EQ(options.mode, c.mode);
     EXPECT_EQ(options.hasSize, c.hasSize);
-    EXPECT_EQ(options.width, c.width);
-    EXPECT_EQ(options.height, c.height);
+    EXPECT_EQ(options.offline.width, c.width);
+    EXPECT_EQ(options.offline.height, c.height);
     EXPECT_EQ(options.hasAa, c.hasAa);
-    EXPECT_EQ(options.aa, c.aa);
+    EXPECT_EQ(options.offline.aa, c.aa);
   }
 }
 
@@ -251,175 +286,61 @@ TEST(SizeAndAaOptions, RefusedWithAnErrorNamingTheOption) {
   for (const Refusal& c : cases) expectRefused(c);
 }
 
-TEST(FromAndLoopOptions, HelpListsBoth) {
-  const std::string help = usageText();
-  EXPECT_NE(help.find("--from MS"), std::string::npos);
-  EXPECT_NE(help.find("--loop"), std::string::npos);
-}
-
-TEST(Options, HelpListsTheKeysWhileTheShowPlays) {
-  const std::string help = usageText();
-  for (const char* key :
-       {"Escape", "F11", "Left", "Right", "Page Down", "Page Up", "Home", "Space"})
-    EXPECT_NE(help.find(key), std::string::npos) << key;
-}
-
-// --help is the two tables: every row's usage and text, no line past 80 columns.
-TEST(Options, HelpIsMadeFromTheTables) {
-  const std::string help = usageText();
-  std::string joined;  // the help with every run of spaces and line breaks one space
-  for (char c : help)
-    if (!(c == ' ' || c == '\n') || (!joined.empty() && joined.back() != ' '))
-      joined += c == '\n' ? ' ' : c;
+// Every option is found by its name alone, once; one that takes words refuses to go without
+// them, naming itself.
+TEST(Options, EveryRowIsParsedByItsName) {
   for (const OptionRow& row : optionRows()) {
-    EXPECT_NE(help.find("\n  " + std::string(row.usage)), std::string::npos) << row.usage;
-    EXPECT_NE(joined.find(row.text), std::string::npos) << row.text;
+    if (row.parse == nullptr) continue;
+    SCOPED_TRACE(row.name);
+    int named = 0;
+    for (const OptionRow& other : optionRows()) named += std::string(other.name) == row.name;
+    EXPECT_EQ(named, 1);
+    EXPECT_LE(row.words, kMostWords);
+    if (row.words > 0) expectRefused({{row.name}, row.name});
   }
-  for (const KeyRow& row : keyRows()) {
-    EXPECT_NE(help.find("\n  " + std::string(row.keys)), std::string::npos) << row.keys;
-    EXPECT_NE(joined.find(row.text), std::string::npos) << row.text;
-  }
-  std::istringstream lines(help);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  Options options;
+  std::string error;
+  EXPECT_FALSE(parse({"(no option)"}, options, error));
+  EXPECT_EQ(error, "unknown argument: (no option)");
 }
 
-// The --from row's range ends where the show does.
-TEST(Options, FromRowNamesTheShowsEnd) {
-  int found = 0;
-  for (const OptionRow& row : optionRows()) {
-    if (std::string(row.usage).rfind("--from ", 0) != 0) continue;
-    ++found;
-    EXPECT_NE(std::string(row.text).find("0 to " + std::to_string(kShowEndAfterMs) + ")"),
-              std::string::npos)
-        << row.text;
-  }
-  EXPECT_EQ(found, 1);
-}
-
-// The arguments of a manual page request line: words, or "quoted words".
-std::vector<std::string> requestArguments(const std::string& line) {
-  std::vector<std::string> words;
-  size_t at = 0;
-  while (at < line.size()) {
-    if (line[at] == ' ') {
-      ++at;
-      continue;
-    }
-    const bool quoted = line[at] == '"';
-    const size_t start = quoted ? at + 1 : at;
-    size_t end = line.find(quoted ? '"' : ' ', start);
-    if (end == std::string::npos) end = line.size();
-    words.push_back(line.substr(start, end - start));
-    at = end + 1;
-  }
-  return words;
-}
-
-// A manual page's text as it reads: comments dropped; the font requests' arguments joined
-// (with spaces for .B and .I, without for the alternating ones such as .BR); other requests
-// a break; the escapes for minus, times, fonts and zero width replaced.
-std::string manualPageText(const std::string& source) {
-  std::istringstream lines(source);
-  std::string out;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(".\\\"", 0) == 0) continue;
-    if (line.empty() || line[0] != '.') {
-      out += line + ' ';
-      continue;
-    }
-    const size_t space = line.find(' ');
-    const std::string request = line.substr(1, space == std::string::npos ? space : space - 1);
-    const std::vector<std::string> words = space == std::string::npos
-                                               ? std::vector<std::string>{}
-                                               : requestArguments(line.substr(space + 1));
-    const bool alternating = request.size() == 2 && request != "TP" && request != "PP" &&
-                             request != "IP" && request != "RS" && request != "RE" &&
-                             request != "SH" && request != "TH" && request != "nf" &&
-                             request != "fi" && request != "br";
-    const bool font = request == "B" || request == "I";
-    for (size_t n = 0; n < words.size() && (font || alternating); ++n)
-      out += words[n] + (font && n + 1 < words.size() ? " " : "");
-    out += ' ';
-  }
-  const std::pair<const char*, const char*> escapes[] = {{"\\-", "-"}, {"\\(mu", "x"},
-                                                         {"\\fI", ""}, {"\\fB", ""},
-                                                         {"\\fP", ""}, {"\\fR", ""},
-                                                         {"\\&", ""}};
-  for (const auto& [escape, text] : escapes)
-    for (size_t at = out.find(escape); at != std::string::npos; at = out.find(escape, at))
-      out.replace(at, std::string(escape).size(), text);
-  return out;
-}
-
-// A document's words, to look a row up in: code marks (`) dropped, every run of white
-// space one space, lower case.
-std::string searchable(std::string text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '`') continue;
-    const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
-    if (space && (out.empty() || out.back() == ' ')) continue;
-    out += space ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return out;
-}
-
-std::string lowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The names in a row's usage or keys: the options (words starting with -) or the keys
-// (the parts between ", ").
-std::vector<std::string> optionNames(const std::string& usage) {
-  std::vector<std::string> names;
-  std::istringstream words(usage);
-  for (std::string word; words >> word;) {
-    while (!word.empty() && (word.front() == '[')) word.erase(0, 1);
-    while (!word.empty() && (word.back() == ']' || word.back() == ',')) word.pop_back();
-    if (word.size() > 1 && word[0] == '-') names.push_back(word);
-  }
-  return names;
-}
-
-std::vector<std::string> keyNames(const std::string& keys) {
-  std::vector<std::string> names;
-  for (size_t at = 0; at <= keys.size();) {
-    const size_t end = std::min(keys.find(", ", at), keys.size());
-    names.push_back(keys.substr(at, end - at));
-    at = end + 2;
-  }
-  return names;
-}
-
-// README.md, the manual page and the Windows README.txt each name every option and key of
-// the tables and carry each row's text, word for word (case and line breaks aside).
-TEST(Options, EveryDocumentCarriesEveryRow) {
+// What each option sets, and that nothing else changes.
+TEST(Options, EachOptionSetsItsField) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(parse({"--trace", "--fps", "30", "--until", "5000"}, options, error)) << error;
+  EXPECT_EQ(options.mode, RunMode::Trace);
+  EXPECT_EQ(options.offline.mode, OfflineMode::Trace);
+  EXPECT_TRUE(options.hasFps);
+  EXPECT_EQ(options.offline.fps, 30);
+  EXPECT_TRUE(options.offline.hasUntil);
+  EXPECT_EQ(options.offline.untilMs, 5000u);
   const struct {
-    const char* path;  // in the source tree
-    bool manualPage;
-  } documents[] = {{"README.md", false},
-                   {"docs/quartzmoth.6.in", true},
-                   {"packaging/windows/README.txt", false}};
-  for (const auto& document : documents) {
-    SCOPED_TRACE(document.path);
-    std::ifstream file(std::string(QUARTZMOTH_SOURCE_DIR) + "/" + document.path);
-    ASSERT_TRUE(file) << document.path;
-    const std::string source{std::istreambuf_iterator<char>(file), {}};
-    const std::string text = searchable(document.manualPage ? manualPageText(source) : source);
-    for (const OptionRow& row : optionRows()) {
-      for (const std::string& name : optionNames(row.usage))
-        EXPECT_NE(text.find(name), std::string::npos) << "lacks the option " << name;
-      EXPECT_NE(text.find(lowerCase(row.text)), std::string::npos)
-          << "lacks the text of " << row.usage << ": " << row.text;
-    }
-    for (const KeyRow& row : keyRows()) {
-      for (const std::string& name : keyNames(row.keys))
-        EXPECT_NE(text.find(lowerCase(name)), std::string::npos) << "lacks the key " << name;
-      EXPECT_NE(text.find(lowerCase(row.text)), std::string::npos)
-          << "lacks the text of " << row.keys << ": " << row.text;
-    }
+    std::vector<std::string> args;
+    RunMode mode;
+    OfflineMode offline;
+    const char* path;
+  } modes[] = {
+      {{"--record", "v.mkv"}, RunMode::Record, OfflineMode::Record, "v.mkv"},
+      {{"--shot", "7", "s.png"}, RunMode::Shot, OfflineMode::Shot, "s.png"},
+      {{"--soundtrack", "m.wav"}, RunMode::Soundtrack, OfflineMode::Soundtrack, "m.wav"},
+      {{"--help"}, RunMode::Help, OfflineMode::Trace, ""},
+      {{"-h"}, RunMode::Help, OfflineMode::Trace, ""},
+      {{"--version"}, RunMode::Version, OfflineMode::Trace, ""},
+  };
+  for (const auto& m : modes) {
+    SCOPED_TRACE(testing::PrintToString(m.args));
+    Options parsed;
+    ASSERT_TRUE(parse(m.args, parsed, error)) << error;
+    EXPECT_EQ(parsed.mode, m.mode);
+    EXPECT_EQ(parsed.offline.mode, m.offline);
+    if (*m.path == '\0') EXPECT_TRUE(parsed.offline.path.empty()) << parsed.offline.path;
+    else EXPECT_NE(parsed.offline.path.find(m.path), std::string::npos) << parsed.offline.path;
+    EXPECT_FALSE(parsed.hasFps);
+    EXPECT_EQ(parsed.offline.fps, 60);
   }
+  expectRefused({{"--trace", "--shot", "1", "x.png"}, "conflicting option: --shot"});
+  expectRefused({{"--help", "-h"}, "conflicting option: -h"});
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "offline/png_file.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/events.h"
 #include "scenes/scenes.h"
 #include "shell/show.h"

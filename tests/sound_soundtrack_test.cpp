@@ -79,6 +79,29 @@ TEST_F(SoundtrackTest, UnusableOutputGivesBothMessagesAndStaysSilent) {
   closeMusic();  // closes a player whose output never opened
 }
 
+// A seek starts the song again (rewind, cue): without an output it says nothing more; a
+// fresh start of the show (--loop's next pass) says both messages again.
+TEST_F(SoundtrackTest, UnusableOutputIsSaidOnceAPassNotAgainOnEachSeek) {
+  AudioDriver driver("no-such-audio-driver");
+  testing::internal::CaptureStderr();
+  initMusic(kSongName);
+  startMusic();
+  for (uint32_t ms : {5000u, 90000u}) {
+    rewindMusic();
+    cueMusic();
+    playCuedMusicFrom(ms);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error upon initialization!\nError while start playing!\n");
+  closeMusic();
+  testing::internal::CaptureStderr();
+  initMusic(kSongName);
+  cueMusic();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error upon initialization!\nError while start playing!\n");
+  closeMusic();
+}
+
 TEST_F(SoundtrackTest, ModuleThatDoesNotLoadGivesOnlyTheStartMessage) {
   AudioDriver driver("dummy");
   static const unsigned char kJunk[64] = {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd'};

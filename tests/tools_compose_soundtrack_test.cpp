@@ -18,12 +18,12 @@
 #include "director/timeline.h"
 #include "platform/embedded_assets.h"
 #include "sound/soundtrack.h"
-#include "support/sound_analysis.h"
-#include "support/soundtrack_rows.h"
+#include "sound_analysis/sound_analysis.h"
+#include "sound_analysis/soundtrack_rows.h"
 
 namespace {
 
-constexpr double kStopSeconds = 152.05;  // the show stops the music here
+constexpr double kStopSeconds = kMusicStopAfterMs / 1000.0;  // the show stops the music here
 constexpr int kRate = 44100;
 
 class ModuleTest : public testing::Test {
@@ -134,14 +134,13 @@ TEST_F(ModuleTest, LengthInLibopenmptAndLibxmp) {
   xmp_free_context(x);
 }
 
-// The score pins each hit to a moment of the picture: a scene cut or a flash, and its last
-// chord to the last cut.
-TEST(Score, EveryHitFallsOnACutOrAFlash) {
-  const std::vector<uint32_t>& cues = pictureCues();
-  for (const HitScore& hit : kHits)
-    EXPECT_TRUE(std::binary_search(cues.begin(), cues.end(), hit.ms))
-        << "the hit at " << hit.ms << " ms is neither a cut nor a flash";
+// The score has one hit for each moment of the picture that wants one (a scene cut or a
+// flash), and its last chord on the last cut, the last of those moments.
+TEST(Score, EveryCutOrFlashHasItsHit) {
+  EXPECT_EQ(std::size(kHits), pictureCues().size());
   EXPECT_EQ(kLastChordMs, kLastCutMs);
+  EXPECT_EQ(pictureCues().back(), kLastCutMs);
+  EXPECT_EQ(kHits[std::size(kHits) - 1].kind, 'F') << "the last chord is not a full chord";
 }
 
 TEST_F(ModuleTest, EveryCutAndFlashHasAnAccent) {
@@ -387,7 +386,7 @@ TEST_F(ModuleTest, TheMelodyKeepsClearOfBorrowedTones) {
 // The soundtrack as the show plays it, mixed once for the tests below.
 const std::vector<int16_t>& showRender() {
   static std::vector<int16_t> samples;
-  if (samples.empty()) renderSoundtrack(152050, 158000, samples);
+  if (samples.empty()) renderSoundtrack(kMusicStopAfterMs, kShowEndAfterMs, samples);
   return samples;
 }
 
@@ -410,9 +409,9 @@ TEST_F(ModuleTest, OfflineRenderIsRepeatableAndClean) {
   const std::vector<int16_t>& first = showRender();
   ASSERT_EQ(first.size(), 2u * 158 * kRate);
   std::vector<int16_t> second;
-  ASSERT_TRUE(renderSoundtrack(152050, 158000, second));
+  ASSERT_TRUE(renderSoundtrack(kMusicStopAfterMs, kShowEndAfterMs, second));
   EXPECT_TRUE(first == second) << "two renders differ";
-  EXPECT_LE(level(first, 0, 158000).peak, -1.0);
+  EXPECT_LE(level(first, 0, kShowEndAfterMs).peak, -1.0);
   double mean[2] = {0, 0};
   for (size_t i = 0; i < first.size(); i++) mean[i % 2] += first[i] / 32768.0;
   for (double m : mean) EXPECT_LT(std::fabs(m / (first.size() / 2)), 0.002) << "DC offset";
@@ -428,12 +427,15 @@ TEST_F(ModuleTest, RenderFollowsThePicture) {
   EXPECT_LT(level(s, 112400, 112950).rms, level(s, 110000, 111900).rms - 6)
       << "no hush in the dark";
   EXPECT_GT(level(s, kLastCutMs, kLastCutMs + 400).peak, -20.0) << "no last chord";
-  EXPECT_LT(level(s, 151800, 152050).rms, level(s, kLastCutMs, kLastCutMs + 400).rms - 15)
+  EXPECT_LT(level(s, 151800, kMusicStopAfterMs).rms, level(s, kLastCutMs, kLastCutMs + 400).rms - 15)
       << "the last chord does not die away";
-  EXPECT_GE(level(s, 151800, 152050).rms, -45.0) << "the last chord is gone before the stop";
-  EXPECT_LT(level(s, 152050, 152070).peak, level(s, 151950, 152050).peak)
+  EXPECT_GE(level(s, 151800, kMusicStopAfterMs).rms, -45.0)
+      << "the last chord is gone before the stop";
+  EXPECT_LT(level(s, kMusicStopAfterMs, kMusicStopAfterMs + 20).peak,
+            level(s, 151950, kMusicStopAfterMs).peak)
       << "the stop does not fade";
-  EXPECT_LT(level(s, 152070, 158000).peak, -100.0) << "sound after the stop's fade";
+  EXPECT_LT(level(s, kMusicStopAfterMs + 20, kShowEndAfterMs).peak, -100.0)
+      << "sound after the stop's fade";
 }
 
 // Loudness of the show's render in LUFS: of a span without gating, and integrated.
@@ -471,10 +473,10 @@ TEST_F(ModuleTest, LoudnessFollowsTheShow) {
   EXPECT_GE(loudness(109020, 112020), loudness(96700, 99700) + 1.5)
       << "nothing builds into the fade";
   double loudest = -100, loudestAt = 0;
-  for (double ms = 0; ms + 400 <= 152050; ms += 100)
+  for (double ms = 0; ms + 400 <= kMusicStopAfterMs; ms += 100)
     if (loudness(ms, ms + 400) > loudest) loudest = loudness(ms, ms + 400), loudestAt = ms;
   EXPECT_GE(loudestAt, 113000) << "the loudest 400 ms come before the last act";
-  double whole = integratedLoudness(0, 152050);
+  double whole = integratedLoudness(0, kMusicStopAfterMs);
   EXPECT_NEAR(whole, -14.0, 0.5) << "the whole mix";
   double peak = truePeakDb(toFloat(s));
   EXPECT_LE(peak, -1.0);

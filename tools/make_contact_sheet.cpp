@@ -11,6 +11,7 @@
 #include "offline/png_file.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "sound/soundtrack.h"
 
 namespace {

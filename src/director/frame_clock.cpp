@@ -1,6 +1,6 @@
 #include "director/frame_clock.h"
 
-#include <GL/gl.h>
+#include "show_gl.h"
 
 #include "director/director.h"
 #include "platform/clock.h"

@@ -1,8 +1,7 @@
 // Start-up and shut-down of the show.
 #include "director/show_lifecycle.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include "director/director.h"
 #include "director/timeline.h"
@@ -12,6 +11,7 @@
 #include "overlays/overlays.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/present.h"
 #include "platform/show_size.h"
 #include "scenes/scenes.h"
 #include "sound/soundtrack.h"
@@ -54,6 +54,7 @@ void setupGLState() {
 }
 
 void buildShow(bool presented) {
+  useCaptionTimes({captionSlides(), kTitleBeforeMs});
   setupGLState();
   decodeFontStrip();
   // Captions drawn from the font strip that suits the picture's height in the output, the

@@ -2,6 +2,8 @@
 // shut-down orders and the fixed local-time bases.
 #include "director/timeline.h"
 
+#include <algorithm>
+
 #include "scenes/scenes.h"
 
 namespace {
@@ -166,3 +168,17 @@ std::span<const SceneRelease> releases() { return kReleases; }
 std::span<const int> sceneSetupOrder() { return kSceneSetupOrder; }
 std::span<const int> shutdownReleases() { return kShutdownReleases; }
 uint32_t sceneLocalBaseMs(int sceneId) { return kSceneLocalBase[sceneId]; }
+
+const std::vector<uint32_t>& pictureCues() {
+  static const std::vector<uint32_t> cues = [] {
+    std::vector<uint32_t> times;
+    for (const SceneCue& row : kSceneCues)
+      if (row.startMs > 0 && row.startMs <= kLastCutMs) times.push_back(row.startMs);
+    for (const TintCue& tint : kTintCues)
+      if (tint.rate > 0) times.push_back(tint.timeMs);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+  }();
+  return cues;
+}

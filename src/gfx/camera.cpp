@@ -1,7 +1,7 @@
 // The camera's view.
 #include "gfx/camera.h"
 
-#include <GL/glu.h>
+#include "show_gl.h"
 
 void lookThrough(const Camera& camera) {
   gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.centre.x, camera.centre.y,

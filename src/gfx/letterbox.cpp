@@ -1,7 +1,7 @@
 // The letterbox and picture viewports, at the show size.
 #include "gfx/letterbox.h"
 
-#include <GL/gl.h>
+#include "show_gl.h"
 
 #include "platform/show_size.h"
 

@@ -1,7 +1,7 @@
 // The mesh record's shared operations: normals, grid indices, drawing, display lists, release.
 #include "gfx/mesh.h"
 
-#include <GL/gl.h>
+#include "show_gl.h"
 
 #include <cmath>
 

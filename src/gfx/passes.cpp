@@ -1,7 +1,7 @@
 // Screen-space passes: grab a corner of the back buffer into a texture and blur it there.
 #include "gfx/passes.h"
 
-#include <GL/gl.h>
+#include "show_gl.h"
 
 #include <cstddef>
 #include <vector>

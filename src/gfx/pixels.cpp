@@ -1,8 +1,7 @@
 // Pixel buffers: decoding the embedded image forms, uploading textures, the cross blur.
 #include "gfx/pixels.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <algorithm>
 #include <bit>

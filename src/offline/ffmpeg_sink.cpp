@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "offline/chapters.h"
 #include "offline/modes.h"
 #include "offline/output_file.h"
 #include "platform/console.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int kStopCheckMs = 50;  // how often waits for ffmpeg look for a stop signal
 constexpr int kEndWaitMs = 1000;  // how long ffmpeg that stopped reading has to end
 // The frames upright, converted to video levels with the BT.709 matrix their tags name.
+constexpr int kKeyframeSeconds = 2;  // the .mp4's longest run between keyframes, seconds
 constexpr const char* kUploadFilter = "vflip,scale=out_color_matrix=bt709:out_range=tv";
 
 // H.264's levels, lowest first: the most macroblocks (16 x 16 pixels) a frame and a second
@@ -34,6 +36,10 @@ const H264Level h264Levels[] = {
     {"6.1", 8355840, 139264}, {"6.2", 16711680, 139264},
 };
 
+std::vector<unsigned char> textBytes(const std::string& text) {
+  return std::vector<unsigned char>(text.begin(), text.end());
+}
+
 struct FfmpegSink : FrameSink {
   bool lossless = false;  // .mkv: FFV1 + FLAC in Matroska; else H.264 + AAC in MP4
   int fps = 60;           // frames a second of the video
@@ -41,6 +47,7 @@ struct FfmpegSink : FrameSink {
   int height = 600;
   std::string path;          // the video file as given, for messages
   TemporaryFile soundtrack;  // the WAV ffmpeg reads
+  TemporaryFile metadata;    // the title, artist and chapters ffmpeg reads
   OutputFile video;          // the temporary file ffmpeg writes
   ChildProgram ffmpeg;       // ffmpeg while it runs, and the pipes to and from it
   std::string messages;      // what ffmpeg wrote to its standard error, not yet reported
@@ -69,20 +76,35 @@ struct FfmpegSink : FrameSink {
                                      "wav",
                                      "-i",
                                      "file:" + soundtrack.path,
+                                     "-f",
+                                     "ffmetadata",
+                                     "-i",
+                                     "file:" + metadata.path,
+                                     "-map",
+                                     "0:v",
+                                     "-map",
+                                     "1:a",
+                                     "-map_metadata",
+                                     "2",
+                                     "-map_chapters",
+                                     "2",
                                      "-vf",
                                      lossless ? "vflip" : kUploadFilter};
     if (lossless) {
-      args.insert(args.end(), {"-c:v", "ffv1", "-c:a", "flac"});
+      // The frames' alpha is never used: bgr0 keeps the colours exactly and drops it.
+      args.insert(args.end(), {"-c:v", "ffv1", "-pix_fmt", "bgr0", "-c:a", "flac"});
     } else {
       // For upload: x264's slow preset at CRF 18 (visually lossless, files a site re-encodes
       // well), 4:2:0 converted and tagged as BT.709 (what players assume for HD), the level
-      // the size and rate need, AAC at 320 kbit/s, and the index first (+faststart) so a
-      // player or a site can start before the whole file has arrived.
+      // the size and rate need, a keyframe at least every 2 s so that players seek quickly,
+      // AAC at 320 kbit/s, and the index first (+faststart) so a player or a site can start
+      // before the whole file has arrived.
       const std::string level = h264Level(width, height, fps);
       args.insert(args.end(),
                   {"-c:v", "libx264", "-preset", "slow", "-crf", "18", "-profile:v", "high",
                    "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709",
-                   "-color_trc", "bt709", "-color_range", "tv"});
+                   "-color_trc", "bt709", "-color_range", "tv", "-g",
+                   std::to_string(kKeyframeSeconds * fps)});
       if (!level.empty()) args.insert(args.end(), {"-level:v", level});
       args.insert(args.end(), {"-c:a", "aac", "-b:a", "320k", "-movflags", "+faststart"});
     }
@@ -99,6 +121,7 @@ struct FfmpegSink : FrameSink {
                  return renderShowSoundtrack(fps, write, fillError);
                },
                soundtrack, error) &&
+           createTemporaryFile(".txt", textBytes(videoMetadata(fps)), metadata, error) &&
            beginOutputFile(path, video, error) && startProgram(arguments(), ffmpeg, error);
   }
 
@@ -176,6 +199,7 @@ struct FfmpegSink : FrameSink {
     killProgram(ffmpeg);
     discardOutputFile(video);
     soundtrack = TemporaryFile{};
+    metadata = TemporaryFile{};
   }
 };
 

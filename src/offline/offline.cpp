@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/deadline.h"
 #include "platform/display.h"
+#include "platform/offline_display.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"
@@ -20,6 +21,11 @@ namespace {
 
 bool recordsVideo(const OfflineOptions& options) {
   return options.mode == OfflineMode::Record && options.recordFormat != RecordFormat::Frames;
+}
+
+bool encodesSoundtrack(const OfflineOptions& options) {
+  return options.mode == OfflineMode::Soundtrack &&
+         options.soundtrackFormat != SoundtrackFormat::Wav;
 }
 
 // Refuses, before any work, a target the run could never write.
@@ -35,6 +41,12 @@ bool checkTarget(const OfflineOptions& options, std::string& error) {
     case OfflineMode::Record:
       return recordsVideo(options) ? checkVideoTarget(options.path, error)
                                    : checkFrameFolder(options.path, error);
+    case OfflineMode::Soundtrack:
+      if (encodesSoundtrack(options) && !findOnPath("ffmpeg")) {
+        error = "ffmpeg is not installed; install it, or write the soundtrack as .wav";
+        return false;
+      }
+      return checkOutputTarget(options.path, error);
     default: return checkOutputTarget(options.path, error);
   }
 }
@@ -84,7 +96,7 @@ int runOffline(const OfflineOptions& options) {
     reportError(error);
     return 1;
   }
-  if (recordsVideo(options)) ignoreBrokenPipes();
+  if (recordsVideo(options) || encodesSoundtrack(options)) ignoreBrokenPipes();
   if (options.mode == OfflineMode::Soundtrack) {
     useOfflineSoundOutput(true);
     return runSoundtrack(options);

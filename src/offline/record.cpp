@@ -10,6 +10,7 @@
 #include "offline/png_folder_sink.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/show_size.h"
 #include "platform/stop_signals.h"
 

@@ -7,6 +7,7 @@
 #include "offline/png_file.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/show_size.h"
 #include "platform/stop_signals.h"
 

@@ -1,8 +1,7 @@
 // The caption textures, the caption quad and the three fixed captions.
 #include "overlays/captions.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include "gfx/letterbox.h"
 #include "gfx/text.h"

@@ -11,10 +11,15 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Watch {
   std::mutex lock;
-  std::condition_variable stopped;
-  bool running = false;  // the stop has not come yet
+  std::condition_variable changed;  // stopped, held or resumed
+  bool running = false;             // the stop has not come yet
+  bool held = false;                // standing still since heldSince
+  Clock::time_point end;            // when the process ends, unless held or stopped first
+  Clock::time_point heldSince;
   std::thread watchdog;
 };
 
@@ -31,10 +36,15 @@ struct Deadlines {
 };
 Deadlines deadlines;
 
-void watchUntil(Watch& watch, std::chrono::steady_clock::time_point end, int exitCode,
-                const char* message) {
+// Waits for the end, which a hold puts off by as long as it lasts.
+void watchUntil(Watch& watch, int exitCode, const char* message) {
   std::unique_lock<std::mutex> hold(watch.lock);
-  if (watch.stopped.wait_until(hold, end, [&watch] { return !watch.running; })) return;
+  for (;;) {
+    watch.changed.wait(hold, [&watch] { return !watch.running || !watch.held; });
+    if (!watch.running) return;
+    if (Clock::now() >= watch.end) break;
+    watch.changed.wait_until(hold, watch.end);  // every stop, hold and resume wakes it
+  }
   // The main thread is stuck: whatever it was doing, the process ends here. Its own muting of
   // standard error must not swallow the last word.
   restoreErrorOutput();
@@ -47,17 +57,35 @@ void stopWatch(Watch& watch) {
     std::lock_guard<std::mutex> hold(watch.lock);
     watch.running = false;
   }
-  watch.stopped.notify_all();
+  watch.changed.notify_all();
   if (watch.watchdog.joinable()) watch.watchdog.join();
 }
 
 void startWatch(Watch& watch, uint32_t ms, int exitCode, const char* message) {
   stopWatch(watch);
   std::lock_guard<std::mutex> hold(watch.lock);
-  watch.watchdog = std::thread(watchUntil, std::ref(watch),
-                               std::chrono::steady_clock::now() + std::chrono::milliseconds(ms),
-                               exitCode, message);
+  watch.end = Clock::now() + std::chrono::milliseconds(ms);
+  watch.held = false;
+  watch.watchdog = std::thread(watchUntil, std::ref(watch), exitCode, message);
   watch.running = true;
+}
+
+void holdWatch(Watch& watch) {
+  std::lock_guard<std::mutex> hold(watch.lock);
+  if (!watch.running || watch.held) return;
+  watch.held = true;
+  watch.heldSince = Clock::now();
+  watch.changed.notify_all();
+}
+
+void resumeWatch(Watch& watch) {
+  {
+    std::lock_guard<std::mutex> hold(watch.lock);
+    if (!watch.held) return;
+    watch.held = false;
+    watch.end += Clock::now() - watch.heldSince;
+  }
+  watch.changed.notify_all();
 }
 
 }  // namespace
@@ -73,3 +101,13 @@ void startStartupWatch(uint32_t ms, const char* message) {
 }
 
 void stopStartupWatch() { stopWatch(deadlines.startup); }
+
+void holdDeadlines() {
+  holdWatch(deadlines.call);
+  holdWatch(deadlines.startup);
+}
+
+void resumeDeadlines() {
+  resumeWatch(deadlines.call);
+  resumeWatch(deadlines.startup);
+}

@@ -12,6 +12,12 @@
 //                                         the same for the whole start-up, up to the first
 //                                         frame, beside (and through) any deadline above; it
 //                                         ends the process with exit code 1.
+//   holdDeadlines() / resumeDeadlines()   every deadline running stands still from the hold
+//                                         to the resume and then goes on: its end comes
+//                                         that much later. For a wait on the user (a message
+//                                         box waiting for its click), which is no call
+//                                         hanging. A hold with none running, or a resume
+//                                         without a hold, does nothing.
 // A deadline's watchdog is a thread; std::system_error when it cannot start. In a web page
 // (deadline_web.cpp), which has no thread to watch from, they do nothing.
 #pragma once
@@ -21,3 +27,5 @@ void startDeadline(uint32_t ms, int exitCode, const char* message);
 void stopDeadline();
 void startStartupWatch(uint32_t ms, const char* message);
 void stopStartupWatch();
+void holdDeadlines();
+void resumeDeadlines();

@@ -9,3 +9,5 @@ void startDeadline(uint32_t, int, const char*) {}
 void stopDeadline() {}
 void startStartupWatch(uint32_t, const char*) {}
 void stopStartupWatch() {}
+void holdDeadlines() {}
+void resumeDeadlines() {}

@@ -1,18 +1,20 @@
-// The display on SDL2: window, GL context, presenting the show's back buffer (framebuffer.h
-// makes it) and swapping; fullscreen switching; error messages.
+// The display on SDL2: window, GL context (the show's framebuffer made on it, framebuffer.h),
+// fullscreen switching and the window's size settling; error messages. Presenting is
+// present.cpp's, the events the window queues events.cpp's.
 #include "platform/display.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
+#include "show_gl.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/deadline.h"
+#include "platform/events.h"
 #include "platform/framebuffer.h"
+#include "platform/present.h"
 #include "platform/show_size.h"
 #include "platform/standard_streams.h"
 
@@ -34,9 +36,6 @@ struct Display {
   int settlingWidth = 0;  // following: the drawable size last seen, pixels
   int settlingHeight = 0;
   uint32_t settlingSince = 0;  // SDL ticks when it was first seen
-  // window's back buffer, live: the frame last presented, RGBA rows bottom first, at the show
-  // size; empty until a frame is presented on this context
-  std::vector<unsigned char> heldFrame;
 };
 
 Display display;
@@ -46,13 +45,14 @@ constexpr uint32_t kSizeSettleMs = 200;
 
 // What the window's visual must offer, asked before the window exists because it chooses the
 // visual: double-buffered RGBA with 24 depth bits, so that its back buffer can be the show's
-// where the driver has no framebuffer objects; and any context from OpenGL 1.1 up. Version
-// 1.1 with no profile asks SDL for a context made the way that predates versions and
-// profiles, which every driver offers at the highest compatible version it has.
+// where the driver has no framebuffer objects; and the context show_gl.h names: with the
+// system's GL any from OpenGL 1.1 up (version 1.1 with no profile asks SDL for a context made
+// the way that predates versions and profiles, which every driver offers at the highest
+// compatible version it has), with the program's own GL layer OpenGL ES 3.
 void askForWindowVisual() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kShowGLContextMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kShowGLContextMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kShowGLContextProfile);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -73,12 +73,14 @@ bool createGLContext() {
   display.context = SDL_GL_CreateContext(display.window);
   if (display.context == nullptr) return false;
   // The show needs OpenGL 1.1 (texture objects, vertex arrays, copies into textures).
-  if (SDL_GL_MakeCurrent(display.window, display.context) != 0 || glVersion() < 11) {
+  const bool current = SDL_GL_MakeCurrent(display.window, display.context) == 0;
+  if (current) startShowGLContext();
+  if (!current || glVersion() < 11) {
     SDL_GL_DeleteContext(display.context);
     display.context = nullptr;
     return false;
   }
-  display.heldFrame.clear();
+  forgetPresentedFrame();
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(display.window, &width, &height);
   return createShowFramebuffer(display.setup, width, height);
@@ -98,51 +100,17 @@ bool userChoseVideoDriver() {
   return chosen != nullptr && chosen[0] != '\0';
 }
 
-// The show reads key-downs, window events and quit; everything else (the mouse above all,
-// which can post a thousand moves a second) is never queued, so it cannot stand between a
-// key-down and the frame that handles it.
-const SDL_EventType ignoredEvents[] = {
-    SDL_KEYUP,
-    SDL_TEXTEDITING,
-    SDL_TEXTINPUT,
-    SDL_TEXTEDITING_EXT,
-    SDL_KEYMAPCHANGED,
-    SDL_MOUSEMOTION,
-    SDL_MOUSEBUTTONDOWN,
-    SDL_MOUSEBUTTONUP,
-    SDL_MOUSEWHEEL,
-    SDL_FINGERDOWN,
-    SDL_FINGERUP,
-    SDL_FINGERMOTION,
-    SDL_DOLLARGESTURE,
-    SDL_DOLLARRECORD,
-    SDL_MULTIGESTURE,
-    SDL_CLIPBOARDUPDATE,
-    SDL_DROPFILE,
-    SDL_DROPTEXT,
-    SDL_DROPBEGIN,
-    SDL_DROPCOMPLETE,
-    SDL_AUDIODEVICEADDED,
-    SDL_AUDIODEVICEREMOVED,
-    SDL_SENSORUPDATE,
-    SDL_DISPLAYEVENT,
-    SDL_LOCALECHANGED,
-    SDL_RENDER_TARGETS_RESET,
-    SDL_RENDER_DEVICE_RESET,
-};
-
-void ignoreUnusedEvents() {
-  for (SDL_EventType type : ignoredEvents) SDL_EventState(type, SDL_IGNORE);
-}
-
 // How long a live display has to open the window and its GL context.
 constexpr uint32_t kDisplayAnswerMs = 5000;
 
 // The text in a box when boxes are allowed. While the show's window exists the box is its
-// child, so it stays in front of a fullscreen window instead of hiding behind it.
+// child, so it stays in front of a fullscreen window instead of hiding behind it. The time
+// the box waits for its click is the user's, not a call hanging: no deadline runs meanwhile.
 void showErrorBox(const char* text) {
-  if (display.messageBoxes)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
+  if (!display.messageBoxes) return;
+  holdDeadlines();
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShowTitle, text, display.window);
+  resumeDeadlines();
 }
 
 // The video subsystem on a display that answers.
@@ -160,6 +128,7 @@ bool startVideo(const DisplayOptions& options) {
 bool openWindow(const DisplayOptions& options) {
   if (!startVideo(options)) return false;
   ignoreUnusedEvents();
+  useFullscreenSwitch(toggleShowFullscreen);
   askForWindowVisual();
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -225,7 +194,10 @@ bool openShowDisplay(const DisplayOptions& options) {
   if (!options.offline) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     SDL_ShowCursor(SDL_DISABLE);
-    if (!display.hidden) SDL_RaiseWindow(display.window);
+    if (!display.hidden) {
+      SDL_RaiseWindow(display.window);
+      presentInWindow(display.window);
+    }
   }
   return true;
 }
@@ -235,6 +207,7 @@ void revealShowWindow() {
   display.hidden = false;
   SDL_ShowWindow(display.window);
   SDL_RaiseWindow(display.window);
+  presentInWindow(display.window);
 }
 
 bool renewShowContext() {
@@ -272,123 +245,6 @@ bool windowSizeSettled() {
   return now - display.settlingSince >= kSizeSettleMs;
 }
 
-namespace {
-
-// The state presenting changes and puts back, so the next frame starts from the state the
-// show left, live as offline.
-struct PresentingState {
-  GLboolean scissor;
-  GLint viewport[4];
-  GLfloat clearColour[4];
-  GLboolean colourMask[4];
-};
-
-PresentingState keepPresentingState() {
-  PresentingState kept;
-  kept.scissor = glIsEnabled(GL_SCISSOR_TEST);
-  glGetIntegerv(GL_VIEWPORT, kept.viewport);
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, kept.clearColour);
-  glGetBooleanv(GL_COLOR_WRITEMASK, kept.colourMask);
-  glDisable(GL_SCISSOR_TEST);
-  return kept;
-}
-
-void restorePresentingState(const PresentingState& kept) {
-  const GLboolean* mask = kept.colourMask;
-  glColorMask(mask[0], mask[1], mask[2], mask[3]);
-  glClearColor(kept.clearColour[0], kept.clearColour[1], kept.clearColour[2], kept.clearColour[3]);
-  glViewport(kept.viewport[0], kept.viewport[1], kept.viewport[2], kept.viewport[3]);
-  if (kept.scissor) glEnable(GL_SCISSOR_TEST);
-}
-
-// Alpha opaque in the whole drawable (a compositor may honour window alpha), then the swap.
-void swapOpaque() {
-  glClearColor(0, 0, 0, 1);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT);
-  SDL_GL_SwapWindow(display.window);
-}
-
-// The show's framebuffer filtered down to the window, aspect kept, black around it, opaque;
-// swapped; then the show's framebuffer bound again with the state presenting changed put back.
-void presentFramebuffer() {
-  int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(display.window, &width, &height);
-  const PresentingState kept = keepPresentingState();
-  drawShowFrameInWindow(width, height);
-  swapOpaque();
-  bindShowFramebuffer();
-  restorePresentingState(kept);
-}
-
-// The held frame drawn back into the window's back buffer, every state it needs set and then
-// put back as it was.
-void drawHeldFrame() {
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  const GLenum effects[] = {GL_ALPHA_TEST,  GL_BLEND,        GL_COLOR_LOGIC_OP, GL_DEPTH_TEST,
-                            GL_FOG,         GL_SCISSOR_TEST, GL_STENCIL_TEST,   GL_TEXTURE_1D,
-                            GL_TEXTURE_2D,  GL_CLIP_PLANE0,  GL_CLIP_PLANE1,    GL_CLIP_PLANE2,
-                            GL_CLIP_PLANE3, GL_CLIP_PLANE4,  GL_CLIP_PLANE5};
-  for (GLenum effect : effects) glDisable(effect);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glViewport(0, 0, showOutputWidth(), showOutputHeight());
-  glPixelZoom(1, 1);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glRasterPos2f(-1, -1);
-  glDrawPixels(showOutputWidth(), showOutputHeight(), GL_RGBA, GL_UNSIGNED_BYTE,
-               display.heldFrame.data());
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glPopClientAttrib();
-  glPopAttrib();
-}
-
-// The window's back buffer is the show's and at its size: a new frame is kept (a swapped back
-// buffer is undefined) and swapped; presenting again draws the kept frame back first.
-void presentWindowBuffer(bool again) {
-  if (!again || display.heldFrame.empty()) {
-    display.heldFrame.resize(size_t(showOutputWidth()) * showOutputHeight() * 4);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glReadPixels(0, 0, showOutputWidth(), showOutputHeight(), GL_RGBA, GL_UNSIGNED_BYTE,
-                 display.heldFrame.data());
-    glPopClientAttrib();
-  } else {
-    drawHeldFrame();
-  }
-  const PresentingState kept = keepPresentingState();
-  swapOpaque();
-  restorePresentingState(kept);
-}
-
-}  // namespace
-
-void presentShowFrame() {
-  if (display.setup.offline || display.hidden) return;
-  if (showFramebufferObjects()) presentFramebuffer();
-  else presentWindowBuffer(false);
-}
-
-void presentShowFrameAgain() {
-  if (display.setup.offline || display.hidden) return;
-  if (showFramebufferObjects()) presentFramebuffer();
-  else presentWindowBuffer(true);
-}
-
 void toggleShowFullscreen() {
   if ((SDL_GetWindowFlags(display.window) & SDL_WINDOW_FULLSCREEN) == 0) {
     SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -405,6 +261,7 @@ void toggleShowFullscreen() {
 
 void closeShowDisplay() {
   if (display.window == nullptr) return;
+  presentInWindow(nullptr);
   SDL_ShowCursor(SDL_ENABLE);
   SDL_DestroyWindow(display.window);
   display.window = nullptr;

@@ -10,9 +10,9 @@
 // that, and one line on stderr says so; offline, only 800 x 600 at N 1 is drawn (anything else
 // is a failure, exit code 2), and only where offlineWindowBufferKept().
 // The window queues only key-downs, window events and quit (events.h reads them); the mouse,
-// key-ups and text input never are. The window, the context and presenting are display.cpp's;
-// the framebuffer, its size and its readback are framebuffer.cpp's (framebuffer.h, for the
-// platform layer alone).
+// key-ups and text input never are (events.h). The window and the context are display.cpp's;
+// presenting a frame in the window is present.cpp's (present.h); the framebuffer, its size and
+// its readback are framebuffer.cpp's (framebuffer.h).
 //
 // The show size: offline and with --size it is the size asked. Live without --size it
 // follows the window: the drawable size in pixels, except that on a software renderer
@@ -52,41 +52,20 @@
 //                             size has differed from the show size for 0.2 s without
 //                             changing; the caller then remakes everything through a fresh
 //                             context (renewShowContext). Otherwise false.
-//   presentShowFrame()        live, window shown: the framebuffer filtered down N x N and
-//                             scaled to the window, aspect kept, black around it, opaque, then
-//                             swaps; the viewport, scissor, clear colour and colour mask are
-//                             left as it found them. In the window's back buffer: keeps a copy
-//                             of the frame, makes alpha opaque, swaps. Offline or hidden: does
-//                             nothing.
-//   presentShowFrameAgain()   presents again the frame presented last (while paused, nothing
-//                             new drawn), or after renewShowContext the frame drawn since; in
-//                             the window's back buffer, whose content a swap leaves undefined,
-//                             from the copy (glDrawPixels, every GL state put back).
-//   readShowFramebuffer(out)  the output: showOutputWidth() x showOutputHeight() RGBA pixels,
-//                             bottom row first, each the mean of its N x N samples (rounded).
 //   toggleShowFullscreen()    switches between fullscreen on the desktop and a window; a
 //                             window that started fullscreen gets the look of --window the
 //                             first time it leaves (border, resizable, the window size asked
 //                             or 800 x 600, centred).
 //   closeShowDisplay()        destroys the window, shows the pointer again.
-//   offlineVideoDriver()      the SDL video driver offline runs ask for: "offscreen" on Linux
-//                             (EGL, no display needed); "windows" on Windows, where that
-//                             driver has no OpenGL, so offline runs draw into a hidden window.
-//                             One file per OS (offline_display_posix.cpp, _windows.cpp).
-//   offlineWindowBufferKept() whether that window's back buffer keeps what is drawn into it,
-//                             so offline runs can draw there without framebuffer objects: on
-//                             Linux (an EGL surface of its own), not on Windows (a hidden
-//                             window owns none of its pixels).
 //   showErrorMessage(text)    writes the text to stderr and, when message boxes are allowed
 //                             (live on a desktop), shows it in a box titled " _52.quartzmoth",
-//                             in front of the show's window while there is one.
+//                             in front of the show's window while there is one. While
+//                             the box waits for its click, every deadline (deadline.h) is
+//                             held: the start-up limit counts none of that time.
 #pragma once
 
-#include <string>
-
-constexpr int kShowWidth = 800;  // the show's picture in pixels, as it was made
-constexpr int kShowHeight = 600;
-constexpr int kSoftwareLiveHeight = 1440;  // tallest live picture on a software renderer
+#include "platform/display_failure.h"
+#include "platform/show_size.h"
 
 struct DisplayOptions {
   bool offline = false;      // no window on screen, nothing presented
@@ -101,21 +80,11 @@ struct DisplayOptions {
   int samples = 1;  // N (--aa): 1, 2 or 4; 0: the default for the renderer
 };
 
-struct DisplayFailure {
-  int exitCode;         // the program's exit code
-  std::string message;  // one line
-};
-
 bool openShowDisplay(const DisplayOptions& options);
 void revealShowWindow();
 bool renewShowContext();
 const DisplayFailure& displayFailure();
 bool windowSizeSettled();
-void presentShowFrame();
-void presentShowFrameAgain();
-void readShowFramebuffer(unsigned char* rgbaOut);
 void toggleShowFullscreen();
 void closeShowDisplay();
-const char* offlineVideoDriver();
-bool offlineWindowBufferKept();
 void showErrorMessage(const char* text);

@@ -6,10 +6,15 @@
 //                                    writes message (standard error unmuted first) and ends
 //                                    the program with exit code 1 at once; called again, the
 //                                    new message replaces the old. First called before the
-//                                    display is opened. One file per OS: on Linux
-//                                    the X library's error handlers
+//                                    display is opened. From then on, too, a copy of the
+//                                    program forked without starting another program (SDL's
+//                                    message box on X runs in one) ends when the program
+//                                    ends, so it cannot keep the connection and the show's
+//                                    window. One file per OS: on Linux the X library's error
+//                                    handlers and a handler for forks
 //                                    (display_connection_posix.cpp); on Windows a window is
-//                                    closed, never cut off, so nothing is watched
+//                                    closed, never cut off, and a box is shown in the program
+//                                    itself, so nothing is watched
 //                                    (display_connection_windows.cpp).
 #pragma once
 

@@ -1,11 +1,16 @@
 // The X display's connection: Xlib's handlers for a broken connection and a refused request,
 // which by default print several lines each and leave through exit() (whose clean-up can
-// abort on a thread still running).
+// abort on a thread still running); and the copies of the connection that forked processes
+// hold.
 #include "platform/display_connection.h"
 
 #include <X11/Xlib.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/standard_streams.h"
@@ -15,6 +20,7 @@ namespace {
 struct Watch {
   std::atomic<const char*> message{nullptr};  // the one line said on the way out
   bool handling = false;                      // the handlers are in place
+  pid_t forking = 0;                          // the process that forks, set just before
 };
 Watch watch;
 
@@ -27,6 +33,17 @@ Watch watch;
 int onBrokenConnection(Display*) { endWithMessage(); }
 int onRefusedRequest(Display*, XErrorEvent*) { endWithMessage(); }
 
+// SDL shows a message box on X in a forked copy of the program, which holds the program's
+// display connection too: outliving the program (ended by a deadline or a signal while the
+// box waits), it would keep the show's window on the screen, answering nothing. The copy
+// is killed when the program ends, and ends at once if the program is gone already.
+// Programs started with posix_spawn (ffmpeg) never run these handlers.
+void beforeFork() { watch.forking = getpid(); }
+void inForkedChild() {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != watch.forking) _exit(1);
+}
+
 }  // namespace
 
 // Set once, before the display is opened: SDL puts its own handler for refused requests in
@@ -35,6 +52,7 @@ void watchDisplayConnection(const char* message) {
   watch.message.store(message);
   if (watch.handling) return;
   watch.handling = true;
+  pthread_atfork(beforeFork, nullptr, inForkedChild);
   XSetIOErrorHandler(onBrokenConnection);
   XSetErrorHandler(onRefusedRequest);
 }

@@ -1,5 +1,5 @@
 // The show's messages on SDL2's event queue: key-downs, closing the window, quit and the
-// fullscreen keys.
+// fullscreen keys; every other kind of event kept off the queue.
 #include "platform/events.h"
 
 #include <SDL.h>
@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -22,6 +21,7 @@ static_assert(kKeySpace == SDLK_SPACE && kKeyHome == SDLK_HOME && kKeyPageUp == 
 struct Messages {
   uint32_t lastKeyCode = 0;        // key code of the last key-down, kEscapeKey for Escape
   std::vector<SDL_Event> waiting;  // escapeWaiting's look at the queue, kept for its capacity
+  void (*switchFullscreen)() = nullptr;  // the display's switch, once it has a window
 };
 
 Messages messages;
@@ -30,6 +30,39 @@ Messages messages;
 bool isShowMessage(const SDL_Event& event) {
   return event.type == SDL_KEYDOWN || event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT;
 }
+
+// The show reads key-downs, window events and quit; everything else (the mouse above all,
+// which can post a thousand moves a second) is never queued, so it cannot stand between a
+// key-down and the frame that handles it.
+const SDL_EventType ignoredEvents[] = {
+    SDL_KEYUP,
+    SDL_TEXTEDITING,
+    SDL_TEXTINPUT,
+    SDL_TEXTEDITING_EXT,
+    SDL_KEYMAPCHANGED,
+    SDL_MOUSEMOTION,
+    SDL_MOUSEBUTTONDOWN,
+    SDL_MOUSEBUTTONUP,
+    SDL_MOUSEWHEEL,
+    SDL_FINGERDOWN,
+    SDL_FINGERUP,
+    SDL_FINGERMOTION,
+    SDL_DOLLARGESTURE,
+    SDL_DOLLARRECORD,
+    SDL_MULTIGESTURE,
+    SDL_CLIPBOARDUPDATE,
+    SDL_DROPFILE,
+    SDL_DROPTEXT,
+    SDL_DROPBEGIN,
+    SDL_DROPCOMPLETE,
+    SDL_AUDIODEVICEADDED,
+    SDL_AUDIODEVICEREMOVED,
+    SDL_SENSORUPDATE,
+    SDL_DISPLAYEVENT,
+    SDL_LOCALECHANGED,
+    SDL_RENDER_TARGETS_RESET,
+    SDL_RENDER_DEVICE_RESET,
+};
 
 // Quitting and closing the window, which count as Escape.
 bool closesTheShow(const SDL_Event& event) {
@@ -52,6 +85,14 @@ bool isFullscreenKey(const SDL_Keysym& key) {
 bool isAltKey(const SDL_Keysym& key) { return key.sym == SDLK_LALT || key.sym == SDLK_RALT; }
 
 }  // namespace
+
+void ignoreUnusedEvents() {
+  for (SDL_EventType type : ignoredEvents) SDL_EventState(type, SDL_IGNORE);
+}
+
+void useFullscreenSwitch(void (*switchFullscreen)()) {
+  messages.switchFullscreen = switchFullscreen;
+}
 
 // Window events, the fullscreen keys and Alt are the player's business, not the show's keys:
 // the fullscreen presses are counted and switched once if their number is odd, so that a
@@ -88,7 +129,8 @@ void handleWaitingMessages(std::vector<uint32_t>& keys) {
     escape = escape || key == kEscapeKey;
     messages.lastKeyCode = escape ? kEscapeKey : key;
   }
-  if (fullscreenPresses % 2 == 1) toggleShowFullscreen();
+  if (fullscreenPresses % 2 == 1 && messages.switchFullscreen != nullptr)
+    messages.switchFullscreen();
   if (stopSignal() != 0)
     messages.lastKeyCode = kEscapeKey;  // a stop signal ends the show as a close
 }

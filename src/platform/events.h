@@ -1,6 +1,13 @@
 // The show's messages: key-downs, closing the window and quit, read from the window's queue
-// (display.h makes the window and keeps every other kind of input off the queue).
+// (display.h makes the window).
 //
+//   ignoreUnusedEvents()      for the display, once its video is up and before its window is
+//                             made: every kind of event but key-downs, window events and quit
+//                             (the mouse above all, key-ups, text input) is never queued, so
+//                             none can stand between a key-down and the frame that handles it.
+//   useFullscreenSwitch(switchFullscreen)
+//                             for the display: the function the fullscreen keys call
+//                             (toggleShowFullscreen, display.h); until then they switch nothing.
 //   handleWaitingMessages(keys)
 //                             takes every waiting message; keys gets the key codes of the
 //                             key-downs among them in their order (kEscapeKey for Escape,
@@ -31,6 +38,8 @@ constexpr uint32_t kKeyPageDown = 0x4000004E;
 constexpr uint32_t kKeyRight = 0x4000004F;
 constexpr uint32_t kKeyLeft = 0x40000050;
 
+void ignoreUnusedEvents();
+void useFullscreenSwitch(void (*switchFullscreen)());
 void handleWaitingMessages(std::vector<uint32_t>& keys);
 bool escapeWaiting();
 uint32_t lastKeyCode();

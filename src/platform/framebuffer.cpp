@@ -4,7 +4,7 @@
 #include "platform/framebuffer.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
+#include "show_gl.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/offline_display.h"
 #include "platform/renderer_name.h"
 #include "platform/show_size.h"
 

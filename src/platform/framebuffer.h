@@ -4,7 +4,8 @@
 // ARB_framebuffer_object under the core names, EXT_framebuffer_object and its blit under EXT
 // names); without them, or with QUARTZMOTH_NO_FRAMEBUFFER_OBJECTS=1, the window's own back
 // buffer stands in. The display (display.cpp) makes the window and the context and calls
-// these; nothing outside the platform layer includes this header.
+// the functions up to glVersion; everything that reads the show's frame calls
+// readShowFramebuffer.
 //
 //   createShowFramebuffer(setup, drawableWidth, drawableHeight)
 //                             on a context just made current on a window whose drawable is
@@ -36,12 +37,15 @@
 //   bindShowFramebuffer()     binds the show's framebuffer again for drawing and reading.
 //   glVersion()               the current context's GL_VERSION as major * 10 + minor (0 when
 //                             it says none).
-//   readShowFramebuffer(out)  declared in display.h; defined here.
+//   readShowFramebuffer(out)  the output: showOutputWidth() x showOutputHeight() RGBA pixels,
+//                             bottom row first, each the mean of its N x N samples (rounded).
 #pragma once
 
 #include <string>
 
-#include "platform/display.h"
+#include "platform/display_failure.h"
+
+constexpr int kSoftwareLiveHeight = 1440;  // tallest live picture on a software renderer
 
 // What the display and the framebuffer decide together, kept by the display for the process
 // and handed to every createShowFramebuffer.
@@ -59,3 +63,4 @@ void showSizeForWindow(int& width, int& height);
 void drawShowFrameInWindow(int width, int height);
 void bindShowFramebuffer();
 int glVersion();
+void readShowFramebuffer(unsigned char* rgbaOut);

@@ -1,7 +1,7 @@
 // The renderer's name as the desktop's GL driver gives it.
 #include "platform/renderer_name.h"
 
-#include <SDL_opengl.h>
+#include "show_gl.h"
 
 #include <string>
 

@@ -1,25 +1,27 @@
 // The show size and everything scaled from it.
 #include "platform/show_size.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace {
 
-constexpr int kPictureWidth = 800;  // the show as it was made, pixels
-constexpr int kPictureHeight = 600;
-constexpr int kBandHeight = 412;  // its letterbox band across the full width, pixels
-
 struct ShowSize {
-  int width = kPictureWidth;    // output, pixels
-  int height = kPictureHeight;  // output, pixels
+  int width = kShowWidth;    // output, pixels
+  int height = kShowHeight;  // output, pixels
   int samples = 1;              // N: the framebuffer is N x N times the output
 };
 
 ShowSize size;
 
-// The largest length up to limit with the parity of match.
-int withParityOf(int limit, int match) { return (limit - match) % 2 == 0 ? limit : limit - 1; }
+// The largest length up to limit with the parity of match, and at least one pixel: 1 or 2,
+// whichever has that parity (match itself is at least that), when limit is smaller.
+int withParityOf(int limit, int match) {
+  const int length = (limit - match) % 2 == 0 ? limit : limit - 1;
+  const int least = match % 2 == 0 ? 2 : 1;
+  return length < least ? least : length;
+}
 
 PixelRect scaled(PixelRect rect, int factor) {
   return {rect.x * factor, rect.y * factor, rect.width * factor, rect.height * factor};
@@ -49,24 +51,28 @@ PixelRect showPicture() { return scaled(pictureIn(size.width, size.height), size
 
 PixelRect showLetterbox() {
   const PixelRect picture = pictureIn(size.width, size.height);
-  const double band = double(picture.width) * kBandHeight / kPictureWidth;
-  const int bar = int(std::lround((picture.height - band) / 2));
+  const double band = double(picture.width) * kShowBandHeight / kShowWidth;
+  const int bar =
+      std::min(int(std::lround((picture.height - band) / 2)), (picture.height - 1) / 2);
   return scaled({picture.x, picture.y + bar, picture.width, picture.height - 2 * bar},
                 size.samples);
 }
 
-double showScale() { return double(showPicture().height) / kPictureHeight; }
+double showScale() { return double(showPicture().height) / kShowHeight; }
 
+// scale = m * 2^e with m in [0.5, 1): 2^e, or 2^(e - 1) when scale is a power of two itself.
 double powerOfTwoAtLeast(double scale) {
-  double power = 1.0;
-  while (power < scale) power *= 2.0;
-  while (power / 2.0 >= scale) power /= 2.0;
-  return power;
+  if (!(scale > 0.0)) return 1.0;
+  int exponent = 0;
+  const double mantissa = std::frexp(scale, &exponent);
+  return std::ldexp(1.0, mantissa == 0.5 ? exponent - 1 : exponent);
 }
 
 CornerSquare cornerSquare(int baseSide) {
   const double scale = showScale();
-  const int textureSide = int(baseSide * powerOfTwoAtLeast(scale));
+  // A picture a few pixels high would ask for a texture smaller than a pixel: one pixel, the
+  // square then a single pixel too.
+  const int textureSide = std::max(1, int(baseSide * powerOfTwoAtLeast(scale)));
   int side = int(std::lround(baseSide * scale));
   if (side < 1) side = 1;
   if (side > textureSide) side = textureSide;

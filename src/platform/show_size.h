@@ -11,14 +11,18 @@
 // Rounding, the same everywhere:
 // - the picture is the largest 4:3 rectangle in W x H, centred: it spans the full height
 //   (or width) and the other side is 4/3 (or 3/4) of it rounded down to the parity of W (or
-//   H), so the two bars are equal (1920 x 1080: a 1440 x 1080 picture, bars of 240);
+//   H), so the two bars are equal (1920 x 1080: a 1440 x 1080 picture, bars of 240), and
+//   never below one pixel (two when W or H is even), so a window of 1 x 1 or 2 x 200 still
+//   gets a picture;
 // - the letterbox band spans the picture's width, its height the picture's width times
-//   412 / 800 with the bars above and below rounded to whole pixels, equal;
+//   412 / 800 with the bars above and below rounded to whole pixels, equal, and at least a
+//   pixel of band left between them;
 // - everything of the output is multiplied by N in the framebuffer;
 // - the scale s is the framebuffer picture's height over 600.
 // - a corner square (a view a scene renders in the back buffer's lower-left corner and copies
 //   into a texture) of base side b at 800 x 600 becomes round(b * s) pixels; its texture
-//   (OpenGL 1.1: a power of two) is b times the smallest power of two at least s, so the
+//   (OpenGL 1.1: a power of two) is b times the smallest power of two at least s (at least
+//   one pixel, for a picture only a few pixels high), so the
 //   square fits, as a sub-square from the texture's origin when s lies between powers of two
 //   (texture coordinates then reach coverage = square / texture side, not 1); a blur shift of
 //   k pixels becomes round(k * s), at least 1 for k > 0. At 800 x 600 with N 1 all of it is the show's
@@ -37,8 +41,13 @@
 //   cornerShift(baseShift)          a blur shift at the current size.
 //   pictureIn(width, height)        the picture's rectangle in a width x height area (the
 //                                   rule above, for N 1).
-//   powerOfTwoAtLeast(scale)        the smallest power of two (..., 0.5, 1, 2, ...) >= scale.
+//   powerOfTwoAtLeast(scale)        the smallest power of two (..., 0.5, 1, 2, ...) >= scale,
+//                                   computed without a loop; 1 for a scale not above 0.
 #pragma once
+
+constexpr int kShowWidth = 800;  // the show's picture in pixels, as it was made
+constexpr int kShowHeight = 600;
+constexpr int kShowBandHeight = 412;  // its letterbox band across the full width, pixels
 
 struct PixelRect {
   int x, y;           // bottom-left corner, pixels from the area's bottom left

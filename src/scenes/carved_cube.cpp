@@ -4,8 +4,7 @@
 // picture as a glow.
 #include "scenes/carved_cube.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,7 +16,6 @@
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
-#include "scenes/scenes.h"
 
 namespace {
 

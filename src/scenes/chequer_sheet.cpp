@@ -12,15 +12,13 @@
 // (the sheet is scaled unevenly) and colour material are standing state.
 #include "scenes/chequer_sheet.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <cmath>
 
 #include "gfx/letterbox.h"
 #include "gfx/text.h"
 #include "platform/embedded_assets.h"
-#include "scenes/scenes.h"
 
 namespace {
 

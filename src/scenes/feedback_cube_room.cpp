@@ -10,8 +10,7 @@
 // state.
 #include "scenes/feedback_cube_room.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +23,6 @@
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
-#include "scenes/scenes.h"
 
 namespace {
 

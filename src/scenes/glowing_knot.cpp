@@ -9,8 +9,7 @@
 // which later scenes show as their highlights.
 #include "scenes/glowing_knot.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <cmath>
 #include <cstdint>
@@ -21,7 +20,6 @@
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
-#include "scenes/scenes.h"
 
 namespace {
 

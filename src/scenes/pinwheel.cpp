@@ -3,8 +3,7 @@
 // the square turns back and forth and the field of view breathes.
 #include "scenes/pinwheel.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,7 +11,6 @@
 
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
-#include "scenes/scenes.h"
 
 namespace {
 

@@ -3,8 +3,7 @@
 // three axes and is lit by a light riding above the camera.
 #include "scenes/sphere_room.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +12,6 @@
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
-#include "scenes/scenes.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 // specular colours the knot scene and the carved cube leave behind.
 #include "scenes/tunnel_helix.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "show_gl.h"
 
 #include <cmath>
 
@@ -13,7 +12,6 @@
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
-#include "scenes/scenes.h"
 
 namespace {
 

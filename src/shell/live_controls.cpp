@@ -2,6 +2,7 @@
 #include "shell/live_controls.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "director/director.h"
@@ -11,18 +12,12 @@
 
 namespace {
 
-struct SeekKey {
-  uint32_t key;    // key code
-  int32_t stepMs;  // demo ms added to the sum so far; ignored from the start
-  bool toStart;    // the sum starts again from demo time 0
-};
-
 const SeekKey seekKeys[] = {
-    {kKeyLeft, -5000, false},       // 5 s back
-    {kKeyRight, 5000, false},       // 5 s on
-    {kKeyPageDown, -30000, false},  // 30 s back
-    {kKeyPageUp, 30000, false},     // 30 s on
-    {kKeyHome, 0, true},            // the start
+    {kKeyLeft, "Left", -5000, false},            // 5 s back
+    {kKeyRight, "Right", 5000, false},           // 5 s on
+    {kKeyPageDown, "Page Down", -30000, false},  // 30 s back
+    {kKeyPageUp, "Page Up", 30000, false},       // 30 s on
+    {kKeyHome, "Home", 0, true},                 // the start
 };
 
 struct LiveControls {
@@ -68,6 +63,8 @@ LiveAction obeyLiveKeys(const std::vector<uint32_t>& keys) {
 }
 
 bool livePaused() { return controls.paused; }
+
+std::span<const SeekKey> seekKeyRows() { return seekKeys; }
 
 // A pause stopped the clock (the virtual clock stands at the moment paused); a new pass plays
 // from its start, so the clock runs live again, from where it stood (the director counts demo

@@ -15,12 +15,23 @@
 //                        must do: nothing, or seek to seekMs (paused, the seek shows the new
 //                        moment and stays paused). Escape is the frame loop's.
 //   livePaused()         whether the show is paused.
+//   seekKeyRows()        the seek keys, each step back listed just before the same step on
+//                        (--help names them in pairs from this table).
 //   resetLiveControls()  the start of a pass: playing, not paused, the clock running live
 //                        even if the previous pass ended paused; the pass's music starts
 //                        with it.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
+
+// A key that seeks.
+struct SeekKey {
+  uint32_t key;      // key code
+  const char* name;  // as --help names it: "Page Down"
+  int32_t stepMs;    // demo ms added to the sum so far, whole seconds; ignored from the start
+  bool toStart;      // the sum starts again from demo time 0
+};
 
 // What the keys pressed since the last frame add up to.
 struct KeyFold {
@@ -38,4 +49,5 @@ struct LiveAction {
 KeyFold foldLiveKeys(const std::vector<uint32_t>& keys, uint32_t nowMs);
 LiveAction obeyLiveKeys(const std::vector<uint32_t>& keys);
 bool livePaused();
+std::span<const SeekKey> seekKeyRows();
 void resetLiveControls();

@@ -44,13 +44,18 @@ bool parseSize(const char* text, int& width, int& height) {
   return true;
 }
 
-bool setMode(Options& options, RunMode mode, const char* arg, std::string& error) {
-  if (options.mode != RunMode::Live) {
-    error = std::string("conflicting option: ") + arg;
-    return false;
-  }
-  options.mode = mode;
-  return true;
+// "320x240 to 7680x4320": the sizes --size takes.
+std::string sizeRange() {
+  return std::to_string(kSmallestSize[0]) + "x" + std::to_string(kSmallestSize[1]) + " to " +
+         std::to_string(kLargestSize[0]) + "x" + std::to_string(kLargestSize[1]);
+}
+
+// Whether path's file name ends in extension (".png"), in any case.
+bool hasExtension(const std::string& path, const char* extension) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  return strcasecmp(path.c_str() + dot, extension) == 0;
 }
 
 // The format a --record path asks for; false for an extension nothing here writes.
@@ -59,118 +64,181 @@ bool recordFormatOf(const std::string& path, RecordFormat& format) {
     format = RecordFormat::Frames;
     return true;
   }
-  const size_t dot = path.rfind('.');
-  const size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  const char* extension = path.c_str() + dot;
-  if (strcasecmp(extension, ".mp4") == 0) {
+  if (hasExtension(path, ".mp4")) {
     format = RecordFormat::Mp4;
     return true;
   }
-  if (strcasecmp(extension, ".mkv") == 0) {
+  if (hasExtension(path, ".mkv")) {
     format = RecordFormat::Mkv;
     return true;
   }
   return false;
 }
 
-}  // namespace
-
-bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
-  bool hasFps = false;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-    long long value = 0;
-    if (std::strcmp(arg, "--window") == 0) {
-      options.windowed = true;
-    } else if (std::strcmp(arg, "--no-vsync") == 0) {
-      options.vsync = false;
-    } else if (std::strcmp(arg, "--loop") == 0) {
-      options.loop = true;
-    } else if (std::strcmp(arg, "--from") == 0) {
-      if (!parseNumber(next, 0, kShowEndAfterMs, value)) {  // up to the show's last moment
-        error = "--from needs a demo time in milliseconds from 0 to " +
-                std::to_string(kShowEndAfterMs);
-        return false;
-      }
-      options.hasFrom = true;
-      options.fromMs = uint32_t(value);
-      ++i;
-    } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-      if (!setMode(options, RunMode::Help, arg, error)) return false;
-    } else if (std::strcmp(arg, "--version") == 0) {
-      if (!setMode(options, RunMode::Version, arg, error)) return false;
-    } else if (std::strcmp(arg, "--fps") == 0) {
-      if (!parseNumber(next, 1, 1000, value)) {
-        error = "--fps needs a frame rate from 1 to 1000";
-        return false;
-      }
-      options.fps = int(value);
-      hasFps = true;
-      ++i;
-    } else if (std::strcmp(arg, "--until") == 0) {
-      if (!parseNumber(next, 0, 0xFFFFFFFFll, value)) {
-        error = "--until needs a demo time in milliseconds";
-        return false;
-      }
-      options.hasUntil = true;
-      options.untilMs = uint32_t(value);
-      ++i;
-    } else if (std::strcmp(arg, "--size") == 0) {
-      if (!parseSize(next, options.width, options.height)) {
-        error = "--size needs WxH, W and H even, from " + std::to_string(kSmallestSize[0]) + "x" +
-                std::to_string(kSmallestSize[1]) + " to " + std::to_string(kLargestSize[0]) +
-                "x" + std::to_string(kLargestSize[1]);
-        return false;
-      }
-      options.hasSize = true;
-      ++i;
-    } else if (std::strcmp(arg, "--aa") == 0) {
-      if (!parseNumber(next, 1, 4, value) || value == 3) {
-        error = "--aa needs 1, 2 or 4";
-        return false;
-      }
-      options.aa = int(value);
-      options.hasAa = true;
-      ++i;
-    } else if (std::strcmp(arg, "--trace") == 0) {
-      if (!setMode(options, RunMode::Trace, arg, error)) return false;
-    } else if (std::strcmp(arg, "--record") == 0 || std::strcmp(arg, "--soundtrack") == 0) {
-      const bool record = std::strcmp(arg, "--record") == 0;
-      if (!setMode(options, record ? RunMode::Record : RunMode::Soundtrack, arg, error))
-        return false;
-      if (next == nullptr || next[0] == '\0') {
-        error = std::string(arg) + " needs an output path";
-        return false;
-      }
-      options.path = programPath(next);
-      if (record && !recordFormatOf(options.path, options.recordFormat)) {
-        error = "--record writes .mp4, .mkv or a folder ending in /, not " + options.path;
-        return false;
-      }
-      ++i;
-    } else if (std::strcmp(arg, "--shot") == 0) {
-      if (!setMode(options, RunMode::Shot, arg, error)) return false;
-      if (!parseNumber(next, 0, 0xFFFFFFFFll, value)) {
-        error = "--shot needs a demo time in milliseconds, then FILE.png";
-        return false;
-      }
-      options.shotMs = uint32_t(value);
-      const char* file = i + 2 < argc ? argv[i + 2] : nullptr;
-      if (file == nullptr || file[0] == '\0') {
-        error = "--shot needs an output FILE.png after the time";
-        return false;
-      }
-      options.path = programPath(file);
-      i += 2;
-    } else {
-      error = std::string("unknown argument: ") + arg;
-      return false;
-    }
+// The format a --soundtrack path asks for; false for an extension nothing here writes.
+bool soundtrackFormatOf(const std::string& path, SoundtrackFormat& format) {
+  static const struct {
+    const char* extension;
+    SoundtrackFormat format;
+  } formats[] = {
+      {".wav", SoundtrackFormat::Wav},   {".flac", SoundtrackFormat::Flac},
+      {".ogg", SoundtrackFormat::Ogg},   {".opus", SoundtrackFormat::Opus},
+      {".mp3", SoundtrackFormat::Mp3},
+  };
+  for (const auto& entry : formats) {
+    if (!hasExtension(path, entry.extension)) continue;
+    format = entry.format;
+    return true;
   }
+  return false;
+}
+
+// The run's mode, once: a second mode option conflicts with the first. The offline modes
+// name the offline run's mode too.
+bool setMode(Options& options, RunMode mode, const char* name, std::string& error) {
+  if (options.mode != RunMode::Live) {
+    error = std::string("conflicting option: ") + name;
+    return false;
+  }
+  options.mode = mode;
+  switch (mode) {
+    case RunMode::Record: options.offline.mode = OfflineMode::Record; break;
+    case RunMode::Shot: options.offline.mode = OfflineMode::Shot; break;
+    case RunMode::Soundtrack: options.offline.mode = OfflineMode::Soundtrack; break;
+    default: options.offline.mode = OfflineMode::Trace; break;
+  }
+  return true;
+}
+
+// The parse functions of the rows, in the table's order (OptionRow::parse).
+
+bool parseWindow(const char*, const char* const*, Options& options, std::string&) {
+  options.windowed = true;
+  return true;
+}
+
+bool parseNoVsync(const char*, const char* const*, Options& options, std::string&) {
+  options.vsync = false;
+  return true;
+}
+
+bool parseFrom(const char*, const char* const* words, Options& options, std::string& error) {
+  long long value = 0;
+  if (!parseNumber(words[0], 0, kShowEndAfterMs, value)) {  // up to the show's last moment
+    error =
+        "--from needs a demo time in milliseconds from 0 to " + std::to_string(kShowEndAfterMs);
+    return false;
+  }
+  options.hasFrom = true;
+  options.fromMs = uint32_t(value);
+  return true;
+}
+
+bool parseLoop(const char*, const char* const*, Options& options, std::string&) {
+  options.loop = true;
+  return true;
+}
+
+// --record FILE and --soundtrack FILE: the mode and its output path.
+bool parseOutput(const char* name, const char* const* words, Options& options,
+                 std::string& error) {
+  const bool record = std::strcmp(name, "--record") == 0;
+  if (!setMode(options, record ? RunMode::Record : RunMode::Soundtrack, name, error))
+    return false;
+  if (words[0] == nullptr || words[0][0] == '\0') {
+    error = std::string(name) + " needs an output path";
+    return false;
+  }
+  options.offline.path = programPath(words[0]);
+  if (record && !recordFormatOf(options.offline.path, options.offline.recordFormat)) {
+    error = "--record writes .mp4, .mkv or a folder ending in /, not " + options.offline.path;
+    return false;
+  }
+  if (!record && !soundtrackFormatOf(options.offline.path, options.offline.soundtrackFormat)) {
+    error = "--soundtrack writes .wav, .flac, .ogg, .opus or .mp3, not " + options.offline.path;
+    return false;
+  }
+  return true;
+}
+
+bool parseShot(const char* name, const char* const* words, Options& options, std::string& error) {
+  if (!setMode(options, RunMode::Shot, name, error)) return false;
+  long long value = 0;
+  if (!parseNumber(words[0], 0, 0xFFFFFFFFll, value)) {
+    error = "--shot needs a demo time in milliseconds, then FILE.png";
+    return false;
+  }
+  options.offline.shotMs = uint32_t(value);
+  if (words[1] == nullptr || words[1][0] == '\0') {
+    error = "--shot needs an output FILE.png after the time";
+    return false;
+  }
+  options.offline.path = programPath(words[1]);
+  if (!hasExtension(options.offline.path, ".png")) {
+    error = "--shot writes a .png file, not " + options.offline.path;
+    return false;
+  }
+  return true;
+}
+
+bool parseSizeOption(const char*, const char* const* words, Options& options, std::string& error) {
+  if (!parseSize(words[0], options.offline.width, options.offline.height)) {
+    error = "--size needs WxH, W and H even, from " + sizeRange();
+    return false;
+  }
+  options.hasSize = true;
+  return true;
+}
+
+bool parseAa(const char*, const char* const* words, Options& options, std::string& error) {
+  long long value = 0;
+  if (!parseNumber(words[0], 1, 4, value) || value == 3) {
+    error = "--aa needs 1, 2 or 4";
+    return false;
+  }
+  options.offline.aa = int(value);
+  options.hasAa = true;
+  return true;
+}
+
+bool parseTrace(const char* name, const char* const*, Options& options, std::string& error) {
+  return setMode(options, RunMode::Trace, name, error);
+}
+
+bool parseHelp(const char* name, const char* const*, Options& options, std::string& error) {
+  return setMode(options, RunMode::Help, name, error);
+}
+
+bool parseVersion(const char* name, const char* const*, Options& options, std::string& error) {
+  return setMode(options, RunMode::Version, name, error);
+}
+
+bool parseFps(const char*, const char* const* words, Options& options, std::string& error) {
+  long long value = 0;
+  if (!parseNumber(words[0], 1, 1000, value)) {
+    error = "--fps needs a frame rate from 1 to 1000";
+    return false;
+  }
+  options.offline.fps = int(value);
+  options.hasFps = true;
+  return true;
+}
+
+bool parseUntil(const char*, const char* const* words, Options& options, std::string& error) {
+  long long value = 0;
+  if (!parseNumber(words[0], 0, 0xFFFFFFFFll, value)) {
+    error = "--until needs a demo time in milliseconds";
+    return false;
+  }
+  options.offline.hasUntil = true;
+  options.offline.untilMs = uint32_t(value);
+  return true;
+}
+
+// The checks between options, once every option is read.
+bool checkCombinations(const Options& options, std::string& error) {
   const bool fastForward = options.mode == RunMode::Live && options.hasFrom;
-  if (hasFps && options.mode != RunMode::Record && options.mode != RunMode::Shot &&
+  if (options.hasFps && options.mode != RunMode::Record && options.mode != RunMode::Shot &&
       options.mode != RunMode::Trace && !fastForward) {
     error = "--fps goes with --record, --shot, --trace or --from";
     return false;
@@ -190,104 +258,83 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     error = std::string(sized) + " goes with live play, --shot or --record";
     return false;
   }
-  if (options.hasUntil && options.mode != RunMode::Trace) {
+  if (options.offline.hasUntil && options.mode != RunMode::Trace) {
     error = "--until goes with --trace";
     return false;
   }
-  if (options.mode == RunMode::Shot && options.shotMs > lastOfflineFrameTime(options.fps)) {
-    error = "--shot " + std::to_string(options.shotMs) + " is past the show's last frame, at " +
-            std::to_string(lastOfflineFrameTime(options.fps)) + " ms at " +
-            std::to_string(options.fps) + " frames a second";
+  const int fps = options.offline.fps;
+  if (options.mode == RunMode::Shot && options.offline.shotMs > lastOfflineFrameTime(fps)) {
+    error = "--shot " + std::to_string(options.offline.shotMs) +
+            " is past the show's last frame, at " + std::to_string(lastOfflineFrameTime(fps)) +
+            " ms at " + std::to_string(fps) + " frames a second";
     return false;
   }
   return true;
 }
 
-std::span<const OptionRow> optionRows() {
-  // In --help order. The --from row's range ends at kShowEndAfterMs (a test checks it).
-  static const OptionRow rows[] = {
-      {"(no option)", "play the show fullscreen; Escape ends it"},
-      {"--window", "play it in a resizable window"},
-      {"--no-vsync", "swap without waiting for the display"},
-      {"--from MS [--fps N]",
-       "start live play at demo time MS (0 to 158000): the show is brought to MS as a run at "
-       "N frames a second leaves it, the window hidden, then goes on live"},
-      {"--loop",
-       "play the show again and again until Escape, each time afresh; with --from, the first "
-       "time from MS"},
-      {"--record FILE [--fps N]",
-       "render the whole show offline: .mp4 (H.264 + AAC), .mkv (FFV1 + FLAC), or a folder "
-       "ending in / for numbered PNG frames and soundtrack.wav"},
-      {"--shot MS FILE.png [--fps N]", "the frame on screen at demo time MS"},
-      {"--size WxH",
-       "draw the show at W x H pixels (W and H even, 320x240 to 7680x4320), its 4:3 picture as "
-       "large as fits, black around it: live instead of the window's own pixels, offline "
-       "instead of 800x600; a 4K video to upload: quartzmoth --record show.mp4 --size "
-       "3840x2160"},
-      {"--aa N",
-       "anti-aliasing: each pixel drawn from N x N samples (1, 2 or 4), for smooth edges; live "
-       "2 by default (1 on a software renderer), offline 1; a sharp fullscreen show: "
-       "quartzmoth --aa 4"},
-      {"--trace [--fps N] [--until MS]", "one line per frame of the director's state"},
-      {"--soundtrack FILE.wav", "the soundtrack as the show plays it"},
-      {"--help, --version", ""},
-  };
-  return rows;
-}
-
-std::span<const KeyRow> keyRows() {
-  static const KeyRow rows[] = {
-      {"Escape", "ends the show"},
-      {"Alt+Enter, F11", "switches between fullscreen and a window"},
-      {"Left, Right", "seek 5 seconds back or on"},
-      {"Page Down, Page Up", "seek 30 seconds back or on"},
-      {"Home", "goes back to the start"},
-      {"Space", "pauses and resumes picture and music"},
-  };
-  return rows;
-}
-
-namespace {
-
-constexpr size_t kHelpTextColumn = 30;  // where the text of a row starts, characters
-constexpr size_t kHelpWidth = 80;       // longest line of --help, characters
-
-// "  usage" then text from kHelpTextColumn (or two spaces after a longer usage), wrapped
-// between words so that no line passes kHelpWidth.
-void appendHelpRow(std::string& out, const std::string& usage, const std::string& text) {
-  std::string line = "  " + usage;
-  line += line.size() + 2 <= kHelpTextColumn ? std::string(kHelpTextColumn - line.size(), ' ')
-                                             : std::string(2, ' ');
-  const size_t textStart = line.size();
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(at, end - at);
-    if (line.size() > textStart && line.size() + 1 + word.size() > kHelpWidth) {
-      out += line + "\n";
-      line = std::string(kHelpTextColumn, ' ');
-    }
-    if (line.size() > kHelpTextColumn && line.back() != ' ') line += ' ';
-    line += word;
-    at = end + 1;
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  out += line + "\n";
-}
-
 }  // namespace
 
-const char* usageText() {
-  static const std::string text = [] {
-    std::string out = "usage: quartzmoth [option]\n";
-    for (const OptionRow& row : optionRows()) appendHelpRow(out, row.usage, row.text);
-    out += "Offline modes (--record, --shot, --trace, --soundtrack) use no display and no\n"
-           "sound card; N defaults to 60 frames a second.\n"
-           "Keys while the show plays:\n";
-    for (const KeyRow& row : keyRows()) appendHelpRow(out, row.keys, row.text);
-    out += "Every other key is ignored.\n";
-    return out;
-  }();
-  return text.c_str();
+std::span<const OptionRow> optionRows() {
+  // The --size row's range is kSmallestSize .. kLargestSize.
+  static const std::string sizeText =
+      "draw the show at W x H pixels (W and H even, " + sizeRange() +
+      "), its 4:3 picture as large as fits, black around it: live instead of the window's "
+      "own pixels, offline instead of 800x600; a 4K video to upload: quartzmoth --record "
+      "show.mp4 --size 3840x2160";
+  // In --help order. The --from row's range ends at kShowEndAfterMs (a test checks it).
+  static const OptionRow rows[] = {
+      // name, words, after the name in --help, --help's text, parse
+      {"(no option)", 0, "", "play the show fullscreen; Escape ends it", nullptr},
+      {"--window", 0, "", "play it in a resizable window", parseWindow},
+      {"--no-vsync", 0, "", "swap without waiting for the display", parseNoVsync},
+      {"--from", 1, " MS [--fps N]",
+       "start live play at demo time MS (0 to 158000): the show is brought to MS as a run at "
+       "N frames a second leaves it, the window hidden, then goes on live",
+       parseFrom},
+      {"--loop", 0, "",
+       "play the show again and again until Escape, each time afresh; with --from, the first "
+       "time from MS",
+       parseLoop},
+      {"--record", 1, " FILE [--fps N]",
+       "render the whole show offline: .mp4 (H.264 + AAC), .mkv (FFV1 + FLAC), or a folder "
+       "ending in / for numbered PNG frames and soundtrack.wav",
+       parseOutput},
+      {"--shot", 2, " MS FILE.png [--fps N]", "the frame on screen at demo time MS", parseShot},
+      {"--size", 1, " WxH", sizeText.c_str(), parseSizeOption},
+      {"--aa", 1, " N",
+       "anti-aliasing: each pixel drawn from N x N samples (1, 2 or 4), for smooth edges; live "
+       "2 by default (1 on a software renderer), offline 1; a sharp fullscreen show: "
+       "quartzmoth --aa 4",
+       parseAa},
+      {"--trace", 0, " [--fps N] [--until MS]", "one line per frame of the director's state",
+       parseTrace},
+      {"--soundtrack", 1, " FILE",
+       "the soundtrack as the show plays it: .wav, or through ffmpeg .flac, .ogg, .opus or .mp3",
+       parseOutput},
+      {"--help", 0, ", --version", "", parseHelp},
+      {"--version", 0, "", nullptr, parseVersion},  // on --help's line
+      {"-h", 0, "", nullptr, parseHelp},            // --help
+      {"--fps", 1, " N", nullptr, parseFps},        // on the lines of the modes it goes with
+      {"--until", 1, " MS", nullptr, parseUntil},   // on --trace's line
+  };
+  return rows;
+}
+
+bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+  const std::span<const OptionRow> rows = optionRows();
+  for (int i = 1; i < argc; ++i) {
+    const OptionRow* row = nullptr;
+    for (const OptionRow& candidate : rows)
+      if (candidate.parse != nullptr && std::strcmp(argv[i], candidate.name) == 0)
+        row = &candidate;
+    if (row == nullptr) {
+      error = std::string("unknown argument: ") + argv[i];
+      return false;
+    }
+    const char* words[kMostWords] = {};
+    for (int n = 0; n < row->words; ++n) words[n] = i + 1 + n < argc ? argv[i + 1 + n] : nullptr;
+    if (!row->parse(row->name, words, options, error)) return false;
+    i += row->words;
+  }
+  return checkCombinations(options, error);
 }

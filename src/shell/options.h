@@ -1,29 +1,32 @@
-// The command line.
+// The command line: one table of options, each row its name, the words it takes, its --help
+// text and the function that reads those words into the Options record.
 //
-//   parseOptions(argc, argv, options, error)  fills options from the arguments; false with a
-//                                             one-line error naming the bad argument:
-//                                             also a --record path that is neither a
-//                                             folder nor .mp4 / .mkv, a --shot time past
-//                                             the show's last frame at the frame rate,
-//                                             --window, --no-vsync, --from or --loop with
-//                                             anything but live play, a --size that is not
-//                                             even W x H from kSmallestSize to kLargestSize,
-//                                             an --aa other than 1, 2 or 4, and --size or
-//                                             --aa with --trace or --soundtrack.
-//   usageText()                               the --help text, made from the two tables
-//                                             below: each option row with its text
-//                                             wrapped to 80 columns, then the keys.
-//   optionRows(), keyRows()                   the tables of options and of keys: the one
-//                                             text of each that --help prints and that
-//                                             README.md, the manual page and the Windows
-//                                             README.txt must each contain (a test holds
-//                                             them to it). A new option is one more row.
+//   parseOptions(argc, argv, options, error)  fills options from the arguments, each looked
+//                                             up in the table and handed its words; then the
+//                                             checks between options. False with a one-line
+//                                             error naming the bad argument: also a --record
+//                                             path that is neither a folder nor .mp4 / .mkv,
+//                                             a --soundtrack path not .wav, .flac, .ogg,
+//                                             .opus or .mp3, a --shot path not .png,
+//                                             a --shot time past the show's last frame at the
+//                                             frame rate, --window, --no-vsync, --from or
+//                                             --loop with anything but live play, a --size
+//                                             that is not even W x H from kSmallestSize to
+//                                             kLargestSize, an --aa other than 1, 2 or 4, and
+//                                             --size or --aa with --trace or --soundtrack.
+//   optionRows()                              the table, in --help order: every option the
+//                                             parser takes and the one text of each that
+//                                             --help prints (help.h) and that README.md, the
+//                                             manual page and the Windows README.txt must
+//                                             each contain (a test holds them to it). A new
+//                                             option is one more row and, if it takes words,
+//                                             one more parse function beside the others.
 #pragma once
 #include <cstdint>
 #include <span>
 #include <string>
 
-#include "offline/offline.h"
+#include "offline/offline_options.h"
 
 enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
 
@@ -34,36 +37,32 @@ struct Options {
   bool loop = false;      // --loop: the show again and again until Escape
   bool hasFrom = false;   // --from MS given
   uint32_t fromMs = 0;    // --from: live play starts at this demo time, 0..kShowEndAfterMs
-  int fps = 60;           // --fps N, offline frame rate (also --from's fast-forward)
-  std::string path;       // --record FILE, --shot MS FILE, --soundtrack FILE
-  RecordFormat recordFormat = RecordFormat::Frames;  // --record
-  uint32_t shotMs = 0;                               // --shot MS
-  bool hasUntil = false;                             // --until MS given
-  uint32_t untilMs = 0;  // --trace stops after the first frame past this
-  bool hasSize = false;  // --size WxH given; else offline 800 x 600, live the window's
-  int width = 800;       // --size: the show's output in pixels, even
-  int height = 600;
-  bool hasAa = false;  // --aa N given; else offline 1, live by the renderer
-  int aa = 1;          // --aa: N x N samples a pixel, 1, 2 or 4
+  bool hasFps = false;    // --fps N given
+  bool hasSize = false;   // --size WxH given; else offline 800 x 600, live the window's
+  bool hasAa = false;     // --aa N given; else offline 1, live by the renderer
+  // The offline run's record, its mode set for the offline modes. Live play reads its frame
+  // rate (--from's fast-forward, the seeks), size and samples too.
+  OfflineOptions offline;
 };
 
 // The sizes --size takes, pixels: kSmallestSize up to kLargestSize each way.
 constexpr int kSmallestSize[2] = {320, 240};
 constexpr int kLargestSize[2] = {7680, 4320};
 
-// One entry of --help.
-struct OptionRow {
-  const char* usage;  // as typed, the option first: "--from MS [--fps N]"; "(no option)"
-  const char* text;   // what it does, one sentence without a final stop; "" for nothing more
-};
+// The most arguments an option takes.
+constexpr int kMostWords = 2;
 
-// Keys while the show plays.
-struct KeyRow {
-  const char* keys;  // one key, or several alike separated by ", ": "Left, Right"
-  const char* text;  // what they do, one sentence without a final stop
+// One option of the command line.
+struct OptionRow {
+  const char* name;   // as typed: "--from"; the row of no option: "(no option)", parse nullptr
+  int words;          // how many arguments follow the name, 0..kMostWords
+  const char* after;  // what --help shows after the name: " MS [--fps N]", ", --version"
+  const char* text;   // --help's text, one sentence without a final stop; "" for nothing
+                      // more; nullptr: no line of its own (an alias, or named in another's)
+  // Reads the arguments into options: words[0 .. words-1], each nullptr where the command
+  // line ended before it; false with a one-line error naming the option.
+  bool (*parse)(const char* name, const char* const* words, Options& options, std::string& error);
 };
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
-const char* usageText();
 std::span<const OptionRow> optionRows();
-std::span<const KeyRow> keyRows();

@@ -1,7 +1,7 @@
 // Live play: start-up at a moment, the frame loop and the seeks of the player's keys.
 #include "shell/show.h"
 
-#include <GL/gl.h>
+#include "show_gl.h"
 
 #include <chrono>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/events.h"
+#include "platform/present.h"
 #include "shell/live_controls.h"
 #include "sound/soundtrack.h"
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/standard_streams.h"
+
 struct PlayerSong {
   openmpt_module* module;  // parsed module and its play position
 };
@@ -76,10 +78,10 @@ void setPlayerFileCallbacks(PlayerOpenFn open, PlayerCloseFn close, PlayerReadFn
 
 void usePlayerOfflineOutput(bool on) { player.offline = on; }
 
-bool initPlayer(int mixRate) {
-  if (!player.open || !player.close || !player.read || !player.seek || !player.tell) return false;
-  player.mixRate = mixRate;
-  if (player.offline) return true;
+// The sound output at mixRate. The sound libraries' own words on why there is none (ALSA's
+// "cannot find card" lines, a sound server's) are kept off standard error: the show says
+// that itself, in one line.
+static bool openOutput(int mixRate) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   player.audioStarted = true;
   SDL_AudioSpec want{};
@@ -90,7 +92,22 @@ bool initPlayer(int mixRate) {
   want.callback = audioCallback;
   SDL_AudioSpec have{};
   player.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  return player.device != 0;
+  if (player.device != 0) return true;
+  // No output: nothing of the sound libraries stays running (ALSA's device watch would
+  // speak again later).
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  player.audioStarted = false;
+  return false;
+}
+
+bool initPlayer(int mixRate) {
+  if (!player.open || !player.close || !player.read || !player.seek || !player.tell) return false;
+  player.mixRate = mixRate;
+  if (player.offline) return true;
+  muteErrorOutput();
+  const bool opened = openOutput(mixRate);
+  restoreErrorOutput();
+  return opened;
 }
 
 PlayerSong* loadPlayerSong(const char* name) {
@@ -107,9 +124,12 @@ PlayerSong* loadPlayerSong(const char* name) {
       openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
   if (!module) return nullptr;
   // No dither: the 16-bit output is the same on every run. Seeks put every sample where
-  // playing from the start would have it, so a song started part-way sounds the same.
+  // playing from the start would have it, so a song started part-way sounds the same. The
+  // master gain gives back the headroom the module leaves.
   openmpt_module_ctl_set_integer(module, "dither", 0);
   openmpt_module_ctl_set_boolean(module, "seek.sync_samples", 1);
+  openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL,
+                                  kPlayerGainMillibel);
   return new PlayerSong{module};
 }
 

@@ -4,7 +4,8 @@
 //   setPlayerFileCallbacks(open, close, read, seek, tell)  the file functions the loader
 //                       reads a module through; kept until closePlayer.
 //   initPlayer(mixRate) opens the sound output at mixRate Hz, 16-bit stereo (offline: opens
-//                       nothing). False when a callback is missing or the output won't open.
+//                       nothing). False when a callback is missing or the output won't open;
+//                       the sound libraries' own messages meanwhile are kept off stderr.
 //   loadPlayerSong(name) opens the file through the open callback, reads it whole through
 //                       read, seek and tell, closes it before returning; the song, or nullptr
 //                       when the module does not parse.
@@ -27,10 +28,16 @@
 //                       does, falling in a straight line to silence: the stop's fade.
 //   playerStopFadeFrames()  frames in the stop's fade: 20 ms at the mix rate.
 //   playerSongSeconds(song)  how far the song has been mixed, in seconds.
+//
+//   kPlayerGainMillibel  libopenmpt's master gain on every song, 1/100 dB: the module is
+//                       written with that much headroom, since other players (libxmp,
+//                       libmikmod) mix it about as much hotter, and gets its level back here.
 #pragma once
 #include <cstdint>
 
 #include "sound/memory_file.h"
+
+constexpr int kPlayerGainMillibel = 240;
 
 struct PlayerSong;
 

@@ -14,6 +14,7 @@ static struct {
   bool musicPlaying;  // set once starting was attempted, cleared by the stop
   bool songStarted;   // the song was played or cued (for the trace)
   bool cued;          // cueMusic was called; playCuedMusicFrom has not yet been
+  bool missingSaid;   // "Error while start playing!" has been shown since initMusic
 } music;
 
 static void setMemoryFileCallbacks() {
@@ -33,11 +34,13 @@ void initMusic(const char* name) {
 }
 
 // The show's start step as the show sees it: the music counts as playing from here on, and a
-// missing song is reported. True when there is a song to play.
+// missing song is reported, once: a seek that starts the song again (rewindMusic, then
+// cueMusic) says nothing more. True when there is a song to play.
 static bool markMusicStarted() {
   music.musicPlaying = true;
   if (!music.song) {
-    showErrorMessage("Error while start playing!");
+    if (!music.missingSaid) showErrorMessage("Error while start playing!");
+    music.missingSaid = true;
     return false;
   }
   music.songStarted = true;

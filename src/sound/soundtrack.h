@@ -5,7 +5,8 @@
 //                       on a player that cannot initialise, shows "Error upon
 //                       initialization!".
 //   startMusic()        plays the loaded song from its start, or shows "Error while start
-//                       playing!" when there is none; the show goes on either way.
+//                       playing!" when there is none (once after initMusic: starting again
+//                       after rewindMusic says nothing more); the show goes on either way.
 //   cueMusic()          as startMusic, but the song waits, silent, for playCuedMusicFrom; the
 //                       status reads playing meanwhile and stopMusic stops it as usual.
 //   playCuedMusicFrom(ms)  plays the cued song from ms milliseconds into it, unless stopMusic

@@ -13,6 +13,7 @@
 #include "director/show_lifecycle.h"
 #include "offline/png_file.h"
 #include "platform/display.h"
+#include "platform/framebuffer.h"
 
 void openHeadlessGL() {
   static bool open = false;

@@ -4,6 +4,7 @@
 
 #include "director/show_lifecycle.h"
 #include "platform/display.h"
+#include "platform/framebuffer.h"
 #include "platform/embedded_assets.h"
 #include "scenes/scenes.h"
 #include "support/headless_gl.h"

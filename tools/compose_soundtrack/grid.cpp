@@ -161,7 +161,7 @@ std::vector<Pin> scorePins(const Grid& grid) {
   for (const SectionSpan& s : grid.spans)
     pins.push_back(
         {s.first, s.score->startMs + kPinWindowMs[0], s.score->startMs + kPinWindowMs[1]});
-  for (const HitScore& hit : kHits)
+  for (const Hit& hit : scoreHits())
     pins.push_back({rowAt(grid, hit.ms), hit.ms + kPinWindowMs[0], hit.ms + kPinWindowMs[1]});
   return pins;
 }

@@ -48,3 +48,19 @@ char stepChar(const char* pattern, int localRow) {
   if (n == 0 || localRow % kRowsPerStep) return '.';
   return pattern[(localRow / kRowsPerStep) % n];
 }
+
+const std::vector<Hit>& scoreHits() {
+  static const std::vector<Hit> hits = [] {
+    const std::vector<uint32_t>& cues = pictureCues();
+    if (cues.size() != std::size(kHits)) {
+      std::fprintf(stderr, "compose_soundtrack: %zu hits for %zu cuts and flashes\n",
+                   std::size(kHits), cues.size());
+      std::exit(1);
+    }
+    std::vector<Hit> out;
+    for (size_t i = 0; i < cues.size(); i++)
+      out.push_back({cues[i], kHits[i].kind, kHits[i].chord});
+    return out;
+  }();
+  return hits;
+}

@@ -28,6 +28,8 @@
 //   parseNote(token)        "C#5" as a MIDI note (C4 = 60).
 //   stepChar(pattern, row)  the step of a step string that starts on a section's row, '.' on
 //                           rows between steps or for an empty string.
+//   scoreHits()             kHits at the times of the picture's cues; a count of hits other
+//                           than the cues' ends the tool.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -184,38 +186,42 @@ inline constexpr SectionScore kSections[] = {
     {154000, "end", 0, 0, "", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
 };
 
-// Accents: a hit on the row that starts at each time (a cut or a flash of the picture).
+// Accents, one for each of the picture's cuts and flashes in time order (pictureCues() of the
+// timeline, which gives their times): a hit on the row that starts there.
 // kind: 'C' crash, kick and snare, 'X' a soft crash alone, 'S' snare, kick and a splash (the
 // crash, softer), 'T' high tom, snare and a splash, 'K' kick alone, 'F' a full chord: a soft
 // crash, kick, the bass in octaves, pads, lead and arpeggio.
 // chord: a chord change on that row ("" keeps the current chord).
 struct HitScore {
-  uint32_t ms;
   char kind;
   const char* chord;
 };
 
 inline constexpr HitScore kHits[] = {
-    {14000, 'C', ""},  // the drop
-    {21000, 'C', ""},   {21350, 'S', ""},   {21700, 'S', ""},
-    {22050, 'S', ""},                                          // cube cuts
-    {28400, 'S', ""},   {28700, 'S', ""},   {29000, 'S', ""},  // cuts into the break
-    {29450, 'K', ""},                                          // the break
-    {30290, 'C', ""},                                          // sphere room
-    {37300, 'T', ""},   {37400, 'T', ""},   {37500, 'T', ""},
-    {37600, 'C', ""},                                          // white flashes
-    {45000, 'C', ""},   {59800, 'C', ""},   {82080, 'C', ""},  // scene changes
-    {93100, 'C', ""},   {95000, 'S', ""},   {95500, 'S', ""},
-    {95950, 'S', ""},                                                 // quick cuts
-    {96700, 'C', ""},                                                 // the knot
-    {113000, 'C', ""},                                                // out of the dark
-    {128100, 'C', ""},                                                // the ball column
-    {148200, 'F', "F"}, {148600, 'F', "G"}, {149000, 'F', "Em"},      // the five cuts
-    {149400, 'F', "F"}, {149800, 'F', "E"}, {kLastCutMs, 'F', "Am"},  // the last chord
+    {'C', ""},                                         // the drop
+    {'C', ""},  {'S', ""},   {'S', ""},   {'S', ""},   // cube cuts
+    {'S', ""},  {'S', ""},   {'S', ""},                // cuts into the break
+    {'K', ""},                                         // the break
+    {'C', ""},                                         // sphere room
+    {'T', ""},  {'T', ""},   {'T', ""},   {'C', ""},   // white flashes
+    {'C', ""},  {'C', ""},   {'C', ""},                // scene changes
+    {'C', ""},  {'S', ""},   {'S', ""},   {'S', ""},   // quick cuts
+    {'C', ""},                                         // the knot
+    {'C', ""},                                         // out of the dark
+    {'C', ""},                                         // the ball column
+    {'F', "F"}, {'F', "G"},  {'F', "Em"}, {'F', "F"},  // the five cuts
+    {'F', "E"}, {'F', "Am"},                           // the last chord (kLastCutMs)
+};
+
+// A hit of the score at its time: the rows of kHits with the cues' times.
+struct Hit {
+  uint32_t ms;
+  char kind;
+  const char* chord;
 };
 
 // The last chord: struck at kLastChordMs, it dies away by itself, falling the same number of
-// dB every second, and still rings when the show stops the music (152050 ms).
+// dB every second, and still rings when the show stops the music (kMusicStopAfterMs).
 inline constexpr uint32_t kLastChordMs = kLastCutMs;
 
 struct Chord {
@@ -243,3 +249,4 @@ int bassRoot(const Chord& chord);
 std::vector<std::string> words(const std::string& text, char separator = ' ');
 int parseNote(const std::string& token);
 char stepChar(const char* pattern, int localRow);
+const std::vector<Hit>& scoreHits();

@@ -3,7 +3,7 @@
 //
 //   usage: measure_soundtrack
 //
-// The mix is the show's own offline render (stopped at 152050 ms); stems are the same song with
+// The mix is the show's own offline render (stopped at kMusicStopAfterMs); stems are the same song with
 // every other instrument muted in libopenmpt (the rest of the mix is the render less the stem);
 // single notes are struck alone. Levels are taken from band envelopes (10 ms steps), spectra
 // averaged over the whole song, and loudness by BS.1770 (tests/support/sound_analysis.h). The
@@ -43,9 +43,9 @@
 #include "../compose_soundtrack/score.h"
 #include "platform/embedded_assets.h"
 #include "sound/soundtrack.h"
-#include "support/sound_analysis.h"
-#include "support/soundtrack_renders.h"
-#include "support/soundtrack_rows.h"
+#include "sound_analysis/sound_analysis.h"
+#include "sound_analysis/soundtrack_renders.h"
+#include "sound_analysis/soundtrack_rows.h"
 
 namespace {
 
@@ -97,8 +97,8 @@ std::pair<size_t, size_t> rowsOf(const SectionScore& s) {
 }
 
 bool nearACue(double ms, double distance) {
-  for (const HitScore& h : kHits)
-    if (std::fabs(ms - h.ms) < distance) return true;
+  for (uint32_t cue : pictureCues())
+    if (std::fabs(ms - cue) < distance) return true;
   return false;
 }
 
@@ -270,11 +270,11 @@ void measureLoudness() {
     const char* name;
     double from, to;
   };
-  const Span spans[] = {{"drop", 14000, 29450},     {"main", 59800, 82080},
-                        {"breath", 82080, 93100},   {"knot", 96700, 112000},
-                        {"tunnel", 113000, 128100}, {"finale", 128100, 141530},
-                        {"climax", 141530, 148200}, {"last 9 s", 139200, 148200},
-                        {"stabs", 148200, 150200}};
+  const Span spans[] = {{"drop", 14000, 29450},       {"main", 59800, 82080},
+                        {"breath", 82080, 93100},     {"knot", 96700, 112000},
+                        {"tunnel", 113000, 128100},   {"finale", 128100, 141530},
+                        {"climax", 141530, 148200},   {"last 9 s", 139200, 148200},
+                        {"stabs", 148200, kLastCutMs}};
   std::printf("loudness (LUFS):");
   for (const Span& s : spans) std::printf(" %s %.1f", s.name, loudness(meter, s.from, s.to));
   std::printf("\nsections:");

@@ -2,9 +2,9 @@
 // stereo floats, full scale 1.
 //
 //   renderModule(module, audible, seconds)  the module mixed by libopenmpt as the show's player
-//                       mixes it (default filter, no dither), from its start for seconds; only
-//                       the instruments named in audible sound, all when it is empty. Such
-//                       stems add up to the whole mix.
+//                       mixes it (default filter, no dither, its master gain), from its start
+//                       for seconds; only the instruments named in audible sound, all when it
+//                       is empty. Such stems add up to the whole mix.
 //   renderNote(module, instrument, note, seconds)  one note (XM note, 1 = C-0) of the named
 //                       instrument struck alone at the start, every channel of the song muted.
 //   toFloat(samples)    16-bit interleaved samples as floats.

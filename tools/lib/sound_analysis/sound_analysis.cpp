@@ -1,5 +1,5 @@
 // Renders, spectra, onsets and loudness of the soundtrack.
-#include "support/sound_analysis.h"
+#include "sound_analysis/sound_analysis.h"
 
 #include <libopenmpt/libopenmpt.h>
 #include <libopenmpt/libopenmpt_ext.h>
@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+
+#include "sound/module_player.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ Player openPlayer(const EmbeddedAsset& asset) {
   if (!p.ext) return p;
   p.module = openmpt_module_ext_get_module(p.ext);
   openmpt_module_ctl_set_integer(p.module, "dither", 0);
+  openmpt_module_set_render_param(p.module, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL,
+                                  kPlayerGainMillibel);
   openmpt_module_ext_get_interface(p.ext, LIBOPENMPT_EXT_C_INTERFACE_INTERACTIVE, &p.interactive,
                                    sizeof(p.interactive));
   return p;

@@ -1,12 +1,11 @@
 // Reading the song's rows through libopenmpt and timing them by playing it.
-#include "support/soundtrack_rows.h"
+#include "sound_analysis/soundtrack_rows.h"
 
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
 #include <cstdint>
 
-#include "director/timeline.h"
 #include "platform/embedded_assets.h"
 
 namespace {
@@ -69,18 +68,6 @@ std::vector<PlayedRow> readRows(openmpt_module* m) {
 }
 
 }  // namespace
-
-const std::vector<uint32_t>& pictureCues() {
-  static std::vector<uint32_t> cues;
-  if (!cues.empty()) return cues;
-  for (const SceneCue& row : sceneCues())
-    if (row.startMs > 0 && row.startMs <= kLastCutMs) cues.push_back(row.startMs);
-  for (const TintCue& tint : tintCues())
-    if (tint.rate > 0) cues.push_back(tint.timeMs);
-  std::sort(cues.begin(), cues.end());
-  cues.erase(std::unique(cues.begin(), cues.end()), cues.end());
-  return cues;
-}
 
 const std::vector<PlayedRow>& playedRows() {
   static std::vector<PlayedRow> rows;

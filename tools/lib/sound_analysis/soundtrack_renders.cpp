@@ -1,10 +1,10 @@
-#include "support/soundtrack_renders.h"
+#include "sound_analysis/soundtrack_renders.h"
 
 #include <map>
 
 #include "platform/embedded_assets.h"
 #include "sound/soundtrack.h"
-#include "support/sound_analysis.h"
+#include "sound_analysis/sound_analysis.h"
 
 namespace {
 

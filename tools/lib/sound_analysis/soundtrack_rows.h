@@ -5,10 +5,6 @@
 //                       starts in the block after which libopenmpt first reports it, the clock
 //                       the show hears (whole samples per tick). Read once; empty when the
 //                       song does not load or play through.
-//   pictureCues()       the times of the picture's cuts and flashes (ms), each wanting a hit,
-//                       read from the timeline in time order: every start of a scene row after
-//                       0 up to the last cut, and every tint that flashes (a positive rate),
-//                       each time once.
 //   chordsOnRows()      the chord sounding on each row of playedRows() as the pads play it:
 //                       the pitch classes (C = 0) of the pads' last notes, empty before them.
 //   barHarmonies()      the chord on each beat of every bar, a bar a pattern in play order
@@ -44,7 +40,6 @@ struct PlayedRow {
 };
 
 const std::vector<PlayedRow>& playedRows();
-const std::vector<uint32_t>& pictureCues();
 
 using Harmony = std::vector<std::set<int>>;  // a bar: the chord on each beat, pitch classes
 const std::vector<std::set<int>>& chordsOnRows();

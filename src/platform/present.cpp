@@ -1,0 +1,142 @@
+// Presenting the show's frame in its live window on SDL2 and OpenGL: from the framebuffer
+// object by a blit, or from the window's own back buffer, kept in memory across swaps.
+#include "platform/present.h"
+
+#include <SDL.h>
+#include "show_gl.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/show_size.h"
+
+namespace {
+
+struct Presenting {
+  SDL_Window* window = nullptr;  // the live window shown, or none
+  // window's back buffer: the frame last presented, RGBA rows bottom first, at the show
+  // size; empty until a frame is presented on this context
+  std::vector<unsigned char> heldFrame;
+};
+
+Presenting presenting;
+
+// The state presenting changes and puts back, so the next frame starts from the state the
+// show left, live as offline.
+struct PresentingState {
+  GLboolean scissor;
+  GLint viewport[4];
+  GLfloat clearColour[4];
+  GLboolean colourMask[4];
+};
+
+PresentingState keepPresentingState() {
+  PresentingState kept;
+  kept.scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glGetIntegerv(GL_VIEWPORT, kept.viewport);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, kept.clearColour);
+  glGetBooleanv(GL_COLOR_WRITEMASK, kept.colourMask);
+  glDisable(GL_SCISSOR_TEST);
+  return kept;
+}
+
+void restorePresentingState(const PresentingState& kept) {
+  const GLboolean* mask = kept.colourMask;
+  glColorMask(mask[0], mask[1], mask[2], mask[3]);
+  glClearColor(kept.clearColour[0], kept.clearColour[1], kept.clearColour[2], kept.clearColour[3]);
+  glViewport(kept.viewport[0], kept.viewport[1], kept.viewport[2], kept.viewport[3]);
+  if (kept.scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+// Alpha opaque in the whole drawable (a compositor may honour window alpha), then the swap.
+void swapOpaque() {
+  glClearColor(0, 0, 0, 1);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SDL_GL_SwapWindow(presenting.window);
+}
+
+// The show's framebuffer filtered down to the window, aspect kept, black around it, opaque;
+// swapped; then the show's framebuffer bound again with the state presenting changed put back.
+void presentFramebuffer() {
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(presenting.window, &width, &height);
+  const PresentingState kept = keepPresentingState();
+  drawShowFrameInWindow(width, height);
+  swapOpaque();
+  bindShowFramebuffer();
+  restorePresentingState(kept);
+}
+
+// The held frame drawn back into the window's back buffer, every state it needs set and then
+// put back as it was.
+void drawHeldFrame() {
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  const GLenum effects[] = {GL_ALPHA_TEST,  GL_BLEND,        GL_COLOR_LOGIC_OP, GL_DEPTH_TEST,
+                            GL_FOG,         GL_SCISSOR_TEST, GL_STENCIL_TEST,   GL_TEXTURE_1D,
+                            GL_TEXTURE_2D,  GL_CLIP_PLANE0,  GL_CLIP_PLANE1,    GL_CLIP_PLANE2,
+                            GL_CLIP_PLANE3, GL_CLIP_PLANE4,  GL_CLIP_PLANE5};
+  for (GLenum effect : effects) glDisable(effect);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glViewport(0, 0, showOutputWidth(), showOutputHeight());
+  glPixelZoom(1, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glRasterPos2f(-1, -1);
+  glDrawPixels(showOutputWidth(), showOutputHeight(), GL_RGBA, GL_UNSIGNED_BYTE,
+               presenting.heldFrame.data());
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glPopClientAttrib();
+  glPopAttrib();
+}
+
+// The window's back buffer is the show's and at its size: a new frame is kept (a swapped back
+// buffer is undefined) and swapped; presenting again draws the kept frame back first.
+void presentWindowBuffer(bool again) {
+  if (!again || presenting.heldFrame.empty()) {
+    presenting.heldFrame.resize(size_t(showOutputWidth()) * showOutputHeight() * 4);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadPixels(0, 0, showOutputWidth(), showOutputHeight(), GL_RGBA, GL_UNSIGNED_BYTE,
+                 presenting.heldFrame.data());
+    glPopClientAttrib();
+  } else {
+    drawHeldFrame();
+  }
+  const PresentingState kept = keepPresentingState();
+  swapOpaque();
+  restorePresentingState(kept);
+}
+
+}  // namespace
+
+void presentShowFrame() {
+  if (presenting.window == nullptr) return;
+  if (showFramebufferObjects()) presentFramebuffer();
+  else presentWindowBuffer(false);
+}
+
+void presentShowFrameAgain() {
+  if (presenting.window == nullptr) return;
+  if (showFramebufferObjects()) presentFramebuffer();
+  else presentWindowBuffer(true);
+}
+
+void presentInWindow(SDL_Window* window) { presenting.window = window; }
+
+void forgetPresentedFrame() { presenting.heldFrame.clear(); }

@@ -1,0 +1,28 @@
+// Presenting: the show's frame shown in its live window, then swapped. The show draws into its
+// framebuffer (framebuffer.h); presenting filters it down N x N into the window's back buffer,
+// scaled with its aspect kept, black around it, opaque. Where the window's own back buffer is
+// the show's, the frame is kept in memory instead, since a swap leaves a back buffer undefined.
+//
+//   presentShowFrame()        live, window shown: the framebuffer filtered down N x N and
+//                             scaled to the window, aspect kept, black around it, opaque, then
+//                             swaps; the viewport, scissor, clear colour and colour mask are
+//                             left as it found them. In the window's back buffer: keeps a copy
+//                             of the frame, makes alpha opaque, swaps. Offline or hidden: does
+//                             nothing.
+//   presentShowFrameAgain()   presents again the frame presented last (while paused, nothing
+//                             new drawn), or after renewShowContext the frame drawn since; in
+//                             the window's back buffer, whose content a swap leaves undefined,
+//                             from the copy (glDrawPixels, every GL state put back).
+//   presentInWindow(window)   for the display: the window frames are presented in from now on
+//                             (a live window once it shows); nullptr for none (offline, hidden
+//                             or closed), where presenting does nothing.
+//   forgetPresentedFrame()    for the display: a fresh GL context, whose window's back buffer
+//                             holds no frame presented yet.
+#pragma once
+
+struct SDL_Window;
+
+void presentShowFrame();
+void presentShowFrameAgain();
+void presentInWindow(SDL_Window* window);
+void forgetPresentedFrame();

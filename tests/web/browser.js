@@ -6,12 +6,14 @@
 //   startChromium(options)       headless Chromium (/usr/bin/chromium, or $CHROMIUM) with a
 //                                new empty profile, WebGL on SwiftShader, nothing fetched on
 //                                its own; options.extraFlags more flags. Resolves to a
-//                                browser { newPage(width, height), close() }.
+//                                browser { newPage(width, height, scale), close() }: a tab
+//                                whose viewport is width x height CSS pixels, scale (1 if
+//                                not given) device pixels to the CSS pixel.
 //   page.open(url)               navigates and waits for the page's load event.
 //   page.evaluate(expression)    the value of a JavaScript expression (promises awaited).
 //   page.waitFor(expression, ms) polls a truthy expression each animation frame; rejects
 //                                after ms (a hang, never a speed limit).
-//   page.screenshot()            the viewport's pixels: { width, height, data (RGBA) }.
+//   page.screenshot()            the viewport's device pixels: { width, height, data (RGBA) }.
 //   page.key(name)               a key-down and key-up (names as DevTools knows them:
 //                                "Space", "ArrowRight", "Escape").
 //   page.click(selector)         a real mouse click in the middle of the element.
@@ -255,7 +257,7 @@ async function startChromium(options = {}) {
   const connection = new Connection(socket);
   const exited = new Promise((resolve) => chromium.once("exit", resolve));
   return {
-    async newPage(width, height) {
+    async newPage(width, height, scale = 1) {
       const { targetId } = await connection.send("Target.createTarget", { url: "about:blank" });
       const { sessionId } = await connection.send("Target.attachToTarget",
         { targetId, flatten: true });
@@ -264,7 +266,7 @@ async function startChromium(options = {}) {
       await page.send("Runtime.enable");
       await page.send("Log.enable");
       await page.send("Emulation.setDeviceMetricsOverride",
-        { width, height, deviceScaleFactor: 1, mobile: false });
+        { width, height, deviceScaleFactor: scale, mobile: false });
       return page;
     },
     async close() {

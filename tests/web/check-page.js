@@ -24,7 +24,7 @@ if (!dist || !native || !work) {
 }
 
 // The moments compared: every scene, the captions, a flash, the feedback, ghost and glow
-// scenes (demo ms; the page size in pixels).
+// scenes (demo ms; the page's size in device pixels, and its CSS pixels' scale).
 const shots = [
   { ms: 9000, what: "pinwheel under the title" },
   { ms: 20000, what: "carved cube with its caption" },
@@ -39,6 +39,7 @@ const shots = [
   { ms: 140000, what: "ball column room's ghost" },
   { ms: 151000, what: "the end caption" },
   { ms: 70000, what: "feedback cube room at 1024 x 768", width: 1024, height: 768 },
+  { ms: 50000, what: "rippling sheet, 400 x 300 CSS pixels at 2 device pixels each", scale: 2 },
 ];
 const kMeanLimit = 4;       // levels
 const kFarShareLimit = 0.05;
@@ -80,9 +81,10 @@ async function checkShots(browser, server) {
   for (const shot of shots) {
     const width = shot.width || 800;
     const height = shot.height || 600;
+    const scale = shot.scale || 1;
     const expected = path.join(work, `native-${shot.ms}-${width}x${height}.png`);
     runNative(["--shot", String(shot.ms), expected, "--size", `${width}x${height}`]);
-    const page = await browser.newPage(width, height);
+    const page = await browser.newPage(width / scale, height / scale, scale);
     await page.open(`${server.url}index.html?shot=${shot.ms}`);
     await page.waitFor(`document.documentElement.dataset.show !== "loading"`, kHangMs);
     const state = await page.evaluate(`document.documentElement.dataset.show`);
@@ -90,6 +92,9 @@ async function checkShots(browser, server) {
       check(`?shot=${shot.ms} (${shot.what})`, false, `the page says ${state}`);
       continue;
     }
+    const canvasSize = await page.evaluate(`Module.canvas.width + "x" + Module.canvas.height`);
+    check(`?shot=${shot.ms}: the canvas has the page's ${width} x ${height} device pixels`,
+      canvasSize === `${width}x${height}`, canvasSize);
     const { mean, farShare } = comparePictures(await page.screenshot(), readPng(expected));
     check(`?shot=${shot.ms} (${shot.what}) matches --shot`,
       mean <= kMeanLimit && farShare <= kFarShareLimit,

@@ -42,6 +42,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"
+#include "platform/present.h"
 #include "shell/live_controls.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"

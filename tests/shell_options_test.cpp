@@ -344,3 +344,41 @@ TEST(Options, EachOptionSetsItsField) {
 }
 
 }  // namespace
+
+namespace {
+
+// --pace: 60 (the default) or frames, with live play, --record, --shot and --trace.
+TEST(PaceOption, AcceptedWithEveryModeThatDraws) {
+  const struct {
+    std::vector<std::string> args;
+    Pace pace;
+  } cases[] = {
+      {{}, Pace::Ticks},
+      {{"--pace", "60"}, Pace::Ticks},
+      {{"--pace", "frames"}, Pace::Frames},
+      {{"--window", "--from", "5000", "--pace", "frames"}, Pace::Frames},
+      {{"--record", "v.mkv", "--pace", "frames"}, Pace::Frames},
+      {{"--pace", "frames", "--shot", "47000", "s.png", "--fps", "144"}, Pace::Frames},
+      {{"--trace", "--pace", "60"}, Pace::Ticks},
+      {{"--pace", "frames", "--pace", "60"}, Pace::Ticks},  // the last one counts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, options, error)) << error;
+    EXPECT_EQ(options.pace, c.pace);
+  }
+}
+
+TEST(PaceOption, RefusedWithAnErrorNamingTheOption) {
+  const Refusal cases[] = {
+      {{"--pace"}, "--pace"},           {{"--pace", ""}, "--pace"},
+      {{"--pace", "30"}, "--pace"},     {{"--pace", "060"}, "--pace"},
+      {{"--pace", "Frames"}, "--pace"}, {{"--pace", "frame"}, "--pace"},
+      {{"--pace", "60 "}, "--pace"},    {{"--soundtrack", "x.wav", "--pace", "60"}, "--pace"},
+  };
+  for (const Refusal& c : cases) expectRefused(c);
+}
+
+}  // namespace

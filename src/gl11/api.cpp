@@ -392,6 +392,16 @@ bool rgbaBytes(GLenum format, GLenum type) {
   return false;
 }
 
+// How many values glGetIntegerv gives for the name.
+int integerCount(GLenum name) {
+  switch (name) {
+    case GL_VIEWPORT:
+    case GL_SCISSOR_BOX: return 4;
+    case GL_MAX_VIEWPORT_DIMS: return 2;
+    default: return 1;
+  }
+}
+
 void copy4(float out[4], const GLfloat* values) { std::memcpy(out, values, 4 * sizeof(float)); }
 
 }  // namespace
@@ -462,7 +472,7 @@ void glGetFloatv(GLenum name, GLfloat* out) {
     default: {
       GLint values[4] = {0, 0, 0, 0};
       glGetIntegerv(name, values);
-      for (int i = 0; i < 4; ++i) out[i] = float(values[i]);
+      for (int i = 0; i < integerCount(name); ++i) out[i] = float(values[i]);
     }
   }
 }

@@ -18,9 +18,16 @@
 // What differs from a desktop OpenGL 1.1: glGetString(GL_VERSION) reads "1.1 quartzmoth
 // layer on " and the underlying version; GL_EXTENSIONS names GL_ARB_framebuffer_object (the
 // GL underneath has framebuffer objects, whose entry points the platform layer loads from it
-// under the core names declared at the end); a display list records vertices, glColor,
-// glNormal and glTexCoord (the calls the show compiles); other calls made while a list is
-// being compiled run at once.
+// under the core names declared at the end). A display list records vertices, glColor,
+// glNormal and glTexCoord (what the show compiles); other calls made while a list is being
+// compiled run at once; a vertex compiled before the list's first glColor (glNormal,
+// glTexCoord) in a primitive that gives one later keeps the value current at glNewList, where
+// OpenGL would take the one current at glCallList. Textures are RGBA
+// bytes, GL_MODULATE only. Kept and answered but not applied, as the show never turns them
+// on: spot lights, GL_FLAT, GL_ALPHA_TEST, GL_TEXTURE_1D, GL_LINE_SMOOTH, logic op, clip
+// planes; points and lines are not drawn (GL_INVALID_ENUM). glDrawPixels draws its RGBA bytes
+// unlit and untextured by the bound texture. startShowGLContext() must be called on each new
+// context before any other call (the display does).
 #pragma once
 
 #include <cstddef>

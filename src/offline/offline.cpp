@@ -51,11 +51,8 @@ bool checkTarget(const OfflineOptions& options, std::string& error) {
   }
 }
 
-// How long the start-up may take: a driver that deadlocks there must not hold the run.
-constexpr uint32_t kStartupMs = 30000;
-
 bool openOfflineShow(const OfflineOptions& options) {
-  startStartupWatch(kStartupMs, "quartzmoth: the show did not start within 30 s");
+  startShowStartupWatch();
   setEnvironment("SDL_VIDEODRIVER", offlineVideoDriver());
   // SDL leaves Ctrl-C and SIGTERM to this program's own handlers.
   setEnvironment("SDL_NO_SIGNAL_HANDLERS", "1");

@@ -78,7 +78,8 @@ const char* usageText() {
     for (const OptionRow& row : optionRows())
       if (row.text != nullptr) appendHelpRow(out, optionUsage(row), row.text);
     out += "Offline modes (--record, --shot, --trace, --soundtrack) use no display and no\n"
-           "sound card; N defaults to 60 frames a second.\n"
+           "sound card; N defaults to 60 frames a second and changes only how often the\n"
+           "show is drawn (with --pace frames, also how fast flashes and captions move).\n"
            "Keys while the show plays:\n";
     for (const KeyRow& row : keyRows()) appendHelpRow(out, row.keys, row.text);
     out += "Every other key is ignored.\n";

@@ -81,8 +81,8 @@ bool soundtrackFormatOf(const std::string& path, SoundtrackFormat& format) {
     const char* extension;
     SoundtrackFormat format;
   } formats[] = {
-      {".wav", SoundtrackFormat::Wav},   {".flac", SoundtrackFormat::Flac},
-      {".ogg", SoundtrackFormat::Ogg},   {".opus", SoundtrackFormat::Opus},
+      {".wav", SoundtrackFormat::Wav}, {".flac", SoundtrackFormat::Flac},
+      {".ogg", SoundtrackFormat::Ogg}, {".opus", SoundtrackFormat::Opus},
       {".mp3", SoundtrackFormat::Mp3},
   };
   for (const auto& entry : formats) {
@@ -224,6 +224,17 @@ bool parseFps(const char*, const char* const* words, Options& options, std::stri
   return true;
 }
 
+bool parsePace(const char*, const char* const* words, Options& options, std::string& error) {
+  const std::string pace = words[0] != nullptr ? words[0] : "";
+  if (pace != "60" && pace != "frames") {
+    error = "--pace needs 60 or frames";
+    return false;
+  }
+  options.pace = pace == "60" ? Pace::Ticks : Pace::Frames;
+  options.hasPace = true;
+  return true;
+}
+
 bool parseUntil(const char*, const char* const* words, Options& options, std::string& error) {
   long long value = 0;
   if (!parseNumber(words[0], 0, 0xFFFFFFFFll, value)) {
@@ -256,6 +267,10 @@ bool checkCombinations(const Options& options, std::string& error) {
   if (sized != nullptr && options.mode != RunMode::Live && options.mode != RunMode::Shot &&
       options.mode != RunMode::Record) {
     error = std::string(sized) + " goes with live play, --shot or --record";
+    return false;
+  }
+  if (options.hasPace && options.mode == RunMode::Soundtrack) {
+    error = "--pace goes with live play, --record, --shot or --trace";
     return false;
   }
   if (options.offline.hasUntil && options.mode != RunMode::Trace) {
@@ -308,6 +323,12 @@ std::span<const OptionRow> optionRows() {
        parseAa},
       {"--trace", 0, " [--fps N] [--until MS]", "one line per frame of the director's state",
        parseTrace},
+      {"--pace", 1, " 60|frames",
+       "how flashes, caption slides and the ghost echo move: 60 (the default), 60 steps a "
+       "second of the show whatever the frame rate, drawn in between on faster displays, so "
+       "--fps and the display change only how often the show is drawn; frames, a step a "
+       "frame at most, as the show first ran, their speed the frame rate",
+       parsePace},
       {"--soundtrack", 1, " FILE",
        "the soundtrack as the show plays it: .wav, or through ffmpeg .flac, .ogg, .opus or .mp3",
        parseOutput},

@@ -12,8 +12,10 @@
 //                                             frame rate, --window, --no-vsync, --from or
 //                                             --loop with anything but live play, a --size
 //                                             that is not even W x H from kSmallestSize to
-//                                             kLargestSize, an --aa other than 1, 2 or 4, and
-//                                             --size or --aa with --trace or --soundtrack.
+//                                             kLargestSize, an --aa other than 1, 2 or 4,
+//                                             --size or --aa with --trace or --soundtrack, a
+//                                             --pace other than 60 or frames, and --pace with
+//                                             --soundtrack.
 //   optionRows()                              the table, in --help order: every option the
 //                                             parser takes and the one text of each that
 //                                             --help prints (help.h) and that README.md, the
@@ -27,19 +29,22 @@
 #include <string>
 
 #include "offline/offline_options.h"
+#include "platform/tick_clock.h"
 
 enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
 
 struct Options {
   RunMode mode = RunMode::Live;
-  bool windowed = false;  // --window
-  bool vsync = true;      // --no-vsync clears it
-  bool loop = false;      // --loop: the show again and again until Escape
-  bool hasFrom = false;   // --from MS given
-  uint32_t fromMs = 0;    // --from: live play starts at this demo time, 0..kShowEndAfterMs
-  bool hasFps = false;    // --fps N given
-  bool hasSize = false;   // --size WxH given; else offline 800 x 600, live the window's
-  bool hasAa = false;     // --aa N given; else offline 1, live by the renderer
+  bool windowed = false;    // --window
+  bool vsync = true;        // --no-vsync clears it
+  bool loop = false;        // --loop: the show again and again until Escape
+  bool hasFrom = false;     // --from MS given
+  uint32_t fromMs = 0;      // --from: live play starts at this demo time, 0..kShowEndAfterMs
+  bool hasFps = false;      // --fps N given
+  bool hasSize = false;     // --size WxH given; else offline 800 x 600, live the window's
+  bool hasAa = false;       // --aa N given; else offline 1, live by the renderer
+  bool hasPace = false;     // --pace given
+  Pace pace = Pace::Ticks;  // --pace 60 (the default) or frames
   // The offline run's record, its mode set for the offline modes. Live play reads its frame
   // rate (--from's fast-forward, the seeks), size and samples too.
   OfflineOptions offline;

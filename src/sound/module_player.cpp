@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/standard_streams.h"
+#include "sound/sound_format.h"
 
 struct PlayerSong {
   openmpt_module* module;  // parsed module and its play position
@@ -26,7 +27,7 @@ static struct {
   bool offline;               // no device: songs are mixed only on demand
   bool audioStarted;          // SDL's audio subsystem is up (needs a matching quit)
   SDL_AudioDeviceID device;   // 0 while no output is open
-  int mixRate = 44100;        // Hz
+  int mixRate = kSoundRate;   // Hz
   PlayerSong* current;        // the song the audio thread mixes; nullptr for silence
   std::vector<int16_t> tail;  // a stopped song's fade-out, mixed by the stop, played after it
   size_t tailPlayed;          // samples of tail the audio thread has played

@@ -6,10 +6,10 @@
 // moment, else the poster's (kPosterMs). The page's Play button calls quartzmothPlay(): the
 // show plays with its music from the start, or from --from's moment, its keys as on the
 // desktop, until Escape, the show's end or quartzmothEnd(); then the poster is drawn and held
-// again. Every pass (the moment held, each play) starts on a canvas and GL context of its own,
-// so it starts from GL's default state as the desktop program does. The frame loop runs on the
-// browser's animation frames (emscripten_set_main_loop): each one runs one frame and returns
-// to the browser, which presents it.
+// again. Every pass (the moment held, each play, each seek) starts on a GL context of its own,
+// and so from GL's default state as the desktop program does (context_surface.h). The frame
+// loop runs on the browser's animation frames (emscripten_set_main_loop): each one runs one
+// frame and returns to the browser, which presents it.
 //
 // The page hears of it through Module.onShowEvent(what): "held" once the moment is drawn,
 // "playing", "ended", or "failed: <message>" when no GL context could be made.
@@ -68,22 +68,10 @@ EM_JS(void, tellPage, (const char* what), {
   if (Module.onShowEvent) Module.onShowEvent(UTF8ToString(what));
 });
 
-// A new canvas in place of the old one, at its size: a canvas keeps the one WebGL context
-// it was first asked for, state and all, so a fresh context needs a fresh canvas.
-EM_JS(void, replaceCanvas, (), {
-  const old = Module.canvas;
-  const fresh = old.cloneNode(false);
-  fresh.width = old.width;
-  fresh.height = old.height;
-  old.parentNode.replaceChild(fresh, old);
-  Module.canvas = fresh;
-});
-
 // The moment a pass holds, drawn on a context of its own without sound; false when no
 // context could be made (the page is told why).
 bool holdMoment(uint32_t ms, bool freshContext) {
   if (freshContext) {
-    replaceCanvas();
     if (!renewShowContext()) {
       tellPage(("failed: " + displayFailure().message).c_str());
       return false;
@@ -152,7 +140,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void quartzmothPlay() {
   if (page.playing) return;
   shutdownShow();
-  replaceCanvas();
   if (!renewShowContext()) {
     emscripten_cancel_main_loop();
     tellPage(("failed: " + displayFailure().message).c_str());

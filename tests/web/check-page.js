@@ -2,7 +2,8 @@
 // fetches, ?shot=MS at a spread of moments against the native --shot MS (mean difference at
 // most 4 levels, at most 5 % of pixels more than 16 levels off, each moment's figures
 // printed), the player's mix against the native --soundtrack, Play with the AudioContext
-// running, Space pausing, Right seeking, Escape bringing the poster back, ?from= in M:SS,
+// running, Space pausing, Right seeking (to the picture --shot draws there), Escape bringing
+// the poster back, ?from= in M:SS,
 // the line shown without WebGL 2, and no error on the console anywhere.
 //
 //   node tests/web/check-page.js DIST NATIVE WORK
@@ -186,6 +187,13 @@ async function checkPlay(page) {
   const stillPaused = await page.evaluate(`Module._quartzmothPaused()`);
   check("Right seeks 5 s on", seeked === pausedAt + 5000 && stillPaused === 1,
     `${pausedAt} to ${seeked}, paused ${stillPaused}`);
+  // The seek's new context starts from GL's defaults: the moment looks as --shot draws it.
+  const expected = path.join(work, `native-seek-${seeked}.png`);
+  runNative(["--shot", String(seeked), expected]);
+  const { mean, farShare } = comparePictures(await page.screenshot(), readPng(expected));
+  check(`the paused seek shows the moment --shot ${seeked} draws`,
+    mean <= kMeanLimit && farShare <= kFarShareLimit,
+    `mean ${mean.toFixed(2)} levels, ${(100 * farShare).toFixed(2)} % of pixels over 16 off`);
 
   await page.key("Space");
   await page.waitFor(`!Module._quartzmothPaused()`, kHangMs);

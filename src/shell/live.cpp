@@ -8,6 +8,7 @@
 #include "platform/display_connection.h"
 #include "platform/events.h"
 #include "platform/stop_signals.h"
+#include "shell/live_controls.h"
 #include "shell/show.h"
 
 namespace {
@@ -46,6 +47,7 @@ int runLive(const Options& options) {
   // Each pass: start-up, frames until Escape or the end of the show, shut-down. With --loop
   // the next pass starts afresh, as if the program had been started again: a new GL context,
   // the director and the random numbers back at their start.
+  setLiveVolume(options.volumePercent);
   const int fps = options.offline.fps;
   for (bool firstPass = true;; firstPass = false) {
     if (!firstPass) {

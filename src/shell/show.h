@@ -25,6 +25,8 @@
 //                    and the show restarted at the moment it has reached once the window has
 //                    settled at a new size (windowSizeSettled). keys is the loop's own list,
 //                    kept from turn to turn for its capacity. LiveFrameFailed as restartShowAt.
+//                    With QUARTZMOTH_FRAME_TIMES naming a file, each frame's demo time goes
+//                    there, a line a frame, once the frame is presented (for tests).
 //   runFrameLoop(fps)  resetLiveControls, then runLiveFrame until the show ends; false when a
 //                    turn failed. Paused, it waits 10 ms a turn.
 #pragma once

@@ -8,16 +8,8 @@
 # pixel) and within one step (0.008 of the width, 6.4 pixels) of --shot at 60.
 set -u
 program="$1"
-work="$(mktemp -d)"
-xvfb=""
-show=""
-cleanup() {
-  [ -n "$show" ] && kill "$show" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/support/checks.sh"
+live_script xdotool import convert  # packages xvfb, xdotool, imagemagick
 
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 start_xvfb "$work" || exit 1

@@ -38,10 +38,14 @@ const Encoding kEncodings[] = {
 // ffmpeg's command line: the WAV on standard input, the file tagged with title and artist.
 std::vector<std::string> encoderArguments(SoundtrackFormat format, const std::string& target) {
   const Encoding& encoding = kEncodings[int(format)];
-  std::vector<std::string> args = {
-      "ffmpeg",    "-loglevel", "error",  "-nostdin",   "-y",     "-f",          "wav",
-      "-i",        "pipe:0",    "-vn",    "-metadata",  std::string("title=") + kVideoTitle,
-      "-metadata", std::string("artist=") + kVideoTitle, "-c:a", encoding.codec};
+  std::vector<std::string> args = {"ffmpeg",    "-loglevel",
+                                   "error",     "-nostdin",
+                                   "-y",        "-f",
+                                   "wav",       "-i",
+                                   "pipe:0",    "-vn",
+                                   "-metadata", std::string("title=") + kVideoTitle,
+                                   "-metadata", std::string("artist=") + kVideoTitle,
+                                   "-c:a",      encoding.codec};
   if (*encoding.quality != '\0') args.insert(args.end(), {encoding.quality, encoding.value});
   args.insert(args.end(), {"-f", encoding.muxer, "file:" + target});
   return args;
@@ -146,10 +150,10 @@ int runSoundtrack(const OfflineOptions& options) {
   OutputFile file;
   std::string error;
   const bool wav = options.soundtrackFormat == SoundtrackFormat::Wav;
-  const bool written = beginOutputFile(options.path, file, error) &&
-                       (wav ? writeWavSoundtrack(options, file, error)
-                            : encodeSoundtrack(options, file, error)) &&
-                       commitOutputFile(file, error);
+  const bool written =
+      beginOutputFile(options.path, file, error) &&
+      (wav ? writeWavSoundtrack(options, file, error) : encodeSoundtrack(options, file, error)) &&
+      commitOutputFile(file, error);
   if (written) return 0;
   discardOutputFile(file);
   if (stopSignal() != 0) return stoppedExitCode();

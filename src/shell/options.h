@@ -9,8 +9,9 @@
 //                                             a --soundtrack path not .wav, .flac, .ogg,
 //                                             .opus or .mp3, a --shot path not .png,
 //                                             a --shot time past the show's last frame at the
-//                                             frame rate, --window, --no-vsync, --from or
-//                                             --loop with anything but live play, a --size
+//                                             frame rate, --window, --no-vsync, --from,
+//                                             --loop or --volume with anything but live
+//                                             play, a --volume outside 0 .. 100, a --size
 //                                             that is not even W x H from kSmallestSize to
 //                                             kLargestSize, an --aa other than 1, 2 or 4,
 //                                             --size or --aa with --trace or --soundtrack, a
@@ -43,6 +44,8 @@ struct Options {
   bool hasFps = false;      // --fps N given
   bool hasSize = false;     // --size WxH given; else offline 800 x 600, live the window's
   bool hasAa = false;       // --aa N given; else offline 1, live by the renderer
+  bool hasVolume = false;   // --volume PERCENT given
+  int volumePercent = 100;  // --volume: the music's volume at start, 0..100
   bool hasPace = false;     // --pace given
   Pace pace = Pace::Ticks;  // --pace 60 (the default) or frames
   // The offline run's record, its mode set for the offline modes. Live play reads its frame

@@ -7,6 +7,7 @@
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -54,7 +55,7 @@ void fadeOutPlayerSong(PlayerSong* song, int16_t* out, int frames) {
       out[2 * i + c] = static_cast<int16_t>(out[2 * i + c] * (frames - 1 - i) / frames);
 }
 
-static void audioCallback(void*, Uint8* stream, int bytes) {
+static void mixDeviceAudio(Uint8* stream, int bytes) {
   int frames = bytes / (2 * static_cast<int>(sizeof(int16_t)));
   int16_t* out = reinterpret_cast<int16_t*>(stream);
   if (player.current) {
@@ -66,6 +67,23 @@ static void audioCallback(void*, Uint8* stream, int bytes) {
   std::memcpy(out, player.tail.data() + player.tailPlayed, fromTail * sizeof(int16_t));
   player.tailPlayed += fromTail;
   std::memset(out + fromTail, 0, (samples - fromTail) * sizeof(int16_t));
+}
+
+// The device's volume, percent: set on the main thread, read on the audio thread.
+static std::atomic<int> deviceVolume{100};
+
+void setPlayerVolume(int percent) { deviceVolume = std::clamp(percent, 0, 100); }
+
+void scaleToVolume(int16_t* samples, size_t count, int percent) {
+  if (percent >= 100) return;
+  for (size_t i = 0; i < count; i++)
+    samples[i] = static_cast<int16_t>(samples[i] * percent / 100);
+}
+
+// What the device plays: the song or its fade, at the volume set.
+static void audioCallback(void*, Uint8* stream, int bytes) {
+  mixDeviceAudio(stream, bytes);
+  scaleToVolume(reinterpret_cast<int16_t*>(stream), size_t(bytes) / sizeof(int16_t), deviceVolume);
 }
 
 void setPlayerFileCallbacks(PlayerOpenFn open, PlayerCloseFn close, PlayerReadFn read,

@@ -24,6 +24,10 @@
 
 namespace {
 
+// A seek left paused has drawn a frame that the paused loop has not presented yet; it is
+// noted once presented, as a frame drawn by playing is.
+bool seekFrameWaiting = false;
+
 // The show just built, its music cued, brought to demo time ms; then, unless paused, the
 // music plays from ms and the live clock reads on from ms. False when Escape, a close or
 // Ctrl-C stopped it first: the window then stays as it was (hidden, with --from). Other keys
@@ -33,7 +37,10 @@ bool seekThenGoLive(uint32_t ms, int fps, bool paused) {
   if (escapeWaiting() || !seekShow(ms, fps, watch) || escapeWaiting()) return false;
   revealShowWindow();
   setVirtualClock(ms);
-  if (paused) return true;
+  if (paused) {
+    seekFrameWaiting = true;
+    return true;
+  }
   playCuedMusicFrom(ms);
   continueLiveClock();
   return true;
@@ -94,6 +101,8 @@ LiveFrame runLiveFrame(int fps, std::vector<uint32_t>& keys) {
   } else {
     refreshStatusLine(demoTimeNow());
     presentShowFrameAgain();
+    if (seekFrameWaiting) noteFrameTime();
+    seekFrameWaiting = false;
   }
   handleWaitingMessages(keys);
   if (lastKeyCode() == kEscapeKey) return LiveFrame::Ended;  // no seek for keys before it

@@ -26,7 +26,9 @@
 //                    settled at a new size (windowSizeSettled). keys is the loop's own list,
 //                    kept from turn to turn for its capacity. LiveFrameFailed as restartShowAt.
 //                    With QUARTZMOTH_FRAME_TIMES naming a file, each frame's demo time goes
-//                    there, a line a frame, once the frame is presented (for tests).
+//                    there, a line a frame, once the frame is presented (for tests); so
+//                    does the frame a restart while paused draws (a seek, a new window
+//                    size), once the paused loop first presents it.
 //   runFrameLoop(fps)  resetLiveControls, then runLiveFrame until the show ends; false when a
 //                    turn failed. Paused, it waits 10 ms a turn.
 #pragma once

@@ -22,8 +22,8 @@ TEST(Help, ListsFromAndLoop) {
 
 TEST(Help, ListsTheKeysWhileTheShowPlays) {
   const std::string help = usageText();
-  for (const char* key :
-       {"Escape", "F11", "Left", "Right", "Page Down", "Page Up", "Home", "Space"})
+  for (const char* key : {"Escape", "F11", "Left", "Right", "Page Down", "Page Up", "Home",
+                          "Space", "Keypad -", "Keypad +", "=", "M"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 
@@ -170,7 +170,11 @@ TEST(Help, EveryDocumentCarriesEveryRow) {
     std::ifstream file(std::string(QUARTZMOTH_SOURCE_DIR) + "/" + document.path);
     ASSERT_TRUE(file) << document.path;
     const std::string source{std::istreambuf_iterator<char>(file), {}};
-    const std::string text = searchable(document.manualPage ? manualPageText(source) : source);
+    std::string text = searchable(document.manualPage ? manualPageText(source) : source);
+    // The Windows README names the program as it is typed there.
+    for (size_t at = text.find("quartzmoth.exe"); at != std::string::npos;
+         at = text.find("quartzmoth.exe", at))
+      text.erase(at + 10, 4);
     for (const OptionRow& row : optionRows()) {
       if (row.text == nullptr) continue;
       for (const std::string& name : optionNames(optionUsage(row)))
@@ -187,6 +191,46 @@ TEST(Help, EveryDocumentCarriesEveryRow) {
   }
 }
 
+
+std::string sourceFile(const char* path) {
+  std::ifstream file(std::string(QUARTZMOTH_SOURCE_DIR) + "/" + path);
+  EXPECT_TRUE(file) << path;
+  return std::string{std::istreambuf_iterator<char>(file), {}};
+}
+
+// The manual page's SYNOPSIS shows every option the program takes.
+TEST(Help, ManualSynopsisNamesEveryOption) {
+  const std::string source = sourceFile("docs/quartzmoth.6.in");
+  const size_t start = source.find(".SH SYNOPSIS\n"), end = source.find(".SH DESCRIPTION\n");
+  ASSERT_NE(start, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  std::vector<std::string> shown;
+  for (const std::string& word : optionNames(manualPageText(source.substr(start, end - start))))
+    shown.push_back(word.substr(0, word.find_first_of(" |")));
+  for (const OptionRow& row : optionRows()) {
+    if (row.parse == nullptr || std::string(row.name) == "-h") continue;
+    EXPECT_NE(std::find(shown.begin(), shown.end(), row.name), shown.end())
+        << "the SYNOPSIS lacks " << row.name;
+  }
+}
+
+// On Windows the program is typed quartzmoth.exe, so its README says so in every command.
+TEST(Help, WindowsReadmeTypesTheProgramAsQuartzmothExe) {
+  const std::string readme = searchable(sourceFile("packaging/windows/README.txt"));
+  EXPECT_EQ(readme.find("quartzmoth --"), std::string::npos)
+      << "a command without .exe: " << readme.substr(readme.find("quartzmoth --"), 60);
+}
+
+// Where a document says what a viewer can do while the show plays, it does not leave out
+// the keys: the package description, README.md, README.txt and the manual page.
+TEST(Help, NoDocumentSaysEscapeIsTheOnlyKey) {
+  for (const char* path : {"README.md", "docs/quartzmoth.6.in", "packaging/windows/README.txt",
+                           "cmake/Install.cmake"}) {
+    const std::string text = searchable(sourceFile(path));
+    EXPECT_EQ(text.find("but to press escape"), std::string::npos) << path;
+    EXPECT_NE(text.find("escape"), std::string::npos) << path << " does not say how to end it";
+  }
+}
 
 // An option without a line of its own is named in the usage of a row that has one, so
 // --help shows every option but the short -h.
@@ -208,6 +252,16 @@ TEST(Help, SeekRowsComeFromTheSeekKeys) {
   for (const char* expected :
        {"Left, Right: seek 5 seconds back or on",
         "Page Down, Page Up: seek 30 seconds back or on", "Home: goes back to the start"})
+    EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;
+}
+
+// The volume keys' rows are their table's keys, the steps down in one, up in the other.
+TEST(Help, VolumeRowsComeFromTheVolumeKeys) {
+  std::vector<std::string> rows;
+  for (const KeyRow& row : keyRows()) rows.push_back(std::string(row.keys) + ": " + row.text);
+  for (const char* expected :
+       {"9, -, Keypad -: lower the volume by 10 %", "0, +, =, Keypad +: raise the volume by 10 %",
+        "M: mutes and unmutes the music"})
     EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;
 }
 

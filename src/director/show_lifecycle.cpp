@@ -7,7 +7,6 @@
 #include "director/timeline.h"
 #include "gfx/letterbox.h"
 #include "gfx/text.h"
-#include "overlays/captions.h"
 #include "overlays/overlays.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -54,6 +53,7 @@ void setupGLState() {
 }
 
 void buildShow(bool presented) {
+  useCaptionTimes({captionSlides(), kTitleBeforeMs});
   setupGLState();
   decodeFontStrip();
   // Captions drawn from the font strip that suits the picture's height in the output, the

@@ -246,6 +246,9 @@ DeviceUniforms uniforms() {
     std::memcpy(out.specular, light.specular, sizeof out.specular);
     std::memcpy(out.position, light.position, sizeof out.position);
     std::memcpy(out.attenuation, light.attenuation, sizeof out.attenuation);
+    std::memcpy(out.spotDirection, light.spotDirection, sizeof out.spotDirection);
+    out.spotExponent = light.spotExponent;
+    out.spotCutoff = light.spotCutoff;
   }
   copyMaterial(u.front, s.materials[0]);
   copyMaterial(u.back, s.materials[1]);
@@ -392,6 +395,16 @@ bool rgbaBytes(GLenum format, GLenum type) {
   return false;
 }
 
+// How many values glGetIntegerv gives for the name.
+int integerCount(GLenum name) {
+  switch (name) {
+    case GL_VIEWPORT:
+    case GL_SCISSOR_BOX: return 4;
+    case GL_MAX_VIEWPORT_DIMS: return 2;
+    default: return 1;
+  }
+}
+
 void copy4(float out[4], const GLfloat* values) { std::memcpy(out, values, 4 * sizeof(float)); }
 
 }  // namespace
@@ -462,7 +475,7 @@ void glGetFloatv(GLenum name, GLfloat* out) {
     default: {
       GLint values[4] = {0, 0, 0, 0};
       glGetIntegerv(name, values);
-      for (int i = 0; i < 4; ++i) out[i] = float(values[i]);
+      for (int i = 0; i < integerCount(name); ++i) out[i] = float(values[i]);
     }
   }
 }
@@ -1012,14 +1025,19 @@ void glLightfv(GLenum lightName, GLenum name, const GLfloat* values) {
   }
 }
 
-// Spot lights are kept, not applied: the show's lights shine all round.
 void glLightf(GLenum lightName, GLenum name, GLfloat value) {
   start();
   Light* light = lightFor(lightName);
   if (light == nullptr) return;
   switch (name) {
-    case GL_SPOT_EXPONENT: light->spotExponent = value; return;
-    case GL_SPOT_CUTOFF: light->spotCutoff = value; return;
+    case GL_SPOT_EXPONENT:
+      if (value < 0 || value > 128) return setError(GL_INVALID_VALUE);
+      light->spotExponent = value;
+      return;
+    case GL_SPOT_CUTOFF:
+      if ((value < 0 || value > 90) && value != 180) return setError(GL_INVALID_VALUE);
+      light->spotCutoff = value;
+      return;
     case GL_CONSTANT_ATTENUATION: light->attenuation[0] = value; return;
     case GL_LINEAR_ATTENUATION: light->attenuation[1] = value; return;
     case GL_QUADRATIC_ATTENUATION: light->attenuation[2] = value; return;
@@ -1179,6 +1197,11 @@ void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum name, GLint* ou
     case GL_TEXTURE_INTERNAL_FORMAT: out[0] = record.width[level] > 0 ? GL_RGBA8 : 1; return;
     default: setError(GL_INVALID_ENUM);
   }
+}
+
+void startShowGLContext() {
+  layer = Layer{};
+  deviceStart();
 }
 
 // GLU.

@@ -10,6 +10,8 @@
 //   DeviceLight, DeviceMaterial, DeviceUniforms
 //                            the fixed-function state a draw is shaded with: matrices, lights
 //                            (eye space), materials, fog, texturing on or off.
+//   deviceStart()            on a new context: the shaders and buffers made on the one before
+//                            forgotten (they went with it), made again on first use.
 //   deviceDraw(vertices, count, uniforms)
 //                            draws count / 3 triangles from the vertices, streamed.
 //   deviceCreateBuffer(vertices, count) / deviceDrawBuffer(buffer, first, count, uniforms) /
@@ -32,8 +34,11 @@ struct DeviceVertex {
 struct DeviceLight {
   int enabled;
   float ambient[4], diffuse[4], specular[4];
-  float position[4];     // eye coordinates; w 0 for a directional light
-  float attenuation[3];  // constant, linear, quadratic
+  float position[4];       // eye coordinates; w 0 for a directional light
+  float attenuation[3];    // constant, linear, quadratic
+  float spotDirection[3];  // eye coordinates
+  float spotExponent;
+  float spotCutoff;  // degrees, 0 to 90; 180 for a light that shines all round
 };
 
 struct DeviceMaterial {
@@ -58,6 +63,7 @@ struct DeviceUniforms {
   float fogDensity, fogStart, fogEnd, fogColour[4];
 };
 
+void deviceStart();
 void deviceDraw(const DeviceVertex* vertices, int count, const DeviceUniforms& uniforms);
 unsigned deviceCreateBuffer(const DeviceVertex* vertices, int count);
 void deviceDrawBuffer(unsigned buffer, int first, int count, const DeviceUniforms& uniforms);

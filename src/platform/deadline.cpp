@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/standard_streams.h"
@@ -88,6 +89,24 @@ void resumeWatch(Watch& watch) {
   watch.changed.notify_all();
 }
 
+// The show's start-up limit and the line said when it passes.
+struct StartupLimit {
+  uint32_t ms;
+  std::string tooLong;  // the line said when it passes
+};
+
+StartupLimit showStartupLimit() {
+  uint32_t seconds = kShowStartupSeconds;
+  const char* asked = std::getenv("QUARTZMOTH_STARTUP_SECONDS");
+  if (asked != nullptr && *asked != '\0' && std::string(asked).size() <= 4 &&
+      std::string(asked).find_first_not_of("0123456789") == std::string::npos) {
+    const int value = std::atoi(asked);
+    if (value >= 1 && value <= 3600) seconds = uint32_t(value);
+  }
+  return {seconds * 1000,
+          "quartzmoth: the show did not start within " + std::to_string(seconds) + " s"};
+}
+
 }  // namespace
 
 void startDeadline(uint32_t ms, int exitCode, const char* message) {
@@ -98,6 +117,12 @@ void stopDeadline() { stopWatch(deadlines.call); }
 
 void startStartupWatch(uint32_t ms, const char* message) {
   startWatch(deadlines.startup, ms, 1, message);
+}
+
+// Read once: the watchdog keeps reading the line.
+void startShowStartupWatch() {
+  static const StartupLimit limit = showStartupLimit();
+  startStartupWatch(limit.ms, limit.tooLong.c_str());
 }
 
 void stopStartupWatch() { stopWatch(deadlines.startup); }

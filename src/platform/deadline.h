@@ -12,6 +12,14 @@
 //                                         the same for the whole start-up, up to the first
 //                                         frame, beside (and through) any deadline above; it
 //                                         ends the process with exit code 1.
+//   startShowStartupWatch()               the start-up watch of the show's own start-up, live
+//                                         or offline: a driver that deadlocks there (as under
+//                                         a tight memory limit) must not leave a black window
+//                                         or a run for ever. kShowStartupSeconds, or the
+//                                         environment variable QUARTZMOTH_STARTUP_SECONDS (1
+//                                         to 3600, digits only) for tests that wait past it;
+//                                         its line "quartzmoth: the show did not start within
+//                                         N s".
 //   holdDeadlines() / resumeDeadlines()   every deadline running stands still from the hold
 //                                         to the resume and then goes on: its end comes
 //                                         that much later. For a wait on the user (a message
@@ -22,9 +30,12 @@
 #pragma once
 #include <cstdint>
 
+constexpr uint32_t kShowStartupSeconds = 30;  // how long the show's start-up may take
+
 void startDeadline(uint32_t ms, int exitCode, const char* message);
 void stopDeadline();
 void startStartupWatch(uint32_t ms, const char* message);
+void startShowStartupWatch();
 void stopStartupWatch();
 void holdDeadlines();
 void resumeDeadlines();

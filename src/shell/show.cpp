@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,25 @@ bool seekThenGoLive(uint32_t ms, int fps, bool paused) {
   playCuedMusicFrom(ms);
   continueLiveClock();
   return true;
+}
+
+// The file named by QUARTZMOTH_FRAME_TIMES, where each frame drawn live notes its demo time
+// on a line of its own as soon as it is presented, so that a test can hold a screenshot to
+// the moment the program drew (the wall clock of a busy machine says little about it);
+// nullptr when the variable is unset or the file cannot be made.
+std::FILE* frameTimesFile() {
+  static std::FILE* const file = [] {
+    const char* path = std::getenv("QUARTZMOTH_FRAME_TIMES");
+    return path != nullptr && *path != '\0' ? std::fopen(path, "w") : nullptr;
+  }();
+  return file;
+}
+
+void noteFrameTime() {
+  if (std::FILE* file = frameTimesFile()) {
+    std::fprintf(file, "%u\n", directorState().demoMs);
+    std::fflush(file);
+  }
 }
 
 }  // namespace
@@ -69,6 +90,7 @@ bool runFrameLoop(int fps) {
       directorFrame();
       glFinish();
       presentShowFrame();
+      noteFrameTime();
     } else {
       presentShowFrameAgain();
     }

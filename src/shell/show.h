@@ -21,6 +21,8 @@
 //                    (live_controls.h; a seek is restartShowAt at fps frames a second), and
 //                    the show restarted at the moment it has reached once the window has
 //                    settled at a new size (windowSizeSettled); false as restartShowAt.
+//                    With QUARTZMOTH_FRAME_TIMES naming a file, each frame's demo time goes
+//                    there, a line a frame, once the frame is presented (for tests).
 #pragma once
 #include <cstdint>
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/context_surface.h"
 #include "platform/deadline.h"
 #include "platform/events.h"
 #include "platform/framebuffer.h"
@@ -70,6 +71,7 @@ void askForWindowVisual() {
 // and EGL's driver warnings) would come before the one line the program says about it.
 bool createGLContext() {
   display.setup.failure = {1, kOpenGLFailed};
+  prepareContextSurface();
   display.context = SDL_GL_CreateContext(display.window);
   if (display.context == nullptr) return false;
   // The show needs OpenGL 1.1 (texture objects, vertex arrays, copies into textures).

@@ -16,9 +16,9 @@
 //
 // The show size: offline and with --size it is the size asked. Live without --size it
 // follows the window: the drawable size in pixels, except that on a software renderer
-// (GL_RENDERER naming llvmpipe, softpipe, "GDI Generic" or "Software") a picture taller than
-// kSoftwareLiveHeight is drawn at that height (with framebuffer objects) and scaled up when
-// presented, which keeps the frame rate. The anti-aliasing, unless asked: 2 live on a
+// (rendererName() naming llvmpipe, softpipe, "GDI Generic", "Software" or, in a browser,
+// SwiftShader) a picture taller than kSoftwareLiveHeight is drawn at that height (with
+// framebuffer objects) and scaled up when presented, which keeps the frame rate. The anti-aliasing, unless asked: 2 live on a
 // hardware renderer, else 1; live without --size and --aa, it drops to 1 where 2 would pass
 // the driver's limits.
 //

@@ -24,9 +24,9 @@
 //   showSizeForWindow(width, height, samples)
 //                             turns the window's drawable size in pixels into the show size
 //                             that follows it at N samples: at least 1 x 1; with framebuffer
-//                             objects on a software renderer (GL_RENDERER naming llvmpipe,
-//                             softpipe, "GDI Generic" or "Software") shrunk in proportion, to
-//                             even sizes, so that the picture is no taller than
+//                             objects on a software renderer (renderer_name.h: llvmpipe,
+//                             softpipe, "GDI Generic", "Software", SwiftShader) shrunk in
+//                             proportion, to even sizes, so that the picture is no taller than
 //                             kSoftwareLiveHeight; and shrunk in proportion to at most
 //                             kLargestSize and the driver's renderbuffer and viewport limits
 //                             over N (presenting scales it up to the window).

@@ -1,8 +1,9 @@
 // Stop signals: Ctrl-C (SIGINT), SIGTERM, a closed terminal or dropped session (SIGHUP) and
 // SIGQUIT ask the run to stop. The run then removes what it was writing, ends any program it
 // started and exits with 128 + the signal's number; live, the show ends as Escape ends it.
-// One implementation per OS (stop_signals_posix.cpp, stop_signals_windows.cpp); on Windows
-// Ctrl-C and Ctrl-Break stand for SIGINT, closing the console for SIGTERM.
+// One implementation per OS (stop_signals_posix.cpp, stop_signals_windows.cpp,
+// stop_signals_web.cpp); on Windows Ctrl-C and Ctrl-Break stand for SIGINT, closing the
+// console for SIGTERM; a web page gets none.
 //
 //   catchStopSignals()  installs handlers for the four on the calling thread's behalf: they
 //                       note the signal and, when another thread (the GL driver's, a writer)

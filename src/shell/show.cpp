@@ -59,11 +59,11 @@ void noteFrameTime() {
 
 }  // namespace
 
-void initShowFrom(uint32_t ms, int fps) {
+void initShowFrom(uint32_t ms, int fps, bool paused) {
   buildShow(true);
   initMusic(kSongName);
   cueMusic();
-  seekThenGoLive(ms, fps, false);
+  seekThenGoLive(ms, fps, paused);
 }
 
 bool restartShowAt(uint32_t ms, int fps, bool paused) {
@@ -82,27 +82,34 @@ bool restartShowAt(uint32_t ms, int fps, bool paused) {
   return true;
 }
 
+LiveFrame runLiveFrame(int fps, std::vector<uint32_t>& keys) {
+  if (showFinished() || lastKeyCode() == kEscapeKey) return LiveFrame::Ended;
+  if (!livePaused()) {
+    directorFrame();
+    glFinish();
+    presentShowFrame();
+    noteFrameTime();
+  } else {
+    presentShowFrameAgain();
+  }
+  handleWaitingMessages(keys);
+  if (lastKeyCode() == kEscapeKey) return LiveFrame::Ended;  // no seek for keys before it
+  const LiveAction action = obeyLiveKeys(keys);
+  if (action.seek && !restartShowAt(action.seekMs, fps, livePaused())) return LiveFrame::Failed;
+  // A window that has changed size gets the show drawn anew at its size: the framebuffer
+  // and every texture that follows the size are made again by restarting at this moment,
+  // paused or not, as a seek does; until then the old picture is scaled to the window.
+  if (windowSizeSettled() && !restartShowAt(demoTimeNow(), fps, livePaused()))
+    return LiveFrame::Failed;
+  return LiveFrame::Going;
+}
+
 bool runFrameLoop(int fps) {
   resetLiveControls();
   std::vector<uint32_t> keys;  // the keys pressed since the last frame
-  while (!showFinished() && lastKeyCode() != kEscapeKey) {
-    if (!livePaused()) {
-      directorFrame();
-      glFinish();
-      presentShowFrame();
-      noteFrameTime();
-    } else {
-      presentShowFrameAgain();
-    }
-    handleWaitingMessages(keys);
-    if (lastKeyCode() == kEscapeKey) break;  // no seek for keys pressed before an Escape
-    const LiveAction action = obeyLiveKeys(keys);
-    if (action.seek && !restartShowAt(action.seekMs, fps, livePaused())) return false;
-    // A window that has changed size gets the show drawn anew at its size: the framebuffer
-    // and every texture that follows the size are made again by restarting at this moment,
-    // paused or not, as a seek does; until then the old picture is scaled to the window.
-    if (windowSizeSettled() && !restartShowAt(demoTimeNow(), fps, livePaused())) return false;
+  for (;;) {
+    const LiveFrame frame = runLiveFrame(fps, keys);
+    if (frame != LiveFrame::Going) return frame == LiveFrame::Ended;
     if (livePaused()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return true;
 }

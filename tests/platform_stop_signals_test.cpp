@@ -1,8 +1,12 @@
-// Stop signals that the run never serves still end the program, taking its temporary files.
+// Stop signals that the run never serves still end the program, taking its temporary files;
+// signals ignored from the start stay ignored; a crash takes the run's files and ends the
+// program by its own signal.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -105,6 +109,104 @@ TEST(StopSignalsDeathTest, AServedStopEndsTheRunAsTheRunChooses) {
         neverServe();
       },
       testing::ExitedWithCode(7), "");
+}
+
+TEST(StopSignalsDeathTest, AStopIgnoredFromTheStartStaysIgnoredAndTheOthersAreCaught) {
+  // As nohup and a shell's background job start a program.
+  EXPECT_EXIT(
+      {
+        signal(SIGHUP, SIG_IGN);
+        signal(SIGINT, SIG_IGN);
+        catchStopSignals();
+        raise(SIGHUP);
+        raise(SIGINT);
+        if (stopSignal() != 0) std::_Exit(3);
+        raise(SIGTERM);
+        if (stopSignal() == SIGTERM) std::_Exit(7);
+        neverServe();
+      },
+      testing::ExitedWithCode(7), "");
+}
+
+TEST(StopSignalsDeathTest, TheWatchdogSaysInterruptedWhenItEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        catchStopSignals();
+        raise(SIGINT);
+        raise(SIGINT);
+        neverServe();
+      },
+      testing::ExitedWithCode(130), "^quartzmoth: interrupted\n$");
+}
+
+TEST(StopSignalsDeathTest, InterruptedIsSaidOnceWhenTheRunHasSaidIt) {
+  EXPECT_EXIT(
+      {
+        catchStopSignals();
+        raise(SIGQUIT);
+        if (beginStopReport()) {
+          std::fputs("quartzmoth: interrupted\n", stderr);
+          endStopReport();
+        }
+        raise(SIGQUIT);
+        neverServe();
+      },
+      testing::ExitedWithCode(131), "^quartzmoth: interrupted\n$");
+}
+
+// A crash in the run, as a library's abort or bad access would be.
+[[noreturn]] void crashBy(int signo) {
+  if (signo == SIGABRT) std::abort();
+  if (signo == SIGSEGV) {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;  // a real bad access: the handler returns into it again
+  }
+  raise(signo);
+  neverServe();
+}
+
+TEST(StopSignalsDeathTest, ACrashTakesTheRunsFilesSaysSoAndEndsByItsOwnSignal) {
+  struct Case {
+    int signo;
+    const char* line;  // what stderr says
+  };
+  const Case cases[] = {
+      {SIGABRT, "^quartzmoth: aborted; what the run was writing is removed\n$"},
+      {SIGSEGV, "^quartzmoth: crashed \\(a bad memory access\\); what the run was writing "
+                "is removed\n$"},
+      {SIGBUS, "crashed \\(a bad memory access\\)"},
+      {SIGFPE, "crashed \\(an arithmetic fault\\)"},
+      {SIGILL, "crashed \\(an illegal instruction\\)"},
+  };
+  for (const Case& crash : cases) {
+    SCOPED_TRACE(crash.signo);
+    const std::string owned = makeFile("quartzmoth-crash.tmp");
+    const std::string folder = testing::TempDir() + "quartzmoth-crash/";
+    std::filesystem::create_directories(folder);
+    const std::string frame = makeFile("quartzmoth-crash/frame000000.png");
+    EXPECT_EXIT(
+        {
+          catchStopSignals();
+          ownRunFile(owned);
+          ownRunFile(folder);
+          ownRunFile(frame);
+          crashBy(crash.signo);
+        },
+        testing::KilledBySignal(crash.signo), crash.line);
+    EXPECT_FALSE(std::filesystem::exists(owned));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(owned);
+  }
+}
+
+TEST(StopSignalsDeathTest, ACrashWithNothingOwnedSaysOnlyWhatHappened) {
+  EXPECT_EXIT(
+      {
+        catchStopSignals();
+        std::abort();
+      },
+      testing::KilledBySignal(SIGABRT), "^quartzmoth: aborted\n$");
 }
 
 }  // namespace

@@ -43,8 +43,14 @@ bool checkTarget(const OfflineOptions& options, std::string& error) {
 // How long the start-up may take: a driver that deadlocks there must not hold the run.
 constexpr uint32_t kStartupMs = 30000;
 
+// An offline start-up waits on nothing outside the program: one whose threads all wait, as
+// when the GL driver could not start its own (under a memory limit), is stuck, not slow.
+constexpr uint32_t kIdleStartupMs = 5000;
+
 bool openOfflineShow(const OfflineOptions& options) {
-  startStartupWatch(kStartupMs, "quartzmoth: the show did not start within 30 s");
+  startStartupWatch(kStartupMs, "quartzmoth: the show did not start within 30 s", kIdleStartupMs,
+                    "quartzmoth: the show's start-up is stuck: all its threads wait (one the GL "
+                    "driver needs may not have started)");
   setEnvironment("SDL_VIDEODRIVER", offlineVideoDriver());
   // SDL leaves Ctrl-C and SIGTERM to this program's own handlers.
   setEnvironment("SDL_NO_SIGNAL_HANDLERS", "1");

@@ -8,10 +8,17 @@
 //                                         standard error. One deadline at a time; a new one
 //                                         replaces the last.
 //   stopDeadline()                        the calls returned in time: the deadline is off.
-//   startStartupWatch(ms, message) / stopStartupWatch()
+//   startStartupWatch(ms, message[, idleMs, idleMessage]) / stopStartupWatch()
 //                                         the same for the whole start-up, up to the first
 //                                         frame, beside (and through) any deadline above; it
-//                                         ends the process with exit code 1.
+//                                         ends the process with exit code 1. With idleMs, a
+//                                         start-up that uses next to no processor time for
+//                                         idleMs (its threads all waiting, as for a GL
+//                                         driver's thread that could not start) is told
+//                                         apart from a slow one and ends then, saying
+//                                         idleMessage. Only for a start-up that waits on
+//                                         nothing outside the program (offline): a display
+//                                         or a sound server may keep one waiting.
 //   holdDeadlines() / resumeDeadlines()   every deadline running stands still from the hold
 //                                         to the resume and then goes on: its end comes
 //                                         that much later. For a wait on the user (a message
@@ -24,7 +31,8 @@
 
 void startDeadline(uint32_t ms, int exitCode, const char* message);
 void stopDeadline();
-void startStartupWatch(uint32_t ms, const char* message);
+void startStartupWatch(uint32_t ms, const char* message, uint32_t idleMs = 0,
+                       const char* idleMessage = nullptr);
 void stopStartupWatch();
 void holdDeadlines();
 void resumeDeadlines();

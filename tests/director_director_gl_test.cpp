@@ -15,6 +15,7 @@
 #include "director/timeline.h"
 #include "director/tint.h"
 #include "platform/clock.h"
+#include "platform/tick_clock.h"
 #include "support/headless_gl.h"
 
 namespace {
@@ -78,6 +79,7 @@ class DirectorTest : public ::testing::Test {
   void TearDown() override {
     useSceneLookup(nullptr);
     useOverlayLookup(nullptr);
+    usePace(Pace::Ticks);
   }
 
   // One frame at demo time t.
@@ -298,7 +300,9 @@ TEST_F(DirectorTest, OverlayCuesSwitchTheRoutineThatRunsWithDemoTime) {
   EXPECT_EQ(overlays, expected);  // one overlay row per frame, even after a jump
 }
 
+// Paced by frames, as the show first ran.
 TEST_F(DirectorTest, TintCuesCatchUpOneRowPerFrame) {
+  usePace(Pace::Frames);
   frameAt(0);
   frameAt(29000);  // rows 0..5 are due; one fires per frame
   EXPECT_NEAR(tintAlpha(), 0.93f, 1e-5);
@@ -371,10 +375,11 @@ TEST_F(DirectorTest, EveryOverlayRowSwitchesTheRoutineAtItsTime) {
   }
 }
 
-// Each row one millisecond before its time (the previous tint still active and decaying),
-// at its time in a frame too close to the last for a tick (the tint exactly as set), and 5 ms
-// later, when one tick has taken |rate| off its level.
+// Paced by frames: each row one millisecond before its time (the previous tint still active
+// and decaying), at its time in a frame too close to the last for a tick (the tint exactly
+// as set), and 5 ms later, when one tick has taken |rate| off its level.
 TEST_F(DirectorTest, EveryTintRowSetsItsColourAndRateAtItsTime) {
+  usePace(Pace::Frames);
   frameAt(0);
   TintCue previous{0, 0.0f, 0.0f, 0.0f, 0.0f};
   for (const TintCue& expected : tintCues()) {
@@ -418,6 +423,117 @@ TEST_F(DirectorTest, EveryReleaseRunsInTheFirstFramePastItsTime) {
   frameAt(158001);  // the knot and the ball column room are left to the shutdown
   EXPECT_TRUE(releasesSeen().empty());
   EXPECT_EQ(directorState().releaseCount, performed);
+}
+
+// On the fixed step each row fires on the first tick at or after its time, which steps it at
+// once: a millisecond before that tick the previous tint, on it the new one a step down.
+TEST_F(DirectorTest, EveryTintRowFiresOnTheFirstTickAtItsTime) {
+  frameAt(0);
+  TintCue previous{0, 0.0f, 0.0f, 0.0f, 0.0f};
+  for (const TintCue& expected : tintCues()) {
+    SCOPED_TRACE(testing::Message() << "tint row at " << expected.timeMs);
+    uint64_t tick = tickAtOrBefore(expected.timeMs);
+    if (tickTimeMs(tick) < expected.timeMs) ++tick;
+    const uint32_t onTick = tickTimeMs(tick);
+    frameAt(onTick - 1);
+    EXPECT_EQ(tintState().rate, previous.rate) << "the row fired before its tick";
+    frameAt(onTick);
+    const TintState tint = tintState();
+    EXPECT_EQ(tint.red, expected.red);
+    EXPECT_EQ(tint.blue, expected.blue);
+    EXPECT_EQ(tint.rate, expected.rate);
+    EXPECT_NEAR(tint.level, std::max(0.0f, 1.0f - std::fabs(expected.rate)), 1e-6);
+    previous = expected;
+  }
+}
+
+// The tint as drawn over the stretches of the show with flashes and fades, frame by frame at
+// fps frames a second from start to end of each stretch.
+struct TintFrame {
+  uint32_t t;
+  float alpha;  // as drawn
+  float rate;   // of the active tint
+};
+
+class DirectorPaceTest : public DirectorTest {
+ protected:
+  std::vector<TintFrame> tintFrames(int fps, uint32_t from, uint32_t to) {
+    std::vector<TintFrame> frames;
+    for (uint64_t n = uint64_t(from) * fps / 1000; n * 1000 / fps <= to; ++n) {
+      const uint32_t t = uint32_t(n * 1000 / fps);
+      if (t >= from) frames.push_back({t, frameAt(t).tintAlpha, tintState().rate});
+    }
+    return frames;
+  }
+};
+
+// At 30, 144 and 240 frames a second the tint drawn at any moment is within one step of what
+// 60 frames a second draws on the latest tick at or before it (60 frames a second draw on
+// the ticks); at 30 the frames fall on every other tick and draw exactly that.
+TEST_F(DirectorPaceTest, TheTintAtOtherFrameRatesIsWithinAStepOfSixty) {
+  const uint32_t stretches[][2] = {{21000, 31000},
+                                   {37000, 39000},
+                                   {94900, 97500},
+                                   {111900, 114000},
+                                   {148000, 158001}};
+  for (int fps : {30, 144, 240}) {
+    for (const auto& stretch : stretches) {
+      SCOPED_TRACE(testing::Message() << fps << " fps from " << stretch[0]);
+      SetUp();
+      frameAt(0);
+      const std::vector<TintFrame> sixty = tintFrames(60, stretch[0], stretch[1]);
+      SetUp();
+      frameAt(0);
+      const std::vector<TintFrame> other = tintFrames(fps, stretch[0], stretch[1]);
+      bool flashed = false;
+      for (const TintFrame& frame : other) {
+        const uint64_t tick = tickAtOrBefore(frame.t);
+        const auto same = std::find_if(sixty.begin(), sixty.end(), [&](const TintFrame& f) {
+          return f.t == tickTimeMs(tick);
+        });
+        if (same == sixty.end()) continue;  // before the first 60 fps frame of the stretch
+        flashed = flashed || same->alpha > 0.0f;
+        // An alpha under 0.01 draws nothing: next to nothing drawn, the step and that much.
+        const float hidden = frame.alpha == 0.0f || same->alpha == 0.0f ? 0.01f : 0.0f;
+        const float bound = fps == 30 ? 0.0f : std::fabs(same->rate) + hidden + 1e-5f;
+        EXPECT_LE(std::fabs(frame.alpha - same->alpha), bound) << "at " << frame.t << " ms";
+      }
+      EXPECT_TRUE(flashed);
+    }
+  }
+}
+
+// The ghost's steps: one a tick, at the tick's local time; none in a frame that takes no
+// tick; paced by frames, one at the frame's own local time.
+TEST_F(DirectorTest, CarriedPixelsStepOnTheTicksAtTheirLocalTimes) {
+  const uint32_t base = sceneLocalBaseMs(1);
+  frameAt(0);
+  frameAt(983);   // ticks 1 .. 59
+  frameAt(1000);  // tick 60
+  EXPECT_EQ(std::vector<uint32_t>(lastCarrySteps().begin(), lastCarrySteps().end()),
+            std::vector<uint32_t>{1000 + base});
+  frameAt(1010);  // tick 60 again: nothing due
+  EXPECT_TRUE(lastCarrySteps().empty());
+  frameAt(1050);  // ticks 61 at 1016, 62 at 1033, 63 at 1050
+  EXPECT_EQ(std::vector<uint32_t>(lastCarrySteps().begin(), lastCarrySteps().end()),
+            (std::vector<uint32_t>{1016 + base, 1033 + base, 1050 + base}));
+  frameAt(4000);  // a stall: only the latest second's ticks are stepped
+  EXPECT_EQ(lastCarrySteps().size(), size_t(kMostTicksTaken));
+  EXPECT_EQ(lastCarrySteps().back(), 4000 + base);
+  usePace(Pace::Frames);
+  frameAt(4005);
+  EXPECT_EQ(std::vector<uint32_t>(lastCarrySteps().begin(), lastCarrySteps().end()),
+            std::vector<uint32_t>{4005 + base});
+}
+
+// A tick before the frame's scene cue row began steps the new row's scene at the row's start.
+TEST_F(DirectorTest, ACarryStepBeforeItsCueRowCountsAsTheRowsStart) {
+  frameAt(0);
+  frameAt(13980);  // scene 1 still
+  frameAt(14010);  // ticks at 13983, 14000; scene 4 from 14000
+  const uint32_t base = sceneLocalBaseMs(4);
+  EXPECT_EQ(std::vector<uint32_t>(lastCarrySteps().begin(), lastCarrySteps().end()),
+            (std::vector<uint32_t>{14000 + base, 14000 + base}));
 }
 
 }  // namespace

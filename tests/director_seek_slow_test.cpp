@@ -11,8 +11,8 @@
 // show's end takes effect (found from the director's own state, frame by frame), with the
 // frames either side; the edges of the break and end captions; frames late in the ball column
 // room, whose ghost texture feeds on itself; and frames drawn at random. At the other size,
-// 1280 x 720 with N 2 (corner squares in textures four times the base side, blur shifts of
-// 2), a few moments of the scenes that copy corner squares and of the captions, since
+// 1280 x 720 with N 2 (corner squares in textures four times the base side, glows at their
+// base side), a few moments of the scenes that copy corner squares and of the captions, since
 // drawing every frame at that size is slow.
 #include <gtest/gtest.h>
 
@@ -180,7 +180,7 @@ TEST(SeekAgainstDrawingEveryFrame, AtAnotherSizeWithAntiAliasing) {
   openHeadlessGL();
   setShowSize(1280, 720, 2);
   ASSERT_EQ(cornerSquare(256).textureSide, 1024);
-  ASSERT_EQ(cornerShift(1), 2);
+  ASSERT_EQ(glowSquare(256).side, 256);
   std::set<uint64_t> targets;
   for (uint32_t ms : kOtherSizeMs) {
     const uint64_t frame = frameOfTime(ms, 7);

@@ -48,6 +48,7 @@ signal_cases=(
   "trace|INT|130|--trace --fps 1000|started"
   "shot|TERM|143|--shot 150000 OUT/shot.png|started"
   "soundtrack|INT|130|--soundtrack OUT/s.wav|started"
+  "soundtrack, mp3|TERM|143|--soundtrack OUT/s.mp3|started"
   "frames|TERM|143|--record OUT/frames/ --fps 30|progress"
   "mkv|INT|130|--record OUT/show.mkv --fps 30|progress"
   "mp4, ffmpeg stopped|TERM|143|--record OUT/show.mp4 --fps 30|stopped ffmpeg"
@@ -58,7 +59,7 @@ have_ffmpeg=0
 command -v ffmpeg >/dev/null && have_ffmpeg=1
 for case in "${signal_cases[@]}"; do
   IFS='|' read -r name signal code args ready <<<"$case"
-  case "$args" in *--record*.m*) [ "$have_ffmpeg" = 1 ] || continue ;; esac
+  case "$args" in *--record*.m* | *.mp3) [ "$have_ffmpeg" = 1 ] || continue ;; esac
   out="$work/signal-$signal-$code-${name%%,*}"
   mkdir -p "$out"
   echo "old picture" >"$out/shot.png"
@@ -374,12 +375,13 @@ mknod "$work/nodes/full.png" c 1 7
 mknod "$work/nodes/full.wav" c 1 7
 mknod "$work/nodes/full.mkv" c 1 7
 mkfifo "$work/nodes/fifo.png"
+mkdir "$work/nodes/folder.png"
 not_regular_cases=(
   "--shot 0 NODES/full.png|NODES/full.png|-c"
   "--soundtrack NODES/full.wav|NODES/full.wav|-c"
   "--record NODES/full.mkv --fps 1|NODES/full.mkv|-c"
   "--shot 0 NODES/fifo.png|NODES/fifo.png|-p"
-  "--shot 0 NODES|NODES|-d"
+  "--shot 0 NODES/folder.png|NODES/folder.png|-d"
 )
 for case in "${not_regular_cases[@]}"; do
   IFS='|' read -r args target kind <<<"$case"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "director/timeline.h"
 #include "gfx/pixels.h"
 #include "gfx/text.h"
 #include "overlays/captions.h"
@@ -38,6 +39,7 @@ class CaptionGL : public ::testing::Test {
  protected:
   void SetUp() override {
     openHeadlessGL();
+    useCaptionTimes({captionSlides(), kTitleBeforeMs});
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }

@@ -1,12 +1,16 @@
 // The overlay routines without GL: their draws and texture deletes go to a recorder, the
-// demo time is handed in directly.
+// demo time is handed in directly. The routines are paced by frames here, as the show first
+// ran, except in the fixed-step tests at the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "director/timeline.h"
 #include "overlays/captions.h"
 #include "overlays/overlays.h"
+#include "platform/tick_clock.h"
 
 namespace {
 
@@ -28,12 +32,15 @@ class OverlayRoutines : public ::testing::Test {
     for (int n = 0; n < kCaptionSlotCount; ++n) slots[n] = {kFirstTexture + n, true};
     setCaptionSlots(slots);
     resetOverlayRoutines();
+    useCaptionTimes({captionSlides(), kTitleBeforeMs});
     useCaptionBackend(&recorder);
+    usePace(Pace::Frames);
     recordedDraws.clear();
     deletedTextures.clear();
   }
   void TearDown() override {
     useCaptionBackend(nullptr);
+    usePace(Pace::Ticks);
     resetOverlayRoutines();
   }
 
@@ -191,6 +198,23 @@ TEST_F(OverlayRoutines, TitleIsNotDrawnFrom14Seconds) {
   EXPECT_TRUE(frame(2, 14000).empty());
 }
 
+// The routines run by the times handed in: another title end, another fade step; with none
+// handed in, no slide moves and the title is not drawn.
+TEST_F(OverlayRoutines, RunByTheCaptionTimesHandedIn) {
+  std::vector<CaptionSlideCue> slides(captionSlides().begin(), captionSlides().end());
+  slides[kTitleFadeIn].step = -0.01f;  // twice the show's step
+  useCaptionTimes({slides, 9000});
+  const std::vector<CaptionDraw> draws = afterTicks(2, 8000, 10);
+  EXPECT_NEAR(drawOf(draws, 5).alpha, 0.1f, 1e-4f);
+  EXPECT_TRUE(frame(2, 9000).empty());
+
+  resetOverlayRoutines();
+  useCaptionTimes({});
+  EXPECT_TRUE(frame(2, 8000).empty());
+  const float start = drawOf(frame(1, 2000), 3).y;
+  EXPECT_EQ(drawOf(afterTicks(1, 2000, 10), 3).y, start) << "no table, no slide";
+}
+
 TEST_F(OverlayRoutines, UnknownIdsHaveNoRoutine) {
   EXPECT_EQ(findOverlayRoutine(0), nullptr);
   EXPECT_EQ(findOverlayRoutine(11), nullptr);
@@ -295,3 +319,127 @@ TEST_F(OverlayRoutines, ReleaseLastCaptionDeletesSlot16Once) {
 }
 
 }  // namespace
+
+// On the fixed step: 60 ticks a second of demo time, frames between ticks drawn between the
+// two latest steps.
+class OverlayFixedStep : public OverlayRoutines {
+ protected:
+  void SetUp() override {
+    OverlayRoutines::SetUp();
+    usePace(Pace::Ticks);
+  }
+
+  // Routine id drawn at fps frames a second from its first call at the first frame at or
+  // after from, up to to: every frame's draws, with the frame's time.
+  struct Frame {
+    uint32_t t;
+    std::vector<CaptionDraw> draws;
+  };
+  static std::vector<Frame> run(int id, int fps, uint32_t from, uint32_t to) {
+    std::vector<Frame> frames;
+    for (uint64_t n = uint64_t(from) * fps / 1000; n * 1000 / fps <= to; ++n) {
+      const uint32_t t = uint32_t(n * 1000 / fps);
+      if (t >= from) frames.push_back({t, frame(id, t)});
+    }
+    return frames;
+  }
+};
+
+// Each routine from its cue's time through its slides.
+struct RoutineSpan {
+  int id;
+  uint32_t from, to;  // demo ms
+};
+const RoutineSpan routineSpans[] = {
+    {1, 0, 6000},        {2, 6000, 8500},      {3, 14000, 27000}, {4, 30290, 42000},
+    {5, 45000, 56000},   {6, 59890, 81000},    {7, 82080, 92500}, {8, 96700, 110000},
+    {9, 113000, 128000}, {10, 129000, 140000},
+};
+
+// At 60 frames a second every frame is on a tick: the fixed step draws exactly what pacing
+// by frames draws, whether a routine's first call falls on a multiple of 50 ms or not.
+TEST_F(OverlayFixedStep, AtSixtyFramesASecondItDrawsWhatPacingByFramesDraws) {
+  for (const RoutineSpan& span : routineSpans) {
+    SCOPED_TRACE(testing::Message() << "routine " << span.id);
+    std::vector<Frame> byPace[2];
+    for (Pace pace : {Pace::Frames, Pace::Ticks}) {
+      OverlayRoutines::SetUp();
+      usePace(pace);
+      byPace[pace == Pace::Ticks] = run(span.id, 60, span.from, span.to);
+    }
+    ASSERT_EQ(byPace[0].size(), byPace[1].size());
+    for (size_t n = 0; n < byPace[0].size(); ++n) {
+      const std::vector<CaptionDraw>& frames = byPace[0][n].draws;
+      const std::vector<CaptionDraw>& ticks = byPace[1][n].draws;
+      ASSERT_EQ(frames.size(), ticks.size()) << "at " << byPace[0][n].t;
+      for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(ticks[i].x, frames[i].x) << "at " << byPace[0][n].t;
+        EXPECT_EQ(ticks[i].y, frames[i].y) << "at " << byPace[0][n].t;
+        EXPECT_EQ(ticks[i].alpha, frames[i].alpha) << "at " << byPace[0][n].t;
+      }
+    }
+  }
+}
+
+// At 30, 144 and 240 frames a second each caption stands within one step of where 60 frames a
+// second put it on the latest tick at or before the frame (a step: as far as it moves from
+// one 60 frames a second frame to the next, there).
+TEST_F(OverlayFixedStep, AtOtherRatesEveryCaptionIsWithinAStepOfSixty) {
+  for (const RoutineSpan& span : routineSpans) {
+    OverlayRoutines::SetUp();
+    usePace(Pace::Ticks);
+    const std::vector<Frame> sixty = run(span.id, 60, span.from, span.to);
+    for (int fps : {30, 144, 240}) {
+      SCOPED_TRACE(testing::Message() << "routine " << span.id << " at " << fps << " fps");
+      OverlayRoutines::SetUp();
+      usePace(Pace::Ticks);
+      bool moved = false;
+      for (const Frame& f : run(span.id, fps, span.from, span.to)) {
+        size_t k = 0;
+        while (k + 1 < sixty.size() && sixty[k + 1].t <= f.t) ++k;
+        if (k == 0 || k + 1 == sixty.size() || sixty[k].t > f.t) continue;
+        ASSERT_EQ(f.draws.size(), sixty[k].draws.size()) << "at " << f.t;
+        for (size_t i = 0; i < f.draws.size(); ++i) {
+          auto coordinate = [i](const std::vector<CaptionDraw>& d, float CaptionDraw::*field) {
+            return d[i].*field;
+          };
+          for (auto field : {&CaptionDraw::x, &CaptionDraw::y, &CaptionDraw::alpha}) {
+            const float at = coordinate(sixty[k].draws, field);
+            const float step = std::max(std::fabs(coordinate(sixty[k + 1].draws, field) - at),
+                                        std::fabs(at - coordinate(sixty[k - 1].draws, field)));
+            moved = moved || step > 0.0f;
+            EXPECT_LE(std::fabs(coordinate(f.draws, field) - at), step + 1e-5f)
+                << "slot " << f.draws[i].slot << " at " << f.t;
+          }
+        }
+      }
+      EXPECT_TRUE(moved);
+    }
+  }
+}
+
+// At 144 frames a second the greetings line moves on every frame by about 60 / 144 of its
+// 0.008 step (6 or 7 ms of a 16 or 17 ms tick), and never back.
+TEST_F(OverlayFixedStep, At144TheGreetingsMoveAPartOfAStepEveryFrameNeverBack) {
+  const std::vector<Frame> frames = run(8, 144, 99000, 104000);
+  ASSERT_GT(frames.size(), 600u);
+  double travelled = 0;
+  size_t measured = 0;
+  for (size_t n = 1; n < frames.size(); ++n) {
+    if (frames[n - 1].t < 99250) continue;  // the slide starts at 99.2 s
+    const float moved = frames[n - 1].draws[0].x - frames[n].draws[0].x;  // leftwards
+    EXPECT_GE(moved, 0.008f * 6 / 17 - 1e-5f) << "at " << frames[n].t;
+    EXPECT_LE(moved, 0.008f * 7 / 16 + 1e-5f) << "at " << frames[n].t;
+    travelled += moved;
+    ++measured;
+  }
+  EXPECT_NEAR(travelled / measured, 0.008 * 60 / 144, 0.008 * 0.02);
+}
+
+// A frame long after the last (a stall) takes at most a second of steps; on its tick it
+// draws the offsets before the last of them, as every frame on a tick does.
+TEST_F(OverlayFixedStep, AfterAStallAtMostASecondOfStepsIsTaken) {
+  const float before = frame(8, 100000)[0].x;
+  const float after = frame(8, 110000)[0].x;
+  EXPECT_NEAR(before - after, (kMostTicksTaken - 1) * 0.008f, 1e-4f);
+}

@@ -1,4 +1,4 @@
-// The show size: the picture, the band, the corner squares and the blur shifts scaled from
+// The show size: the picture, the band, the corner squares and the glow squares scaled from
 // 800 x 600, and the rules they follow at every size.
 #include <gtest/gtest.h>
 
@@ -18,25 +18,25 @@ struct SizeCase {
   PixelRect band;
   int ghostSide, ghostTexture;    // the 256 corner square
   int cornerSide, cornerTexture;  // the 128 corner square
-  int shift;                      // a shift of 1
+  int glowSide;                   // the 256 glow square, in a texture of its side
 };
 
 // Hand-worked: 800 x 600 is the original; 1920 x 1080 has bars of 240 and a band of
 // 1440 * 412 / 800 = 741.6 -> bars of 169; 1600 x 1200 is exactly twice 800 x 600; a tall
 // area puts the bars above and below; N multiplies everything of the output.
 const SizeCase sizeCases[] = {
-    {800, 600, 1, {0, 0, 800, 600}, {0, 94, 800, 412}, 256, 256, 128, 128, 1},
-    {1600, 1200, 1, {0, 0, 1600, 1200}, {0, 188, 1600, 824}, 512, 512, 256, 256, 2},
-    {1920, 1080, 1, {240, 0, 1440, 1080}, {240, 169, 1440, 742}, 461, 512, 230, 256, 2},
-    {800, 600, 2, {0, 0, 1600, 1200}, {0, 188, 1600, 824}, 512, 512, 256, 256, 2},
-    {1280, 720, 2, {320, 0, 1920, 1440}, {320, 226, 1920, 988}, 614, 1024, 307, 512, 2},
-    {3840, 2160, 1, {480, 0, 2880, 2160}, {480, 338, 2880, 1484}, 922, 1024, 461, 512, 4},
-    {320, 240, 1, {0, 0, 320, 240}, {0, 38, 320, 164}, 102, 128, 51, 64, 1},
-    {1000, 1000, 1, {0, 125, 1000, 750}, {0, 243, 1000, 514}, 320, 512, 160, 256, 1},
-    {1280, 800, 1, {107, 0, 1066, 800}, {107, 126, 1066, 548}, 341, 512, 171, 256, 1},
+    {800, 600, 1, {0, 0, 800, 600}, {0, 94, 800, 412}, 256, 256, 128, 128, 256},
+    {1600, 1200, 1, {0, 0, 1600, 1200}, {0, 188, 1600, 824}, 512, 512, 256, 256, 256},
+    {1920, 1080, 1, {240, 0, 1440, 1080}, {240, 169, 1440, 742}, 461, 512, 230, 256, 256},
+    {800, 600, 2, {0, 0, 1600, 1200}, {0, 188, 1600, 824}, 512, 512, 256, 256, 256},
+    {1280, 720, 2, {320, 0, 1920, 1440}, {320, 226, 1920, 988}, 614, 1024, 307, 512, 256},
+    {3840, 2160, 1, {480, 0, 2880, 2160}, {480, 338, 2880, 1484}, 922, 1024, 461, 512, 256},
+    {320, 240, 1, {0, 0, 320, 240}, {0, 38, 320, 164}, 102, 128, 51, 64, 102},
+    {1000, 1000, 1, {0, 125, 1000, 750}, {0, 243, 1000, 514}, 320, 512, 160, 256, 256},
+    {1280, 800, 1, {107, 0, 1066, 800}, {107, 126, 1066, 548}, 341, 512, 171, 256, 256},
 };
 
-TEST(ShowSize, PictureBandSquaresAndShiftsAtEachSize) {
+TEST(ShowSize, PictureBandSquaresAndGlowsAtEachSize) {
   for (const SizeCase& c : sizeCases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " N " << c.samples);
     setShowSize(c.width, c.height, c.samples);
@@ -53,7 +53,8 @@ TEST(ShowSize, PictureBandSquaresAndShiftsAtEachSize) {
     EXPECT_EQ(cornerSquare(128).textureSide, c.cornerTexture);
     EXPECT_FLOAT_EQ(cornerSquare(256).coverage, float(c.ghostSide) / c.ghostTexture);
     EXPECT_EQ(cornerSquareInTexture(c.ghostTexture).side, c.ghostSide);
-    EXPECT_EQ(cornerShift(1), c.shift);
+    EXPECT_EQ(glowSquare(256).side, c.glowSide);
+    EXPECT_EQ(glowSquare(256).textureSide, c.glowSide == 256 ? 256 : c.ghostTexture);
   }
   setShowSize(800, 600, 1);
 }
@@ -121,8 +122,8 @@ TEST(ShowSize, TinyAreasStillGetAPicture) {
       EXPECT_EQ(square.textureSide & (square.textureSide - 1), 0) << "a power of two";
       EXPECT_GT(square.coverage, 0.0f);
       EXPECT_EQ(cornerSquareInTexture(square.textureSide).side, square.side);
+      EXPECT_EQ(glowSquare(base).side, square.side) << "below 1 a glow is its corner square";
     }
-    EXPECT_EQ(cornerShift(1), 1);
   }
   setShowSize(800, 600, 1);
 }

@@ -22,8 +22,8 @@ TEST(Help, ListsFromAndLoop) {
 
 TEST(Help, ListsTheKeysWhileTheShowPlays) {
   const std::string help = usageText();
-  for (const char* key :
-       {"Escape", "F11", "Left", "Right", "Page Down", "Page Up", "Home", "Space"})
+  for (const char* key : {"Escape", "F11", "Left", "Right", "Page Down", "Page Up", "Home",
+                          "Space", "Keypad -", "Keypad +", "=", "M"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
 }
 
@@ -208,6 +208,16 @@ TEST(Help, SeekRowsComeFromTheSeekKeys) {
   for (const char* expected :
        {"Left, Right: seek 5 seconds back or on",
         "Page Down, Page Up: seek 30 seconds back or on", "Home: goes back to the start"})
+    EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;
+}
+
+// The volume keys' rows are their table's keys, the steps down in one, up in the other.
+TEST(Help, VolumeRowsComeFromTheVolumeKeys) {
+  std::vector<std::string> rows;
+  for (const KeyRow& row : keyRows()) rows.push_back(std::string(row.keys) + ": " + row.text);
+  for (const char* expected :
+       {"9, -, Keypad -: lower the volume by 10 %", "0, +, =, Keypad +: raise the volume by 10 %",
+        "M: mutes and unmutes the music"})
     EXPECT_NE(std::find(rows.begin(), rows.end(), expected), rows.end()) << expected;
 }
 

@@ -53,4 +53,43 @@ TEST(LiveKeys, SeekKeysAddUpToOneSeekAndSpacesToggleByParity) {
   }
 }
 
+// The volume keys in order: M toggles the mute, each step key moves 10 % within 0 .. 100
+// and unmutes, every other key changes nothing.
+TEST(LiveKeys, VolumeKeysStepByTenWithinTheRangeAndMToggles) {
+  const uint32_t M = kKeyM, D9 = kKey9, D0 = kKey0, Mi = kKeyMinus, P = kKeyPlus, Eq = kKeyEquals,
+                 KM = kKeyKeypadMinus, KP = kKeyKeypadPlus, S = kKeySpace, A = 'a';
+  const struct {
+    std::vector<uint32_t> keys;
+    Volume before;
+    Volume after;
+  } cases[] = {
+      {{}, {70, false}, {70, false}},
+      {{A, S, kKeyRight}, {70, false}, {70, false}},  // not volume keys
+      {{D9}, {70, false}, {60, false}},
+      {{Mi}, {70, false}, {60, false}},
+      {{KM}, {70, false}, {60, false}},
+      {{D0}, {70, false}, {80, false}},
+      {{P}, {70, false}, {80, false}},
+      {{Eq}, {70, false}, {80, false}},
+      {{KP}, {70, false}, {80, false}},
+      {{D0, D0, D0, D0}, {70, false}, {100, false}},     // held at 100
+      {{D0, D0, D0, D0, D9}, {70, false}, {90, false}},  // held on the way, in order
+      {{D9, D9}, {10, false}, {0, false}},               // held at 0
+      {{D9, D9, D0}, {10, false}, {10, false}},
+      {{D9}, {5, false}, {0, false}},  // a --volume between the steps
+      {{M}, {70, false}, {70, true}},
+      {{M, M}, {70, false}, {70, false}},
+      {{M, D0}, {70, false}, {80, false}},  // a step unmutes
+      {{D0, M}, {70, false}, {80, true}},
+      {{M}, {70, true}, {70, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.keys) + " from " + std::to_string(c.before.percent) +
+                 (c.before.muted ? " muted" : ""));
+    const Volume after = foldVolumeKeys(c.keys, c.before);
+    EXPECT_EQ(after.percent, c.after.percent);
+    EXPECT_EQ(after.muted, c.after.muted);
+  }
+}
+
 }  // namespace

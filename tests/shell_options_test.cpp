@@ -57,6 +57,46 @@ TEST(Options, RecordChoosesTheFormatByExtensionInAnyCase) {
   }
 }
 
+TEST(Options, ShotAndSoundtrackChooseByExtensionInAnyCase) {
+  const struct {
+    const char* option;
+    const char* path;
+    bool accepted;
+    SoundtrackFormat format;  // --soundtrack's, when accepted
+  } cases[] = {
+      {"--shot", "x.png", true, SoundtrackFormat::Wav},
+      {"--shot", "X.PNG", true, SoundtrackFormat::Wav},
+      {"--shot", "x.jpg", false, SoundtrackFormat::Wav},
+      {"--shot", "png", false, SoundtrackFormat::Wav},
+      {"--shot", "dir.png/x", false, SoundtrackFormat::Wav},
+      {"--shot", "x.png.txt", false, SoundtrackFormat::Wav},
+      {"--soundtrack", "s.wav", true, SoundtrackFormat::Wav},
+      {"--soundtrack", "S.WAV", true, SoundtrackFormat::Wav},
+      {"--soundtrack", "s.flac", true, SoundtrackFormat::Flac},
+      {"--soundtrack", "s.Ogg", true, SoundtrackFormat::Ogg},
+      {"--soundtrack", "s.opus", true, SoundtrackFormat::Opus},
+      {"--soundtrack", "s.MP3", true, SoundtrackFormat::Mp3},
+      {"--soundtrack", "s.aac", false, SoundtrackFormat::Wav},
+      {"--soundtrack", "out", false, SoundtrackFormat::Wav},
+      {"--soundtrack", "d.mp3/s", false, SoundtrackFormat::Wav},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.path);
+    Options options;
+    std::string error;
+    std::vector<std::string> args = {c.option, c.path};
+    if (std::string(c.option) == "--shot") args = {c.option, "5000", c.path};
+    EXPECT_EQ(parse(args, options, error), c.accepted) << error;
+    if (c.accepted) {
+      EXPECT_EQ(options.offline.soundtrackFormat, c.format);
+    } else {
+      EXPECT_NE(error.find(c.option), std::string::npos) << error;
+      EXPECT_NE(error.find(c.path), std::string::npos) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+  }
+}
+
 TEST(Options, ShotTimeMustBeWithinTheShowAtItsFrameRate) {
   const struct {
     const char* ms;
@@ -301,6 +341,63 @@ TEST(Options, EachOptionSetsItsField) {
   }
   expectRefused({{"--trace", "--shot", "1", "x.png"}, "conflicting option: --shot"});
   expectRefused({{"--help", "-h"}, "conflicting option: -h"});
+}
+
+TEST(Options, VolumeIsAPercentageForLivePlay) {
+  for (const char* percent : {"0", "45", "100"}) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse({"--volume", percent, "--window"}, options, error)) << error;
+    EXPECT_TRUE(options.hasVolume);
+    EXPECT_EQ(options.volumePercent, std::stoi(percent));
+  }
+  Options defaults;
+  std::string error;
+  ASSERT_TRUE(parse({}, defaults, error));
+  EXPECT_EQ(defaults.volumePercent, 100);
+  for (const char* bad : {"101", "-1", "50%", " 5", "", "1000000000000"})
+    expectRefused({{"--volume", bad}, "--volume needs a percentage from 0 to 100"});
+  expectRefused({{"--volume"}, "--volume"});
+  expectRefused({{"--record", "v.mkv", "--volume", "50"}, "--volume goes with live play only"});
+  expectRefused({{"--soundtrack", "s.wav", "--volume", "50"}, "--volume"});
+}
+
+}  // namespace
+
+namespace {
+
+// --pace: 60 (the default) or frames, with live play, --record, --shot and --trace.
+TEST(PaceOption, AcceptedWithEveryModeThatDraws) {
+  const struct {
+    std::vector<std::string> args;
+    Pace pace;
+  } cases[] = {
+      {{}, Pace::Ticks},
+      {{"--pace", "60"}, Pace::Ticks},
+      {{"--pace", "frames"}, Pace::Frames},
+      {{"--window", "--from", "5000", "--pace", "frames"}, Pace::Frames},
+      {{"--record", "v.mkv", "--pace", "frames"}, Pace::Frames},
+      {{"--pace", "frames", "--shot", "47000", "s.png", "--fps", "144"}, Pace::Frames},
+      {{"--trace", "--pace", "60"}, Pace::Ticks},
+      {{"--pace", "frames", "--pace", "60"}, Pace::Ticks},  // the last one counts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, options, error)) << error;
+    EXPECT_EQ(options.pace, c.pace);
+  }
+}
+
+TEST(PaceOption, RefusedWithAnErrorNamingTheOption) {
+  const Refusal cases[] = {
+      {{"--pace"}, "--pace"},           {{"--pace", ""}, "--pace"},
+      {{"--pace", "30"}, "--pace"},     {{"--pace", "060"}, "--pace"},
+      {{"--pace", "Frames"}, "--pace"}, {{"--pace", "frame"}, "--pace"},
+      {{"--pace", "60 "}, "--pace"},    {{"--soundtrack", "x.wav", "--pace", "60"}, "--pace"},
+  };
+  for (const Refusal& c : cases) expectRefused(c);
 }
 
 }  // namespace

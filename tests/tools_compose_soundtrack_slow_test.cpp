@@ -3,11 +3,15 @@
 // mix is the render less the stem), notes played alone, spectra by FFT, onsets by spectral flux
 // and loudness by BS.1770. Slow: the song is mixed five times over.
 #include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -16,6 +20,7 @@
 #include "../tools/compose_soundtrack/score.h"
 #include "director/timeline.h"
 #include "platform/embedded_assets.h"
+#include "sound/module_player.h"
 #include "sound/soundtrack.h"
 #include "sound_analysis/sound_analysis.h"
 #include "sound_analysis/soundtrack_renders.h"
@@ -409,6 +414,118 @@ TEST(ModuleSlowTest, LastChordDecaysNaturally) {
     previous = now;
   }
   std::printf(" dB\n");
+}
+
+// Other players of the format: the module rendered by Debian's xmp (libxmp, its default
+// amplification) and mikmod (libmikmod's WAV writer) beside libopenmpt as the show's player
+// mixes it. Each render is 16-bit stereo at 44100 Hz, read from its WAV file; empty when the
+// player failed.
+struct PlayerRender {
+  const char* player;
+  std::vector<float> stereo;
+  int clipped;  // samples at full scale
+};
+
+std::vector<float> readWav(const std::string& path, int& clipped) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  auto u32 = [&](size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+  };
+  std::vector<float> out;
+  clipped = 0;
+  for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + u32(at + 4)) {
+    if (std::memcmp(&bytes[at], "fmt ", 4) == 0) {
+      EXPECT_EQ(bytes[at + 10], 2) << path << ": not stereo";
+      EXPECT_EQ(u32(at + 12), 44100u) << path << ": not 44100 Hz";
+      EXPECT_EQ(bytes[at + 22], 16) << path << ": not 16-bit";
+    }
+    if (std::memcmp(&bytes[at], "data", 4) != 0) continue;
+    size_t end = std::min(bytes.size(), at + 8 + u32(at + 4));
+    for (size_t i = at + 8; i + 1 < end; i += 2) {
+      int16_t v = static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8);
+      clipped += v == 32767 || v == -32768;
+      out.push_back(v / 32768.0f);
+    }
+    break;
+  }
+  return out;
+}
+
+// The number mikmod lists for its WAV writer among its drivers (`mikmod -n`), 0 when none.
+int mikmodWavDriver() {
+  FILE* list = popen("mikmod -n 2>/dev/null </dev/null", "r");
+  if (!list) return 0;
+  char line[256];
+  int driver = 0;
+  while (std::fgets(line, sizeof line, list))
+    if (std::strstr(line, "Wav disk writer")) driver = std::atoi(line);
+  pclose(list);
+  return driver;
+}
+
+std::vector<PlayerRender> playerRenders() {
+  char folder[] = "/tmp/quartzmoth-players-XXXXXX";
+  EXPECT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = folder, module = dir + "/soundtrack.xm";
+  EmbeddedAsset asset = findEmbeddedAsset("soundtrack.xm");
+  std::ofstream(module, std::ios::binary)
+      .write(reinterpret_cast<const char*>(asset.bytes), static_cast<std::streamsize>(asset.size));
+  int driver = mikmodWavDriver();
+  EXPECT_GT(driver, 0) << "mikmod lists no WAV writer (is mikmod installed?)";
+  // A player that plays the song again and again instead of ending is stopped by the file
+  // size limit (60 MB, over three minutes), not by a clock.
+  const std::string commands[] = {"xmp --norc -o " + dir + "/xmp.wav -f 44100 " + module,
+                                  "mikmod -q -norc -p 0 -d " + std::to_string(driver) +
+                                      ",file=" + dir + "/mikmod.wav -f 44100 " + module};
+  for (const std::string& command : commands)
+    EXPECT_EQ(
+        std::system(("ulimit -f 60000; " + command + " >/dev/null 2>&1 </dev/null").c_str()), 0)
+        << command;
+  std::vector<PlayerRender> renders(3);
+  openmpt_module* m = openmpt_module_create_from_memory2(
+      asset.bytes, asset.size, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_NE(m, nullptr);
+  double seconds = m ? openmpt_module_get_duration_seconds(m) : 0;
+  if (m) openmpt_module_destroy(m);
+  renders[0] = {"libopenmpt", renderModule(asset, {}, seconds), 0};
+  for (float v : renders[0].stereo) renders[0].clipped += std::fabs(v) >= 1.0f;
+  renders[1].player = "libxmp";
+  renders[1].stereo = readWav(dir + "/xmp.wav", renders[1].clipped);
+  renders[2].player = "libmikmod";
+  renders[2].stereo = readWav(dir + "/mikmod.wav", renders[2].clipped);
+  std::system(("rm -rf " + dir).c_str());
+  return renders;
+}
+
+// Every player plays the module alike and none clips it: the same length within 0.2 s, no
+// sample at full scale, each section (and the last chord's last half second) within 1 LU of
+// libopenmpt's, with the show's player's gain.
+TEST(ModuleSlowTest, OtherPlayersPlayItAlike) {
+  const std::vector<PlayerRender> renders = playerRenders();
+  const LoudnessMeter reference = loudnessMeter(renders[0].stereo);
+  const double seconds = renders[0].stereo.size() / 2.0 / kAnalysisRate;
+  for (const PlayerRender& r : renders) {
+    ASSERT_GT(r.stereo.size(), at(kLastCutMs) * 2) << r.player << " renders no song";
+    double length = r.stereo.size() / 2.0 / kAnalysisRate;
+    EXPECT_NEAR(length, seconds, 0.2) << r.player << "'s song is not libopenmpt's length";
+    EXPECT_EQ(r.clipped, 0) << r.player << " clips";
+    const LoudnessMeter meter = loudnessMeter(r.stereo);
+    std::printf("%-10s %.2f s, %d clipped, true peak %.1f dBTP; LU against libopenmpt:", r.player,
+                length, r.clipped, truePeakDb(r.stereo));
+    for (size_t i = 0; i + 1 < std::size(kSections); i++) {
+      double from = kSections[i].startMs,
+             to = std::min<double>(kSections[i + 1].startMs, kRenderStopMs);
+      double apart = loudness(meter, from, to) - loudness(reference, from, to);
+      std::printf(" %s %+.1f", kSections[i].name, apart);
+      EXPECT_LE(std::fabs(apart), 1.0) << r.player << " in the " << kSections[i].name;
+    }
+    double end = loudness(meter, kRenderStopMs - 500, kRenderStopMs) -
+                 loudness(reference, kRenderStopMs - 500, kRenderStopMs);
+    std::printf(" end %+.1f\n", end);
+    EXPECT_LE(std::fabs(end), 1.0) << r.player << " ends otherwise";
+  }
 }
 
 }  // namespace

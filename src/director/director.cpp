@@ -8,6 +8,7 @@
 
 #include "director/tint.h"
 #include "platform/clock.h"
+#include "platform/tick_clock.h"
 #include "sound/soundtrack.h"
 
 namespace {
@@ -25,6 +26,11 @@ struct Director {
   int currentOverlayId;
   size_t releaseCount;
   bool showFinished;
+  uint32_t sceneCueStartMs;  // start of the scene cue row that fired last
+  TickClock ticks;           // the tint's and the carried pixels' ticks, from the first frame
+  float tintPhase;           // how far the last frame lies towards the tint's next step, 0..1
+  uint32_t carrySteps[kMostTicksTaken];  // local times of the last frame's carry steps
+  int carryStepCount;
 };
 
 Director director;
@@ -58,6 +64,7 @@ void fireSceneCue(uint32_t t) {
   const SceneCue& cue = cues[director.sceneCueIndex];
   if (t < cue.startMs) return;
   director.currentSceneId = cue.sceneId;
+  director.sceneCueStartMs = cue.startMs;
   director.localShiftMs =
       cue.randomEntry
           ? kRandomEntrySpanMs - uint32_t(platformRand()) % kRandomEntrySpanMs - cue.startMs
@@ -65,12 +72,31 @@ void fireSceneCue(uint32_t t) {
   ++director.sceneCueIndex;
 }
 
-void renderScene(uint32_t t, bool drawn) {
+// Where the frame steps the carried pixels of a scene that keeps them: at the local time of
+// each tick due, a tick before the scene's cue row counting as the row's start; paced by
+// frames, once at the frame's own local time.
+void planCarrySteps(const TicksDue& due) {
+  if (currentPace() == Pace::Frames) {
+    director.carrySteps[0] = director.localMs;
+    director.carryStepCount = 1;
+    return;
+  }
+  for (int i = 0; i < due.count; ++i) {
+    uint32_t at = tickTimeMs(due.first + i);
+    if (at < director.sceneCueStartMs) at = director.sceneCueStartMs;
+    director.carrySteps[i] = at + director.localShiftMs;
+  }
+  director.carryStepCount = due.count;
+}
+
+void renderScene(uint32_t t, const TicksDue& due, bool drawn) {
   director.localMs = t + director.localShiftMs;
+  planCarrySteps(due);
   if (!drawn) return;
   const SceneSteps* scene = sceneLookup(director.currentSceneId);
-  if (scene != nullptr) scene->render(director.localMs);
-  else glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (scene == nullptr) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  else if (scene->renderCarrying == nullptr) scene->render(director.localMs);
+  else scene->renderCarrying(director.localMs, director.carrySteps, director.carryStepCount);
 }
 
 void fireTintCue(uint32_t t) {
@@ -79,6 +105,24 @@ void fireTintCue(uint32_t t) {
   if (t < cue.timeMs) return;
   setTint(cue.red, cue.green, cue.blue, cue.rate);
   ++director.tintCueIndex;
+}
+
+// The tint's cues and steps. Each tick due, at its own time, fires the cue due by then and
+// takes a step, and the frame draws the level as far on towards the next step as it lies
+// towards the next tick. Paced by frames: the cue due by the frame's time, then the tint's
+// own 4 ms rule.
+void runTint(uint32_t t, const TicksDue& due) {
+  if (currentPace() == Pace::Frames) {
+    fireTintCue(t);
+    decayTint();
+    director.tintPhase = 0.0f;
+    return;
+  }
+  for (int i = 0; i < due.count; ++i) {
+    fireTintCue(tickTimeMs(due.first + i));
+    stepTint();
+  }
+  director.tintPhase = tickPhase(t);
 }
 
 // Undrawn, the routine still keeps its clock, moves its offsets and deletes its textures.
@@ -111,12 +155,12 @@ void drawFixedCaptions(uint32_t t) {
 void runFrame(bool drawn) {
   const uint32_t t = readDemoTime();
   director.demoMs = t;
+  const TicksDue due = takeTicks(director.ticks, t);
   fireSceneCue(t);
-  renderScene(t, drawn);
+  renderScene(t, due, drawn);
   if (drawn) drawFixedCaptions(t);
-  fireTintCue(t);
-  decayTint();
-  if (drawn) drawTint();
+  runTint(t, due);
+  if (drawn) drawTint(director.tintPhase);
   runOverlay(t, drawn);
   performDueReleases(t);
   if (t > kMusicStopAfterMs) stopMusic();
@@ -137,8 +181,17 @@ void performRemainingReleases() { performDueReleases(UINT32_MAX); }
 bool showFinished() { return director.showFinished; }
 
 DirectorState directorState() {
-  return {director.demoMs,           director.currentSceneId,    director.localMs,
-          director.currentOverlayId, int(director.releaseCount), int(director.sceneCueIndex)};
+  return {director.demoMs,
+          director.currentSceneId,
+          director.localMs,
+          director.currentOverlayId,
+          int(director.releaseCount),
+          int(director.sceneCueIndex),
+          tintAlpha(director.tintPhase)};
+}
+
+std::span<const uint32_t> lastCarrySteps() {
+  return {director.carrySteps, size_t(director.carryStepCount)};
 }
 
 void resetDirector() {

@@ -1,7 +1,9 @@
 // The director: turns demo time into one frame, by the timeline (director/timeline.h).
 //
-//   directorFrame()      reads the clock once and renders the whole frame: the current scene
-//                        at its local time, the break and end captions, the tint, the current
+//   directorFrame()      reads the clock once, takes the ticks due (platform/tick_clock.h)
+//                        and renders the whole frame: the current scene at its local time
+//                        (one that keeps pixels stepping them on each tick), the break and
+//                        end captions, the tint (its cues and steps on the ticks), the current
 //                        overlay; then runs due releases, stops the music in the first frame
 //                        past kMusicStopAfterMs and raises showFinished() in the first frame
 //                        past kShowEndAfterMs.
@@ -13,12 +15,19 @@
 //   performRemainingReleases()  the scheduled releases no frame has reached yet, in order.
 //   showFinished()       true once a frame's demo time has passed kShowEndAfterMs.
 //   directorState()      the state after the last frame, for the trace.
+//   lastCarrySteps()     the local times, oldest first, at which the last frame stepped the
+//                        carried pixels of a scene that keeps them (scenes.h): one for each
+//                        tick it took (platform/tick_clock.h), a tick before the scene's cue
+//                        row counting as the row's start; paced by frames, the frame's own
+//                        local time. Meaningful whatever the scene, used for the one that
+//                        keeps pixels.
 //   resetDirector()      back to the state at program start (tests).
 //   useSceneLookup(f)    where the director finds scenes; nullptr for the show's own table
 //                        (tests pass fake scenes).
 //   useOverlayLookup(f)  where it finds overlay routines; nullptr for the show's own.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "director/timeline.h"
 #include "overlays/overlays.h"
@@ -31,6 +40,7 @@ struct DirectorState {
   int overlayId;      // currentOverlayId, 0 = none
   int releaseCount;   // releases() performed, 0..releases().size()
   int sceneCueIndex;  // next sceneCues() row, sceneCues().size() = exhausted
+  float tintAlpha;    // the tint's alpha as drawn, 0 when none
 };
 
 void directorFrame();
@@ -39,6 +49,7 @@ uint32_t demoTimeNow();
 void performRemainingReleases();
 bool showFinished();
 DirectorState directorState();
+std::span<const uint32_t> lastCarrySteps();
 void resetDirector();
 void useSceneLookup(const SceneSteps* (*lookup)(int sceneId));
 void useOverlayLookup(OverlayRoutine (*lookup)(int overlayId));

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "director/director.h"
@@ -27,9 +28,9 @@
 
 namespace {
 
-// Carried pixels: the first bounding histories cover this many frames; each retry four
-// times as many. Ghost histories seen so far meet within 22 to 40 frames.
-constexpr size_t kFirstHistoryFrames = 48;
+// Carried pixels: the first bounding histories cover this many steps; each retry four
+// times as many. Ghost histories seen so far meet within 22 to 40 steps.
+constexpr size_t kFirstHistorySteps = 48;
 // How often, in history steps, the two bounding histories are compared.
 constexpr size_t kHistoryCheckSteps = 4;
 // A seek shows its progress once it has run this long.
@@ -98,8 +99,8 @@ bool sameTexture(unsigned int a, unsigned int b) {
   return first == second;
 }
 
-// Brings the scene's carried texture to what the frames of history (local times, oldest
-// first) leave in it: two bounding histories of the last frames, black and white, until they
+// Brings the scene's carried texture to what the steps of history (local times, oldest
+// first) leave in it: two bounding histories of the last steps, black and white, until they
 // meet, further back each time they do not; from the first frame the black start is exact.
 // Only the corner square that the frames copy into is started black or white: the rest of
 // the texture, which its filtered edges may touch, stays as made (black) in both, as in the
@@ -111,7 +112,7 @@ bool reachCarriedPixels(const SceneSteps& scene, const std::vector<uint32_t>& hi
   const int side = cornerSquareInTexture(textureSide).side;
   unsigned int upper = 0;  // the white-started history's texture
   bool met = false;
-  for (size_t span = kFirstHistoryFrames; !met; span *= 4) {
+  for (size_t span = kFirstHistorySteps; !met; span *= 4) {
     const size_t first = history.size() > span ? history.size() - span : 0;
     met = first == 0;
     fillTexture(carried, 0, side);
@@ -119,7 +120,7 @@ bool reachCarriedPixels(const SceneSteps& scene, const std::vector<uint32_t>& hi
       if (upper == 0) upper = createCornerTexture(textureSide);
       fillTexture(upper, 255, side);
     }
-    if (span > kFirstHistoryFrames) run.stepsPlanned += history.size() - first;
+    if (span > kFirstHistorySteps) run.stepsPlanned += history.size() - first;
     for (size_t i = first; i < history.size(); ++i) {
       scene.carry(history[i], carried);
       if (!met) {
@@ -160,10 +161,10 @@ bool seekShow(uint32_t ms, int fps, const SeekWatch& watch) {
   const SeekPlan plan = planSeek(k, fps);
   run.stepsPlanned = plan.drawn.size();
   if (carrier != nullptr)
-    run.stepsPlanned += std::min<uint64_t>(plan.historyFrames, kFirstHistoryFrames);
+    run.stepsPlanned += std::min<uint64_t>(plan.historyFrames, kFirstHistorySteps);
 
-  // Local times of the frames of the target's scene before frame k - 1: the history of its
-  // carried pixels.
+  // Local times of the carry steps of the target's scene in the frames before frame k - 1: the
+  // history of its carried pixels.
   std::vector<uint32_t> history;
   useVirtualClock(0);
   auto nextDrawn = plan.drawn.begin();
@@ -177,8 +178,10 @@ bool seekShow(uint32_t ms, int fps, const SeekWatch& watch) {
     } else {
       skipOfflineFrame(n, fps);
     }
-    if (carrier != nullptr && n + 2 <= k && directorState().sceneId == targetScene)
-      history.push_back(directorState().localMs);
+    if (carrier != nullptr && n + 2 <= k && directorState().sceneId == targetScene) {
+      const std::span<const uint32_t> steps = lastCarrySteps();
+      history.insert(history.end(), steps.begin(), steps.end());
+    }
   }
   if (run.percentShown >= 0) watch.progress(ms, 100);
   return true;

@@ -17,9 +17,10 @@
 //   skipOfflineFrame(n, fps)  frame n's state steps, nothing drawn (the trace).
 //   seekTargetFrame(ms, fps)  k for that moment.
 //
-// Carried pixels: the ball column room's ghost texture feeds on itself every frame. Its past
-// counts for less and less (filtered, dimmed by the lit colour, added and clamped), and
-// every step is monotone in it, so two histories of the last few frames started from all
+// Carried pixels: the ball column room's ghost texture feeds on itself at every step (a
+// tick, or a frame when paced by frames). Its past counts for less and less (filtered,
+// dimmed by the lit colour, added and clamped), and every step is monotone in it, so two
+// histories of the last few steps started from all
 // black and all white bound the true one; where they end equal, that is the true texture.
 // Where they do not, the history is run again from further back, at worst from the scene's
 // first frame, where the texture is black.

@@ -54,6 +54,7 @@ void setupGLState() {
 }
 
 void buildShow(bool presented) {
+  useCaptionTimes({captionSlides(), kTitleBeforeMs});
   setupGLState();
   decodeFontStrip();
   // Captions drawn from the font strip that suits the picture's height in the output, the

@@ -4,9 +4,10 @@
 //                    viewport, perspective, depth test, back-face culling, smooth shading,
 //                    colour material.
 //   buildShow(presented)
-//                    everything of the start-up that comes before the music: setupGLState,
-//                    the font, the captions and the loading caption (presented when asked),
-//                    every scene's set-up in the timeline's order.
+//                    everything of the start-up that comes before the music: the overlay
+//                    routines handed the timeline's caption times, setupGLState, the font,
+//                    the captions and the loading caption (presented when asked), every
+//                    scene's set-up in the timeline's order.
 //   initShow()       buildShow with the loading caption presented, then the music started.
 //   releaseShowGraphics()
 //                    what a run still holds at its end besides the music: the timeline's

@@ -12,9 +12,10 @@
 //                        current from timeMs on.
 //   tintCues()           the tint cue table, in time order: the flashes and fades that are set
 //                        over the picture at timeMs.
-//   captionSlides()      the caption slide table, one row per CaptionSlide in that order: in
-//                        every tick of its overlay routine with fromMs < t < toMs, the slide's
-//                        offset moves one step towards where the routine stops it.
+//   captionSlides()      the caption slide table (its records in overlays/overlays.h), one row
+//                        per CaptionSlide in that order: in every tick of its overlay routine
+//                        with fromMs < t < toMs, the slide's offset moves one step towards
+//                        where the routine stops it. The start-up hands it to the routines.
 //   releases()           scenes released during the show, in time order, each in the first
 //                        frame past dueAfterMs, once its last row is over.
 //   sceneSetupOrder()    every scene once, in the order the start-up runs their set-up steps.
@@ -32,8 +33,8 @@
 //   kLastCutMs           the last cut: the scenes end and the screen stays cleared, the slow
 //                        white flash under the end words starts, the music strikes its last
 //                        chord.
-//   kTitleBeforeMs       the title (overlay 2) is drawn in frames with t < this.
-//   kSlideNoEndMs        the toMs of a caption slide that runs as long as its routine does.
+//   kTitleBeforeMs       the title (overlay 2) is drawn in frames with t < this; handed to the
+//                        routines with the slides.
 //   kBreakCaptionAfterMs, kBreakCaptionBeforeMs
 //                        the break caption is drawn in frames with after < t < before.
 //   kEndCaptionAfterMs   the end caption is drawn in frames with t > this.
@@ -44,6 +45,8 @@
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "overlays/overlays.h"  // the caption slide records
 
 struct SceneCue {
   uint32_t startMs;  // first demo ms of the row (inclusive)
@@ -63,39 +66,6 @@ struct TintCue {
   float rate;              // level per tick: > 0 flash that fades out, < 0 fade-in
 };
 
-// The caption slides: each moves one offset of one overlay routine (the overlay id in the
-// comment), which also decides where the slide stops.
-enum CaptionSlide {
-  kOpeningDrop,     // 1: the first caption is lowered in from above the top edge
-  kOpeningRise,     // 1: the second is raised in from below
-  kOpeningPart,     // 1: the two part sideways
-  kTitleFadeIn,     // 2: the title fades in
-  kTwinkleDrop,     // 3: the caption is lowered into the top
-  kTwinkleExit,     // 3: it leaves to the right
-  kNutsEnter,       // 4: the caption comes in from the right
-  kNutsSink,        // 4: it sinks out of the bottom
-  kMassageEnter,    // 5: the caption comes in from the right
-  kMassageExit,     // 5: it leaves to the left
-  kCreditsEnter,    // 6: the two credit captions come in from the sides
-  kCreditsDrop,     // 6: the credits' heading is lowered into the top
-  kCreditsExit,     // 6: the heading leaves left, the credits right
-  kWouldYouEnter,   // 7: the caption comes in from the right
-  kWouldYouExit,    // 7: it goes back out to the right
-  kGreetingsCross,  // 8: the greetings lines cross the screen
-  kTunnelEnter,     // 9: the caption comes in from the right
-  kTunnelRise,      // 9: it rises out through the top
-  kKidsCross,       // 10: the caption crosses the bottom from right to left
-  kCaptionSlideCount
-};
-
-struct CaptionSlideCue {
-  int slide;        // the CaptionSlide this row times; row n times slide n
-  int overlayId;    // the overlay routine 1..10 that makes the slide
-  uint32_t fromMs;  // the slide moves in ticks with fromMs < t < toMs
-  uint32_t toMs;    // kSlideNoEndMs: no end, for as long as the routine runs
-  float step;       // screen units (or alpha) per tick; > 0 increases the offset, < 0 lowers it
-};
-
 struct SceneRelease {
   uint32_t dueAfterMs;  // performed in the first frame whose demo time is greater
   int sceneId;          // a SceneId, whose release step runs
@@ -103,7 +73,6 @@ struct SceneRelease {
 
 constexpr uint32_t kRandomEntrySpanMs = 4000;
 constexpr uint32_t kLastCutMs = 150200;
-constexpr uint32_t kSlideNoEndMs = UINT32_MAX;
 constexpr uint32_t kTitleBeforeMs = 14000;
 constexpr uint32_t kBreakCaptionAfterMs = 29449;
 constexpr uint32_t kBreakCaptionBeforeMs = 30290;

@@ -20,6 +20,11 @@ struct Tint {
 
 Tint tint;
 
+float levelAfterStep(float level) {
+  level -= std::fabs(tint.rate);
+  return level < 0.0f ? 0.0f : level;
+}
+
 }  // namespace
 
 void setTint(float red, float green, float blue, float rate) {
@@ -30,24 +35,27 @@ void setTint(float red, float green, float blue, float rate) {
   tint.level = 1.0f;
 }
 
+void stepTint() { tint.level = levelAfterStep(tint.level); }
+
 void decayTint() {
   if (!tint.clockStarted) {
     tint.lastTickMs = readClockMs();
     tint.clockStarted = true;
   }
   if (readClockMs() - tint.lastTickMs <= 3) return;
-  tint.level -= std::fabs(tint.rate);
-  if (tint.level < 0.0f) tint.level = 0.0f;
+  stepTint();
   tint.lastTickMs = readClockMs();
 }
 
-float tintAlpha() {
-  const float alpha = tint.rate >= 0.0f ? tint.level : 1.0f - tint.level;
+// On a tick (towardNext 0) the level is exactly the stepped one.
+float tintAlpha(float towardNext) {
+  const float level = tint.level + (levelAfterStep(tint.level) - tint.level) * towardNext;
+  const float alpha = tint.rate >= 0.0f ? level : 1.0f - level;
   return alpha >= 0.01f ? alpha : 0.0f;  // a NaN fails the test and counts as nothing drawn
 }
 
-void drawTint() {
-  const float alpha = tintAlpha();
+void drawTint(float towardNext) {
+  const float alpha = tintAlpha(towardNext);
   if (alpha == 0.0f) return;
   glPushAttrib(GL_ENABLE_BIT);
   glDisable(GL_CULL_FACE);

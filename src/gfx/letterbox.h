@@ -12,10 +12,10 @@
 //                           back before it returns.
 //   usePictureViewport()    sets the viewport to the whole 4:3 picture at the show size.
 #pragma once
-#include "platform/display.h"
+#include "platform/show_size.h"
 
 // The band spans the picture's width, centred in its height.
-constexpr int kLetterboxHeight = 412;
+constexpr int kLetterboxHeight = kShowBandHeight;
 constexpr int kLetterboxX = 0;
 constexpr int kLetterboxY = (kShowHeight - kLetterboxHeight) / 2;
 constexpr int kLetterboxWidth = kShowWidth;

@@ -48,21 +48,21 @@ struct Capability {
   bool on;      // its initial value
 };
 constexpr Capability kCapabilities[] = {
-    {GL_BLEND, true, false},          {GL_DEPTH_TEST, true, false},
-    {GL_CULL_FACE, true, false},      {GL_SCISSOR_TEST, true, false},
-    {GL_DITHER, true, true},          {GL_POLYGON_OFFSET_FILL, true, false},
-    {GL_STENCIL_TEST, true, false},   {GL_LIGHTING, false, false},
+    {GL_BLEND, true, false},           {GL_DEPTH_TEST, true, false},
+    {GL_CULL_FACE, true, false},       {GL_SCISSOR_TEST, true, false},
+    {GL_DITHER, true, true},           {GL_POLYGON_OFFSET_FILL, true, false},
+    {GL_STENCIL_TEST, true, false},    {GL_LIGHTING, false, false},
     {GL_COLOR_MATERIAL, false, false}, {GL_NORMALIZE, false, false},
-    {GL_TEXTURE_2D, false, false},    {GL_FOG, false, false},
-    {GL_ALPHA_TEST, false, false},    {GL_TEXTURE_1D, false, false},
-    {GL_LINE_SMOOTH, false, false},   {GL_COLOR_LOGIC_OP, false, false},
-    {GL_CLIP_PLANE0, false, false},   {GL_CLIP_PLANE1, false, false},
-    {GL_CLIP_PLANE2, false, false},   {GL_CLIP_PLANE3, false, false},
-    {GL_CLIP_PLANE4, false, false},   {GL_CLIP_PLANE5, false, false},
-    {GL_LIGHT0, false, false},        {GL_LIGHT1, false, false},
-    {GL_LIGHT2, false, false},        {GL_LIGHT3, false, false},
-    {GL_LIGHT4, false, false},        {GL_LIGHT5, false, false},
-    {GL_LIGHT6, false, false},        {GL_LIGHT7, false, false}};
+    {GL_TEXTURE_2D, false, false},     {GL_FOG, false, false},
+    {GL_ALPHA_TEST, false, false},     {GL_TEXTURE_1D, false, false},
+    {GL_LINE_SMOOTH, false, false},    {GL_COLOR_LOGIC_OP, false, false},
+    {GL_CLIP_PLANE0, false, false},    {GL_CLIP_PLANE1, false, false},
+    {GL_CLIP_PLANE2, false, false},    {GL_CLIP_PLANE3, false, false},
+    {GL_CLIP_PLANE4, false, false},    {GL_CLIP_PLANE5, false, false},
+    {GL_LIGHT0, false, false},         {GL_LIGHT1, false, false},
+    {GL_LIGHT2, false, false},         {GL_LIGHT3, false, false},
+    {GL_LIGHT4, false, false},         {GL_LIGHT5, false, false},
+    {GL_LIGHT6, false, false},         {GL_LIGHT7, false, false}};
 constexpr int kCapabilityCount = sizeof kCapabilities / sizeof kCapabilities[0];
 
 // The state glPushAttrib saves, by group.
@@ -392,6 +392,16 @@ bool rgbaBytes(GLenum format, GLenum type) {
   return false;
 }
 
+// How many values glGetIntegerv gives for the name.
+int integerCount(GLenum name) {
+  switch (name) {
+    case GL_VIEWPORT:
+    case GL_SCISSOR_BOX: return 4;
+    case GL_MAX_VIEWPORT_DIMS: return 2;
+    default: return 1;
+  }
+}
+
 void copy4(float out[4], const GLfloat* values) { std::memcpy(out, values, 4 * sizeof(float)); }
 
 }  // namespace
@@ -462,7 +472,7 @@ void glGetFloatv(GLenum name, GLfloat* out) {
     default: {
       GLint values[4] = {0, 0, 0, 0};
       glGetIntegerv(name, values);
-      for (int i = 0; i < 4; ++i) out[i] = float(values[i]);
+      for (int i = 0; i < integerCount(name); ++i) out[i] = float(values[i]);
     }
   }
 }
@@ -766,10 +776,11 @@ void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type,
   const auto clipX = [&](float x) { return (x - v[0]) * 2 / v[2] - 1; };
   const auto clipY = [&](float y) { return (y - v[1]) * 2 / v[3] - 1; };
   const float z = s.rasterPosition[2] * 2 - 1;
-  const DeviceVertex corners[4] = {{{clipX(x0), clipY(y0), z, 1}, {1, 1, 1, 1}, {0, 0, 1}, {0, 0}},
-                                   {{clipX(x1), clipY(y0), z, 1}, {1, 1, 1, 1}, {0, 0, 1}, {1, 0}},
-                                   {{clipX(x1), clipY(y1), z, 1}, {1, 1, 1, 1}, {0, 0, 1}, {1, 1}},
-                                   {{clipX(x0), clipY(y1), z, 1}, {1, 1, 1, 1}, {0, 0, 1}, {0, 1}}};
+  const DeviceVertex corners[4] = {
+      {{clipX(x0), clipY(y0), z, 1}, {1, 1, 1, 1}, {0, 0, 1}, {0, 0}},
+      {{clipX(x1), clipY(y0), z, 1}, {1, 1, 1, 1}, {0, 0, 1}, {1, 0}},
+      {{clipX(x1), clipY(y1), z, 1}, {1, 1, 1, 1}, {0, 0, 1}, {1, 1}},
+      {{clipX(x0), clipY(y1), z, 1}, {1, 1, 1, 1}, {0, 0, 1}, {0, 1}}};
   const DeviceVertex quad[6] = {corners[0], corners[1], corners[2],
                                 corners[0], corners[2], corners[3]};
   DeviceUniforms u = uniforms();
@@ -885,9 +896,20 @@ void glInterleavedArrays(GLenum format, GLsizei stride, const GLvoid* pointer) {
   const int f = int(sizeof(float));
   int size = 0;
   switch (format) {
-    case GL_V3F: arrays.vertexOffset = 0; size = 3 * f; break;
-    case GL_N3F_V3F: arrays.normalOffset = 0; arrays.vertexOffset = 3 * f; size = 6 * f; break;
-    case GL_T2F_V3F: arrays.texCoordOffset = 0; arrays.vertexOffset = 2 * f; size = 5 * f; break;
+    case GL_V3F:
+      arrays.vertexOffset = 0;
+      size = 3 * f;
+      break;
+    case GL_N3F_V3F:
+      arrays.normalOffset = 0;
+      arrays.vertexOffset = 3 * f;
+      size = 6 * f;
+      break;
+    case GL_T2F_V3F:
+      arrays.texCoordOffset = 0;
+      arrays.vertexOffset = 2 * f;
+      size = 5 * f;
+      break;
     case GL_T2F_N3F_V3F:
       arrays.texCoordOffset = 0;
       arrays.normalOffset = 2 * f;
@@ -1066,8 +1088,7 @@ void glFogf(GLenum name, GLfloat value) {
 void glFogi(GLenum name, GLint value) {
   start();
   if (name != GL_FOG_MODE) return glFogf(name, GLfloat(value));
-  if (value != GL_EXP && value != GL_EXP2 && value != GL_LINEAR)
-    return setError(GL_INVALID_ENUM);
+  if (value != GL_EXP && value != GL_EXP2 && value != GL_LINEAR) return setError(GL_INVALID_ENUM);
   layer.state.fogMode = GLenum(value);
 }
 
@@ -1118,8 +1139,8 @@ void glTexEnvi(GLenum target, GLenum name, GLint value) {
   layer.state.textureEnvMode = GLenum(value);
 }
 
-void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
-                  GLsizei height, GLint border, GLenum format, GLenum type, const GLvoid* pixels) {
+void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const GLvoid* pixels) {
   start();
   if (target != GL_TEXTURE_2D) return setError(GL_INVALID_ENUM);
   if (internalFormat != GL_RGBA && internalFormat != 4 && internalFormat != GL_RGBA8)
@@ -1132,8 +1153,8 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
   deviceTexImage(level, width, height, pixels);
 }
 
-void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width,
-                     GLsizei height, GLenum format, GLenum type, const GLvoid* pixels) {
+void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                     GLenum format, GLenum type, const GLvoid* pixels) {
   start();
   if (target != GL_TEXTURE_2D) return setError(GL_INVALID_ENUM);
   if (!rgbaBytes(format, type)) return;
@@ -1154,8 +1175,7 @@ void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoi
   if (level < 0 || level >= kMaxLevels) return setError(GL_INVALID_VALUE);
   const TextureRecord& record = boundTexture();
   if (record.width[level] <= 0) return;
-  deviceReadTexture(layer.state.texture, level, record.width[level], record.height[level],
-                    pixels);
+  deviceReadTexture(layer.state.texture, level, record.width[level], record.height[level], pixels);
 }
 
 void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum name, GLint* out) {
@@ -1169,6 +1189,11 @@ void glGetTexLevelParameteriv(GLenum target, GLint level, GLenum name, GLint* ou
     case GL_TEXTURE_INTERNAL_FORMAT: out[0] = record.width[level] > 0 ? GL_RGBA8 : 1; return;
     default: setError(GL_INVALID_ENUM);
   }
+}
+
+void startShowGLContext() {
+  layer = Layer{};
+  deviceStart();
 }
 
 // GLU.
@@ -1195,7 +1220,7 @@ GLint gluBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei 
   start();
   if (target != GL_TEXTURE_2D || (components != 4 && components != GL_RGBA) ||
       !rgbaBytes(format, type))
-    return 100900;  // GLU_INVALID_ENUM
+    return 100900;                             // GLU_INVALID_ENUM
   if (width < 1 || height < 1) return 100901;  // GLU_INVALID_VALUE
   const std::vector<MipmapLevel> levels =
       mipmapLevels(static_cast<const unsigned char*>(pixels), width, height);

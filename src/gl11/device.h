@@ -10,6 +10,8 @@
 //   DeviceLight, DeviceMaterial, DeviceUniforms
 //                            the fixed-function state a draw is shaded with: matrices, lights
 //                            (eye space), materials, fog, texturing on or off.
+//   deviceStart()            on a new context: the shaders and buffers made on the one before
+//                            forgotten (they went with it), made again on first use.
 //   deviceDraw(vertices, count, uniforms)
 //                            draws count / 3 triangles from the vertices, streamed.
 //   deviceCreateBuffer(vertices, count) / deviceDrawBuffer(buffer, first, count, uniforms) /
@@ -54,10 +56,11 @@ struct DeviceUniforms {
   float modelAmbient[4];
   DeviceLight lights[kDeviceLights];
   DeviceMaterial front, back;
-  int fog;         // 0 off, else the fog mode (GL_EXP, GL_EXP2, GL_LINEAR)
+  int fog;  // 0 off, else the fog mode (GL_EXP, GL_EXP2, GL_LINEAR)
   float fogDensity, fogStart, fogEnd, fogColour[4];
 };
 
+void deviceStart();
 void deviceDraw(const DeviceVertex* vertices, int count, const DeviceUniforms& uniforms);
 unsigned deviceCreateBuffer(const DeviceVertex* vertices, int count);
 void deviceDrawBuffer(unsigned buffer, int first, int count, const DeviceUniforms& uniforms);

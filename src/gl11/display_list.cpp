@@ -3,8 +3,14 @@
 
 void recordTriangles(DisplayList& list, const DeviceVertex* vertices, int count) {
   if (count <= 0) return;
-  ListCommand command{true, ListAttribute::kColour, int(list.vertices.size()), count,
-                      !list.gaveColour, !list.gaveNormal, !list.gaveTexCoord, {}};
+  ListCommand command{true,
+                      ListAttribute::kColour,
+                      int(list.vertices.size()),
+                      count,
+                      !list.gaveColour,
+                      !list.gaveNormal,
+                      !list.gaveTexCoord,
+                      {}};
   list.vertices.insert(list.vertices.end(), vertices, vertices + count);
   list.commands.push_back(command);
 }

@@ -21,11 +21,11 @@
 enum class ListAttribute { kColour, kNormal, kTexCoord };
 
 struct ListCommand {
-  bool draw;               // a draw, else an attribute call
+  bool draw;  // a draw, else an attribute call
   ListAttribute attribute;
-  int first, count;        // a draw's vertices
+  int first, count;                                    // a draw's vertices
   bool inheritColour, inheritNormal, inheritTexCoord;  // a draw's attributes not in the list
-  float values[4];         // an attribute's values
+  float values[4];                                     // an attribute's values
 };
 
 struct DisplayList {

@@ -18,9 +18,16 @@
 // What differs from a desktop OpenGL 1.1: glGetString(GL_VERSION) reads "1.1 quartzmoth
 // layer on " and the underlying version; GL_EXTENSIONS names GL_ARB_framebuffer_object (the
 // GL underneath has framebuffer objects, whose entry points the platform layer loads from it
-// under the core names declared at the end); a display list records vertices, glColor,
-// glNormal and glTexCoord (the calls the show compiles); other calls made while a list is
-// being compiled run at once.
+// under the core names declared at the end). A display list records vertices, glColor,
+// glNormal and glTexCoord (what the show compiles); other calls made while a list is being
+// compiled run at once; a vertex compiled before the list's first glColor (glNormal,
+// glTexCoord) in a primitive that gives one later keeps the value current at glNewList, where
+// OpenGL would take the one current at glCallList. Textures are RGBA
+// bytes, GL_MODULATE only. Kept and answered but not applied, as the show never turns them
+// on: spot lights, GL_FLAT, GL_ALPHA_TEST, GL_TEXTURE_1D, GL_LINE_SMOOTH, logic op, clip
+// planes; points and lines are not drawn (GL_INVALID_ENUM). glDrawPixels draws its RGBA bytes
+// unlit and untextured by the bound texture. startShowGLContext() must be called on each new
+// context before any other call (the display does).
 #pragma once
 
 #include <cstddef>
@@ -310,8 +317,7 @@ void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format
                   GLvoid* pixels);
 void glRasterPos2f(GLfloat x, GLfloat y);
 void glPixelZoom(GLfloat xFactor, GLfloat yFactor);
-void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type,
-                  const GLvoid* pixels);
+void glDrawPixels(GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid* pixels);
 
 // Matrices.
 void glMatrixMode(GLenum mode);
@@ -362,10 +368,10 @@ void glDeleteTextures(GLsizei count, const GLuint* names);
 void glBindTexture(GLenum target, GLuint texture);
 void glTexParameteri(GLenum target, GLenum name, GLint value);
 void glTexEnvi(GLenum target, GLenum name, GLint value);
-void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
-                  GLsizei height, GLint border, GLenum format, GLenum type, const GLvoid* pixels);
-void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width,
-                     GLsizei height, GLenum format, GLenum type, const GLvoid* pixels);
+void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const GLvoid* pixels);
+void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                     GLenum format, GLenum type, const GLvoid* pixels);
 void glCopyTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLint sourceX,
                          GLint sourceY, GLsizei width, GLsizei height);
 void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoid* pixels);
@@ -378,6 +384,10 @@ void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centreX, GL
 void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top);
 GLint gluBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei height,
                         GLenum format, GLenum type, const void* pixels);
+
+// The layer on a context just made current: OpenGL's initial state, nothing of the context
+// before kept (its objects went with it).
+void startShowGLContext();
 
 // The framebuffer-object entry points of the GL underneath, as the platform layer loads them
 // by name (SDL_GL_GetProcAddress): their types.

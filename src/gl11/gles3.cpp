@@ -7,23 +7,48 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "gl11/device.h"
 
 namespace {
 
+// The shaders come in variants, one for each combination of the fixed-function state that
+// changes what they compute (lighting and how, the number of lights on, texturing, fog),
+// each compiled when first drawn with: a GL of the fixed-function kind does the same, and a
+// shader without the branches it does not take runs far faster on a software renderer. The
+// variant's choices are the macros at its top.
+//
 // Per vertex: the transforms, the OpenGL 1.1 lighting equation for the front face and, for
 // two-sided lighting, the back face (normal reversed, back material), the texture matrix, and
 // the fog distance (the eye's z, as a fixed-function GL takes it).
-const char* const kVertexShader = R"(#version 300 es
+const char* const kVertexShader = R"(
 precision highp float;
 layout(location = 0) in vec4 position;
 layout(location = 1) in vec4 vertexColour;
 layout(location = 2) in vec3 vertexNormal;
 layout(location = 3) in vec2 vertexTexCoord;
 
+uniform mat4 modelview, projection, textureMatrix;
+uniform mat3 normalMatrix;
+uniform bool inheritColour, inheritNormal, inheritTexCoord;
+uniform vec4 currentColour;
+uniform vec3 currentNormal;
+uniform vec2 currentTexCoord;
+
+out vec4 frontColour;
+#if LIGHTING && TWO_SIDE
+out vec4 backColour;
+#endif
+#if TEXTURING
+out vec3 textureCoordinates;
+#endif
+#if FOG
+out float fogDistance;
+#endif
+
+#if LIGHTING
 struct Light {
-  bool enabled;
   vec4 ambient, diffuse, specular, position;
   vec3 attenuation;
 };
@@ -31,31 +56,24 @@ struct Material {
   vec4 ambient, diffuse, specular, emission;
   float shininess;
 };
-
-uniform mat4 modelview, projection, textureMatrix;
-uniform mat3 normalMatrix;
-uniform bool lighting, normalizeNormals, twoSide, colourMaterial;
 uniform vec4 modelAmbient;
-uniform bool inheritColour, inheritNormal, inheritTexCoord;
-uniform vec4 currentColour;
-uniform vec3 currentNormal;
-uniform vec2 currentTexCoord;
-uniform Light lights[8];
-uniform Material front, back;
+#if LIGHT_COUNT > 0
+uniform Light lights[LIGHT_COUNT];
+#endif
+uniform Material front;
+#if TWO_SIDE
+uniform Material back;
+#endif
 
-out vec4 frontColour;
-out vec4 backColour;
-out vec3 textureCoordinates;
-out float fogDistance;
-
-vec4 colour;
-
-vec4 lit(Material material, vec3 eye, vec3 n) {
-  vec4 ambient = colourMaterial ? colour : material.ambient;
-  vec4 diffuse = colourMaterial ? colour : material.diffuse;
+vec4 lit(Material material, vec4 colour, vec3 eye, vec3 n) {
+#if COLOUR_MATERIAL
+  vec4 ambient = colour, diffuse = colour;
+#else
+  vec4 ambient = material.ambient, diffuse = material.diffuse;
+#endif
   vec3 sum = material.emission.rgb + ambient.rgb * modelAmbient.rgb;
-  for (int i = 0; i < 8; ++i) {
-    if (!lights[i].enabled) continue;
+#if LIGHT_COUNT > 0
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
     vec3 toLight;
     float attenuation = 1.0;
     if (lights[i].position.w != 0.0) {
@@ -78,77 +96,114 @@ vec4 lit(Material material, vec3 eye, vec3 n) {
     }
     sum += attenuation * term;
   }
+#endif
   return clamp(vec4(sum, diffuse.a), 0.0, 1.0);
 }
+#endif
 
 void main() {
-  colour = inheritColour ? currentColour : vertexColour;
-  vec3 normal = inheritNormal ? currentNormal : vertexNormal;
-  vec2 texCoord = inheritTexCoord ? currentTexCoord : vertexTexCoord;
+  vec4 colour = inheritColour ? currentColour : vertexColour;
   vec4 eyePosition = modelview * position;
   gl_Position = projection * eyePosition;
-  if (lighting) {
-    vec3 eye = eyePosition.xyz / eyePosition.w;
-    vec3 n = normalMatrix * normal;
-    if (normalizeNormals) n = normalize(n);
-    frontColour = lit(front, eye, n);
-    backColour = twoSide ? lit(back, eye, -n) : frontColour;
-  } else {
-    frontColour = clamp(colour, 0.0, 1.0);
-    backColour = frontColour;
-  }
+#if LIGHTING
+  vec3 normal = inheritNormal ? currentNormal : vertexNormal;
+  vec3 eye = eyePosition.xyz / eyePosition.w;
+  vec3 n = normalMatrix * normal;
+#if NORMALIZE
+  n = normalize(n);
+#endif
+  frontColour = lit(front, colour, eye, n);
+#if TWO_SIDE
+  backColour = lit(back, colour, eye, -n);
+#endif
+#else
+  frontColour = clamp(colour, 0.0, 1.0);
+#endif
+#if TEXTURING
+  vec2 texCoord = inheritTexCoord ? currentTexCoord : vertexTexCoord;
   textureCoordinates = (textureMatrix * vec4(texCoord, 0.0, 1.0)).xyw;
+#endif
+#if FOG
   fogDistance = abs(eyePosition.z);
+#endif
 }
 )";
 
-// Per fragment: the face's colour, modulated by the texture, then fog.
-const char* const kFragmentShader = R"(#version 300 es
+// Per fragment: the face's colour, modulated by the texture, then fog (FOG 1 GL_EXP, 2
+// GL_EXP2, 3 GL_LINEAR).
+const char* const kFragmentShader = R"(
 precision highp float;
 in vec4 frontColour;
+#if LIGHTING && TWO_SIDE
 in vec4 backColour;
+#endif
+#if TEXTURING
 in vec3 textureCoordinates;
+uniform sampler2D image;
+#endif
+#if FOG
 in float fogDistance;
-uniform bool twoSide, texturing;
-uniform int fog;
 uniform float fogDensity, fogStart, fogEnd;
 uniform vec4 fogColour;
-uniform sampler2D image;
+#endif
 out vec4 fragment;
 
 void main() {
-  vec4 c = (twoSide && !gl_FrontFacing) ? backColour : frontColour;
-  if (texturing) c *= textureProj(image, textureCoordinates);
-  if (fog != 0) {
-    float f;
-    if (fog == 0x0800) f = exp(-fogDensity * fogDistance);
-    else if (fog == 0x0801) f = exp(-pow(fogDensity * fogDistance, 2.0));
-    else f = (fogEnd - fogDistance) / (fogEnd - fogStart);
-    c.rgb = mix(fogColour.rgb, c.rgb, clamp(f, 0.0, 1.0));
-  }
+#if LIGHTING && TWO_SIDE
+  vec4 c = gl_FrontFacing ? frontColour : backColour;
+#else
+  vec4 c = frontColour;
+#endif
+#if TEXTURING
+  c *= textureProj(image, textureCoordinates);
+#endif
+#if FOG == 1
+  float f = exp(-fogDensity * fogDistance);
+#elif FOG == 2
+  float f = exp(-pow(fogDensity * fogDistance, 2.0));
+#elif FOG == 3
+  float f = (fogEnd - fogDistance) / (fogEnd - fogStart);
+#endif
+#if FOG
+  c.rgb = mix(fogColour.rgb, c.rgb, clamp(f, 0.0, 1.0));
+#endif
   fragment = c;
 }
 )";
 
+// What a variant computes.
+struct Variant {
+  bool lighting, twoSide, colourMaterial, normalize, texturing;
+  int lightCount;  // the lights on, 0 to kDeviceLights
+  int fog;         // 0 none, 1 GL_EXP, 2 GL_EXP2, 3 GL_LINEAR
+  bool operator==(const Variant&) const = default;
+};
+
 struct LightLocations {
-  GLint enabled, ambient, diffuse, specular, position, attenuation;
+  GLint ambient, diffuse, specular, position, attenuation;
 };
 struct MaterialLocations {
   GLint ambient, diffuse, specular, emission, shininess;
 };
 
-struct Device {
-  bool ready = false;
-  GLuint program = 0;
-  GLuint vertexArray = 0;
-  GLuint stream = 0;       // the vertex buffer immediate-mode triangles go through
-  GLuint readFramebuffer = 0;  // for reading textures back
-  GLint modelview, projection, textureMatrix, normalMatrix, lighting, normalize, twoSide,
-      colourMaterial, texturing, inheritColour, inheritNormal, inheritTexCoord, currentColour,
-      currentNormal, currentTexCoord, modelAmbient, fog, fogDensity, fogStart, fogEnd, fogColour,
-      image;
+// A variant's program and its uniforms' locations (-1 for those it does without, which
+// glUniform ignores).
+struct Program {
+  Variant variant;
+  GLuint program;
+  GLint modelview, projection, textureMatrix, normalMatrix, inheritColour, inheritNormal,
+      inheritTexCoord, currentColour, currentNormal, currentTexCoord, modelAmbient, fogDensity,
+      fogStart, fogEnd, fogColour;
   LightLocations lights[kDeviceLights];
   MaterialLocations front, back;
+};
+
+struct Device {
+  bool ready = false;
+  std::vector<Program> programs;  // the variants compiled so far
+  GLuint vertexArray = 0;
+  GLuint stream = 0;           // the vertex buffer immediate-mode triangles go through
+  GLuint readFramebuffer = 0;  // for reading textures back
 };
 
 Device device;
@@ -158,9 +213,10 @@ Device device;
   std::abort();
 }
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const std::string& source) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -172,11 +228,81 @@ GLuint compile(GLenum kind, const char* source) {
   return shader;
 }
 
-GLint uniform(const std::string& name) { return glGetUniformLocation(device.program, name.c_str()); }
+// The macros that choose the variant, after the version line.
+std::string variantHeader(const Variant& v) {
+  return "#version 300 es\n#define LIGHTING " + std::to_string(v.lighting) +
+         "\n#define TWO_SIDE " + std::to_string(v.twoSide) + "\n#define COLOUR_MATERIAL " +
+         std::to_string(v.colourMaterial) + "\n#define NORMALIZE " + std::to_string(v.normalize) +
+         "\n#define TEXTURING " + std::to_string(v.texturing) + "\n#define LIGHT_COUNT " +
+         std::to_string(v.lightCount) + "\n#define FOG " + std::to_string(v.fog) + "\n";
+}
 
-MaterialLocations materialLocations(const std::string& name) {
-  return {uniform(name + ".ambient"), uniform(name + ".diffuse"), uniform(name + ".specular"),
-          uniform(name + ".emission"), uniform(name + ".shininess")};
+GLint uniform(GLuint program, const std::string& name) {
+  return glGetUniformLocation(program, name.c_str());
+}
+
+MaterialLocations materialLocations(GLuint program, const std::string& name) {
+  return {uniform(program, name + ".ambient"), uniform(program, name + ".diffuse"),
+          uniform(program, name + ".specular"), uniform(program, name + ".emission"),
+          uniform(program, name + ".shininess")};
+}
+
+Program makeProgram(const Variant& variant) {
+  Program p{};
+  p.variant = variant;
+  p.program = glCreateProgram();
+  const std::string header = variantHeader(variant);
+  const GLuint vertex = compile(GL_VERTEX_SHADER, header + kVertexShader);
+  const GLuint fragment = compile(GL_FRAGMENT_SHADER, header + kFragmentShader);
+  glAttachShader(p.program, vertex);
+  glAttachShader(p.program, fragment);
+  glLinkProgram(p.program);
+  GLint ok = 0;
+  glGetProgramiv(p.program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = "";
+    glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
+    fail("shader program", log);
+  }
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  const GLuint id = p.program;
+  p.modelview = uniform(id, "modelview");
+  p.projection = uniform(id, "projection");
+  p.textureMatrix = uniform(id, "textureMatrix");
+  p.normalMatrix = uniform(id, "normalMatrix");
+  p.inheritColour = uniform(id, "inheritColour");
+  p.inheritNormal = uniform(id, "inheritNormal");
+  p.inheritTexCoord = uniform(id, "inheritTexCoord");
+  p.currentColour = uniform(id, "currentColour");
+  p.currentNormal = uniform(id, "currentNormal");
+  p.currentTexCoord = uniform(id, "currentTexCoord");
+  p.modelAmbient = uniform(id, "modelAmbient");
+  p.fogDensity = uniform(id, "fogDensity");
+  p.fogStart = uniform(id, "fogStart");
+  p.fogEnd = uniform(id, "fogEnd");
+  p.fogColour = uniform(id, "fogColour");
+  for (int i = 0; i < kDeviceLights; ++i) {
+    const std::string light = "lights[" + std::to_string(i) + "]";
+    p.lights[i] = {uniform(id, light + ".ambient"), uniform(id, light + ".diffuse"),
+                   uniform(id, light + ".specular"), uniform(id, light + ".position"),
+                   uniform(id, light + ".attenuation")};
+  }
+  p.front = materialLocations(id, "front");
+  p.back = materialLocations(id, "back");
+  glUseProgram(id);
+  glUniform1i(uniform(id, "image"), 0);
+  return p;
+}
+
+// The vertex array and the stream, made on first use on the current context; the vertex
+// array stays bound from then on.
+void makeReady() {
+  if (device.ready) return;
+  device.ready = true;
+  glGenVertexArrays(1, &device.vertexArray);
+  glBindVertexArray(device.vertexArray);
+  glGenBuffers(1, &device.stream);
 }
 
 void attributeLayout() {
@@ -195,59 +321,6 @@ void attributeLayout() {
                         reinterpret_cast<void*>(offsetof(DeviceVertex, texCoord)));
 }
 
-// The program, its uniforms' locations and the vertex array, made on first use on the
-// current context; the program stays in use and the vertex array bound from then on.
-void makeReady() {
-  if (device.ready) return;
-  device.ready = true;
-  device.program = glCreateProgram();
-  glAttachShader(device.program, compile(GL_VERTEX_SHADER, kVertexShader));
-  glAttachShader(device.program, compile(GL_FRAGMENT_SHADER, kFragmentShader));
-  glLinkProgram(device.program);
-  GLint ok = 0;
-  glGetProgramiv(device.program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = "";
-    glGetProgramInfoLog(device.program, sizeof log, nullptr, log);
-    fail("shader program", log);
-  }
-  glUseProgram(device.program);
-  device.modelview = uniform("modelview");
-  device.projection = uniform("projection");
-  device.textureMatrix = uniform("textureMatrix");
-  device.normalMatrix = uniform("normalMatrix");
-  device.lighting = uniform("lighting");
-  device.normalize = uniform("normalizeNormals");
-  device.twoSide = uniform("twoSide");
-  device.colourMaterial = uniform("colourMaterial");
-  device.texturing = uniform("texturing");
-  device.modelAmbient = uniform("modelAmbient");
-  device.inheritColour = uniform("inheritColour");
-  device.inheritNormal = uniform("inheritNormal");
-  device.inheritTexCoord = uniform("inheritTexCoord");
-  device.currentColour = uniform("currentColour");
-  device.currentNormal = uniform("currentNormal");
-  device.currentTexCoord = uniform("currentTexCoord");
-  device.fog = uniform("fog");
-  device.fogDensity = uniform("fogDensity");
-  device.fogStart = uniform("fogStart");
-  device.fogEnd = uniform("fogEnd");
-  device.fogColour = uniform("fogColour");
-  device.image = uniform("image");
-  for (int i = 0; i < kDeviceLights; ++i) {
-    const std::string light = "lights[" + std::to_string(i) + "]";
-    device.lights[i] = {uniform(light + ".enabled"),  uniform(light + ".ambient"),
-                        uniform(light + ".diffuse"),  uniform(light + ".specular"),
-                        uniform(light + ".position"), uniform(light + ".attenuation")};
-  }
-  device.front = materialLocations("front");
-  device.back = materialLocations("back");
-  glUniform1i(device.image, 0);
-  glGenVertexArrays(1, &device.vertexArray);
-  glBindVertexArray(device.vertexArray);
-  glGenBuffers(1, &device.stream);
-}
-
 void setMaterial(const MaterialLocations& at, const DeviceMaterial& material) {
   glUniform4fv(at.ambient, 1, material.ambient);
   glUniform4fv(at.diffuse, 1, material.diffuse);
@@ -256,49 +329,71 @@ void setMaterial(const MaterialLocations& at, const DeviceMaterial& material) {
   glUniform1f(at.shininess, material.shininess);
 }
 
-void setUniforms(const DeviceUniforms& u) {
-  glUniformMatrix4fv(device.modelview, 1, GL_FALSE, u.modelview);
-  glUniformMatrix4fv(device.projection, 1, GL_FALSE, u.projection);
-  glUniformMatrix4fv(device.textureMatrix, 1, GL_FALSE, u.textureMatrix);
-  glUniformMatrix3fv(device.normalMatrix, 1, GL_FALSE, u.normalMatrix);
-  glUniform1i(device.lighting, u.lighting);
-  glUniform1i(device.normalize, u.normalize);
-  glUniform1i(device.twoSide, u.twoSide);
-  glUniform1i(device.colourMaterial, u.colourMaterial);
-  glUniform1i(device.texturing, u.texturing);
-  glUniform4fv(device.modelAmbient, 1, u.modelAmbient);
-  glUniform1i(device.inheritColour, u.inheritColour);
-  glUniform1i(device.inheritNormal, u.inheritNormal);
-  glUniform1i(device.inheritTexCoord, u.inheritTexCoord);
-  glUniform4fv(device.currentColour, 1, u.colour);
-  glUniform3fv(device.currentNormal, 1, u.normal);
-  glUniform2fv(device.currentTexCoord, 1, u.texCoord);
-  for (int i = 0; i < kDeviceLights; ++i) {
+int fogVariant(int mode) {
+  switch (mode) {
+    case 0x0800: return 1;  // GL_EXP
+    case 0x0801: return 2;  // GL_EXP2
+    case 0x2601: return 3;  // GL_LINEAR
+    default: return 0;
+  }
+}
+
+// The variant for the draw's state, in use, with the state as its uniforms: the lights on
+// packed into its first slots, in order.
+void useProgramFor(const DeviceUniforms& u) {
+  Variant variant{u.lighting != 0, false, false, false, u.texturing != 0, 0, fogVariant(u.fog)};
+  if (variant.lighting) {
+    variant.twoSide = u.twoSide != 0;
+    variant.colourMaterial = u.colourMaterial != 0;
+    variant.normalize = u.normalize != 0;
+    for (const DeviceLight& light : u.lights) variant.lightCount += light.enabled != 0;
+  }
+  const Program* p = nullptr;
+  for (const Program& program : device.programs)
+    if (program.variant == variant) p = &program;
+  if (p == nullptr) {
+    device.programs.push_back(makeProgram(variant));
+    p = &device.programs.back();
+  }
+  glUseProgram(p->program);
+  glUniformMatrix4fv(p->modelview, 1, GL_FALSE, u.modelview);
+  glUniformMatrix4fv(p->projection, 1, GL_FALSE, u.projection);
+  glUniformMatrix4fv(p->textureMatrix, 1, GL_FALSE, u.textureMatrix);
+  glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, u.normalMatrix);
+  glUniform1i(p->inheritColour, u.inheritColour);
+  glUniform1i(p->inheritNormal, u.inheritNormal);
+  glUniform1i(p->inheritTexCoord, u.inheritTexCoord);
+  glUniform4fv(p->currentColour, 1, u.colour);
+  glUniform3fv(p->currentNormal, 1, u.normal);
+  glUniform2fv(p->currentTexCoord, 1, u.texCoord);
+  glUniform4fv(p->modelAmbient, 1, u.modelAmbient);
+  int slot = 0;
+  for (int i = 0; i < kDeviceLights && variant.lighting; ++i) {
     const DeviceLight& light = u.lights[i];
-    const LightLocations& at = device.lights[i];
-    glUniform1i(at.enabled, light.enabled);
     if (!light.enabled) continue;
+    const LightLocations& at = p->lights[slot++];
     glUniform4fv(at.ambient, 1, light.ambient);
     glUniform4fv(at.diffuse, 1, light.diffuse);
     glUniform4fv(at.specular, 1, light.specular);
     glUniform4fv(at.position, 1, light.position);
     glUniform3fv(at.attenuation, 1, light.attenuation);
   }
-  setMaterial(device.front, u.front);
-  setMaterial(device.back, u.back);
-  glUniform1i(device.fog, u.fog);
-  glUniform1f(device.fogDensity, u.fogDensity);
-  glUniform1f(device.fogStart, u.fogStart);
-  glUniform1f(device.fogEnd, u.fogEnd);
-  glUniform4fv(device.fogColour, 1, u.fogColour);
+  setMaterial(p->front, u.front);
+  setMaterial(p->back, u.back);
+  glUniform1f(p->fogDensity, u.fogDensity);
+  glUniform1f(p->fogStart, u.fogStart);
+  glUniform1f(p->fogEnd, u.fogEnd);
+  glUniform4fv(p->fogColour, 1, u.fogColour);
 }
 
 }  // namespace
 
+void deviceStart() { device = Device{}; }
+
 void deviceDraw(const DeviceVertex* vertices, int count, const DeviceUniforms& uniforms) {
   makeReady();
   if (count <= 0) return;
-  setUniforms(uniforms);
+  useProgramFor(uniforms);
   glBindBuffer(GL_ARRAY_BUFFER, device.stream);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * sizeof(DeviceVertex), vertices,
                GL_STREAM_DRAW);
@@ -319,7 +414,7 @@ unsigned deviceCreateBuffer(const DeviceVertex* vertices, int count) {
 void deviceDrawBuffer(unsigned buffer, int first, int count, const DeviceUniforms& uniforms) {
   makeReady();
   if (count <= 0) return;
-  setUniforms(uniforms);
+  useProgramFor(uniforms);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   attributeLayout();
   glDrawArrays(GL_TRIANGLES, first, count);
@@ -389,8 +484,7 @@ void deviceReadTexture(unsigned texture, int level, int width, int height, void*
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
   if (device.readFramebuffer == 0) glGenFramebuffers(1, &device.readFramebuffer);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, device.readFramebuffer);
-  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture,
-                         level);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, bound);

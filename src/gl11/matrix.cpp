@@ -8,12 +8,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A matrix from its 16 elements written row by row, as the formulas read.
-Matrix4 fromRows(const double r[16]) {
+// A matrix from its rows, as the formulas read.
+Matrix4 fromRows(const double (&rows)[4][4]) {
   Matrix4 out;
   for (int row = 0; row < 4; ++row)
-    for (int column = 0; column < 4; ++column)
-      out.m[column * 4 + row] = float(r[row * 4 + column]);
+    for (int column = 0; column < 4; ++column) out.m[column * 4 + row] = float(rows[row][column]);
   return out;
 }
 
@@ -32,7 +31,7 @@ void cross(const double a[3], const double b[3], double out[3]) {
 }  // namespace
 
 Matrix4 identityMatrix() {
-  const double rows[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const double rows[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   return fromRows(rows);
 }
 
@@ -54,35 +53,38 @@ Matrix4 rotation(float angleDegrees, float ax, float ay, float az) {
   const double x = axis[0], y = axis[1], z = axis[2];
   const double radians = angleDegrees * kPi / 180.0;
   const double c = std::cos(radians), s = std::sin(radians), t = 1 - c;
-  const double rows[16] = {x * x * t + c,     x * y * t - z * s, x * z * t + y * s, 0,
-                           y * x * t + z * s, y * y * t + c,     y * z * t - x * s, 0,
-                           x * z * t - y * s, y * z * t + x * s, z * z * t + c,     0,
-                           0,                 0,                 0,                 1};
+  const double rows[4][4] = {{x * x * t + c, x * y * t - z * s, x * z * t + y * s, 0},
+                             {y * x * t + z * s, y * y * t + c, y * z * t - x * s, 0},
+                             {x * z * t - y * s, y * z * t + x * s, z * z * t + c, 0},
+                             {0, 0, 0, 1}};
   return fromRows(rows);
 }
 
 Matrix4 translation(float x, float y, float z) {
-  const double rows[16] = {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z, 0, 0, 0, 1};
+  const double rows[4][4] = {{1, 0, 0, x}, {0, 1, 0, y}, {0, 0, 1, z}, {0, 0, 0, 1}};
   return fromRows(rows);
 }
 
 Matrix4 scaling(float x, float y, float z) {
-  const double rows[16] = {x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1};
+  const double rows[4][4] = {{x, 0, 0, 0}, {0, y, 0, 0}, {0, 0, z, 0}, {0, 0, 0, 1}};
   return fromRows(rows);
 }
 
 Matrix4 orthographic(double l, double r, double b, double t, double n, double f) {
-  const double rows[16] = {2 / (r - l), 0, 0, -(r + l) / (r - l), 0, 2 / (t - b), 0,
-                           -(t + b) / (t - b), 0, 0, -2 / (f - n), -(f + n) / (f - n),
-                           0, 0, 0, 1};
+  const double rows[4][4] = {{2 / (r - l), 0, 0, -(r + l) / (r - l)},
+                             {0, 2 / (t - b), 0, -(t + b) / (t - b)},
+                             {0, 0, -2 / (f - n), -(f + n) / (f - n)},
+                             {0, 0, 0, 1}};
   return fromRows(rows);
 }
 
 Matrix4 perspective(double fovY, double aspect, double n, double f) {
   const double half = fovY * kPi / 360.0;
   const double cotangent = std::cos(half) / std::sin(half);
-  const double rows[16] = {cotangent / aspect, 0, 0, 0, 0, cotangent, 0, 0,
-                           0, 0, -(f + n) / (f - n), -2 * f * n / (f - n), 0, 0, -1, 0};
+  const double rows[4][4] = {{cotangent / aspect, 0, 0, 0},
+                             {0, cotangent, 0, 0},
+                             {0, 0, -(f + n) / (f - n), -2 * f * n / (f - n)},
+                             {0, 0, -1, 0}};
   return fromRows(rows);
 }
 
@@ -93,8 +95,10 @@ Matrix4 lookAt(const double eye[3], const double centre[3], const double up[3]) 
   cross(forward, up, side);
   normalise(side);
   cross(side, forward, upward);
-  const double rows[16] = {side[0], side[1], side[2], 0, upward[0], upward[1], upward[2], 0,
-                           -forward[0], -forward[1], -forward[2], 0, 0, 0, 0, 1};
+  const double rows[4][4] = {{side[0], side[1], side[2], 0},              // to the right
+                             {upward[0], upward[1], upward[2], 0},        // up
+                             {-forward[0], -forward[1], -forward[2], 0},  // backwards
+                             {0, 0, 0, 1}};
   return multiplied(fromRows(rows), translation(float(-eye[0]), float(-eye[1]), float(-eye[2])));
 }
 
@@ -118,8 +122,8 @@ void normalMatrix(const Matrix4& matrix, float out[9]) {
       const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
       cofactor[r][c] = a[r1][c1] * a[r2][c2] - a[r1][c2] * a[r2][c1];
     }
-  const double determinant = a[0][0] * cofactor[0][0] + a[0][1] * cofactor[0][1] +
-                             a[0][2] * cofactor[0][2];
+  const double determinant =
+      a[0][0] * cofactor[0][0] + a[0][1] * cofactor[0][1] + a[0][2] * cofactor[0][2];
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c)
       out[c * 3 + r] = determinant == 0 ? 0.0f : float(cofactor[r][c] / determinant);

@@ -8,8 +8,7 @@ namespace {
 
 // The image scaled by a box filter: each new pixel the mean of the source area under it,
 // partly covered source pixels counted by the part covered.
-MipmapLevel scaled(const unsigned char* rgba, int width, int height, int toWidth,
-                   int toHeight) {
+MipmapLevel scaled(const unsigned char* rgba, int width, int height, int toWidth, int toHeight) {
   MipmapLevel out{toWidth, toHeight, std::vector<unsigned char>(size_t(toWidth) * toHeight * 4)};
   const double xStep = double(width) / toWidth, yStep = double(height) / toHeight;
   for (int y = 0; y < toHeight; ++y) {
@@ -65,10 +64,9 @@ std::vector<MipmapLevel> mipmapLevels(const unsigned char* rgba, int width, int 
   std::vector<MipmapLevel> levels;
   const int toWidth = nearestPowerOfTwo(width), toHeight = nearestPowerOfTwo(height);
   if (toWidth == width && toHeight == height)
-    levels.push_back({width, height, std::vector<unsigned char>(
-                                         rgba, rgba + size_t(width) * height * 4)});
-  else
-    levels.push_back(scaled(rgba, width, height, toWidth, toHeight));
+    levels.push_back(
+        {width, height, std::vector<unsigned char>(rgba, rgba + size_t(width) * height * 4)});
+  else levels.push_back(scaled(rgba, width, height, toWidth, toHeight));
   while (levels.back().width > 1 || levels.back().height > 1)
     levels.push_back(halved(levels.back()));
   return levels;

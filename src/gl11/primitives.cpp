@@ -41,7 +41,6 @@ bool triangleCorners(unsigned mode, int count, std::vector<int>& corners) {
         triangle(corners, i, i + 3, i + 2);
       }
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -77,8 +77,8 @@ std::string videoMetadata(int fps) {
   const uint64_t lastFrame = countShowFrames(fps);
   for (size_t i = 0; i < chapters.size(); ++i) {
     const uint64_t start = firstFrameShowing(chapters[i].startMs, fps);
-    const uint64_t end =
-        i + 1 < chapters.size() ? firstFrameShowing(chapters[i + 1].startMs, fps) : lastFrame;
+    const uint64_t end = i + 1 < chapters.size() ? firstFrameShowing(chapters[i + 1].startMs, fps)
+                                                 : lastFrame;
     text += "[CHAPTER]\nTIMEBASE=1/" + std::to_string(fps) + "\nSTART=" + std::to_string(start) +
             "\nEND=" + std::to_string(end) + "\ntitle=" + chapters[i].title + "\n";
   }

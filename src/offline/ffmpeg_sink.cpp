@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/show_size.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -41,10 +42,10 @@ std::vector<unsigned char> textBytes(const std::string& text) {
 }
 
 struct FfmpegSink : FrameSink {
-  bool lossless = false;  // .mkv: FFV1 + FLAC in Matroska; else H.264 + AAC in MP4
-  int fps = 60;           // frames a second of the video
-  int width = 800;        // pixels of each frame
-  int height = 600;
+  bool lossless = false;   // .mkv: FFV1 + FLAC in Matroska; else H.264 + AAC in MP4
+  int fps = 60;            // frames a second of the video
+  int width = kShowWidth;  // pixels of each frame
+  int height = kShowHeight;
   std::string path;          // the video file as given, for messages
   TemporaryFile soundtrack;  // the WAV ffmpeg reads
   TemporaryFile metadata;    // the title, artist and chapters ffmpeg reads
@@ -100,11 +101,26 @@ struct FfmpegSink : FrameSink {
       // AAC at 320 kbit/s, and the index first (+faststart) so a player or a site can start
       // before the whole file has arrived.
       const std::string level = h264Level(width, height, fps);
-      args.insert(args.end(),
-                  {"-c:v", "libx264", "-preset", "slow", "-crf", "18", "-profile:v", "high",
-                   "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709",
-                   "-color_trc", "bt709", "-color_range", "tv", "-g",
-                   std::to_string(kKeyframeSeconds * fps)});
+      args.insert(args.end(), {"-c:v",
+                               "libx264",
+                               "-preset",
+                               "slow",
+                               "-crf",
+                               "18",
+                               "-profile:v",
+                               "high",
+                               "-pix_fmt",
+                               "yuv420p",
+                               "-colorspace",
+                               "bt709",
+                               "-color_primaries",
+                               "bt709",
+                               "-color_trc",
+                               "bt709",
+                               "-color_range",
+                               "tv",
+                               "-g",
+                               std::to_string(kKeyframeSeconds * fps)});
       if (!level.empty()) args.insert(args.end(), {"-level:v", level});
       args.insert(args.end(), {"-c:a", "aac", "-b:a", "320k", "-movflags", "+faststart"});
     }

@@ -10,7 +10,10 @@
 //   runRecord(options)      every frame of the show and its soundtrack into a frame sink:
 //                           PNG frames in a folder, or a video through ffmpeg; progress on
 //                           stderr.
-//   runSoundtrack(options)  the soundtrack as the show at --fps plays it, as a WAV file.
+//   runSoundtrack(options)  the soundtrack as the show at --fps plays it, replacing the
+//                           path: a WAV file written here, or FLAC, Ogg Vorbis, Opus or MP3
+//                           encoded by ffmpeg from that WAV on its standard input, tagged
+//                           with title and artist; ffmpeg's messages on lines of their own.
 //   renderShowSoundtrack(fps, write, error)  that soundtrack as the bytes of a WAV file,
 //                           handed to write a block at a time (output_file.h): the song stops
 //                           with the frame that stops it, silence follows to the end of the

@@ -23,6 +23,11 @@ bool recordsVideo(const OfflineOptions& options) {
   return options.mode == OfflineMode::Record && options.recordFormat != RecordFormat::Frames;
 }
 
+bool encodesSoundtrack(const OfflineOptions& options) {
+  return options.mode == OfflineMode::Soundtrack &&
+         options.soundtrackFormat != SoundtrackFormat::Wav;
+}
+
 // Refuses, before any work, a target the run could never write.
 bool checkTarget(const OfflineOptions& options, std::string& error) {
   std::string reason;
@@ -36,21 +41,18 @@ bool checkTarget(const OfflineOptions& options, std::string& error) {
     case OfflineMode::Record:
       return recordsVideo(options) ? checkVideoTarget(options.path, error)
                                    : checkFrameFolder(options.path, error);
+    case OfflineMode::Soundtrack:
+      if (encodesSoundtrack(options) && !findOnPath("ffmpeg")) {
+        error = "ffmpeg is not installed; install it, or write the soundtrack as .wav";
+        return false;
+      }
+      return checkOutputTarget(options.path, error);
     default: return checkOutputTarget(options.path, error);
   }
 }
 
-// How long the start-up may take: a driver that deadlocks there must not hold the run.
-constexpr uint32_t kStartupMs = 30000;
-
-// An offline start-up waits on nothing outside the program: one whose threads all wait, as
-// when the GL driver could not start its own (under a memory limit), is stuck, not slow.
-constexpr uint32_t kIdleStartupMs = 5000;
-
 bool openOfflineShow(const OfflineOptions& options) {
-  startStartupWatch(kStartupMs, "quartzmoth: the show did not start within 30 s", kIdleStartupMs,
-                    "quartzmoth: the show's start-up is stuck: all its threads wait (one the GL "
-                    "driver needs may not have started)");
+  startShowStartupWatch(true);
   setEnvironment("SDL_VIDEODRIVER", offlineVideoDriver());
   // SDL leaves Ctrl-C and SIGTERM to this program's own handlers.
   setEnvironment("SDL_NO_SIGNAL_HANDLERS", "1");
@@ -91,7 +93,7 @@ int runOffline(const OfflineOptions& options) {
     reportError(error);
     return 1;
   }
-  if (recordsVideo(options)) ignoreBrokenPipes();
+  if (recordsVideo(options) || encodesSoundtrack(options)) ignoreBrokenPipes();
   if (options.mode == OfflineMode::Soundtrack) {
     useOfflineSoundOutput(true);
     return runSoundtrack(options);

@@ -8,6 +8,7 @@
 #include "offline/png_file.h"
 #include "platform/files.h"
 #include "platform/stop_signals.h"
+#include "sound/sound_format.h"
 
 namespace {
 
@@ -126,7 +127,8 @@ std::unique_ptr<FrameSink> makePngFolderSink() { return std::make_unique<PngFold
 
 uint64_t estimateFrameFolderBytes(uint64_t frames, int width, int height, uint32_t soundMs) {
   const uint64_t frameBytes = uint64_t(width) * uint64_t(height) * 4 / 10;
-  const uint64_t soundBytes = uint64_t(soundMs) * 44100 / 1000 * 4 + 44;
+  const uint64_t soundBytes =
+      uint64_t(soundMs) * kSoundRate / 1000 * kSoundChannels * kSoundBytesPerSample + 44;
   return frames * frameBytes + soundBytes;
 }
 

@@ -23,7 +23,7 @@ bool printTraceLine(uint64_t frame) {
   return std::printf("frame=%llu t=%u scene=%d local=%s tint=%.3f overlay=%d released=%d "
                      "music=%s\n",
                      static_cast<unsigned long long>(frame), state.demoMs, state.sceneId,
-                     local.c_str(), tintAlpha(), state.overlayId, state.releaseCount,
+                     local.c_str(), state.tintAlpha, state.overlayId, state.releaseCount,
                      musicText) >= 0;
 }
 

@@ -7,12 +7,13 @@
 #include "gfx/text.h"
 #include "overlays/overlays.h"
 #include "platform/display.h"
+#include "platform/show_size.h"
 
 namespace {
 
 constexpr int kWideWidth = 512, kWideHeight = 256;   // most captions
 constexpr int kLongWidth = 1024, kLongHeight = 128;  // the two greetings lines
-constexpr int kCaptionPictureHeight = 600;  // the picture height the layouts are drawn for
+constexpr int kCaptionPictureHeight = kShowHeight;  // the picture height the layouts are drawn for
 
 // Slot by slot: buffer size, the first line (drawn over a cleared buffer), the optional
 // second line, and the blur passes. Every text uses only a..z, ".", "!", "?" and space.

@@ -21,10 +21,59 @@
 //                            skipped), while their clocks, offsets and texture deletes go on as
 //                            drawn; on (the start) again draws them.
 //   releaseLastCaption()     deletes the last caption texture if it is still alive (shutdown).
+//   useCaptionTimes(times)   the times the routines run by: the caption slide table (one row
+//                            per CaptionSlide, in that order) and when the title stops being
+//                            drawn, handed in by the show's start-up from the timeline before
+//                            the first routine runs. Until then no slide moves and the title
+//                            is not drawn.
+//
+//   kSlideNoEndMs            the toMs of a caption slide that runs as long as its routine does.
 #pragma once
 #include <cstdint>
+#include <span>
 
 using OverlayRoutine = void (*)(uint32_t demoMs);
+
+// The caption slides: each moves one offset of one overlay routine (the overlay id in the
+// comment), which also decides where the slide stops.
+enum CaptionSlide {
+  kOpeningDrop,     // 1: the first caption is lowered in from above the top edge
+  kOpeningRise,     // 1: the second is raised in from below
+  kOpeningPart,     // 1: the two part sideways
+  kTitleFadeIn,     // 2: the title fades in
+  kTwinkleDrop,     // 3: the caption is lowered into the top
+  kTwinkleExit,     // 3: it leaves to the right
+  kNutsEnter,       // 4: the caption comes in from the right
+  kNutsSink,        // 4: it sinks out of the bottom
+  kMassageEnter,    // 5: the caption comes in from the right
+  kMassageExit,     // 5: it leaves to the left
+  kCreditsEnter,    // 6: the two credit captions come in from the sides
+  kCreditsDrop,     // 6: the credits' heading is lowered into the top
+  kCreditsExit,     // 6: the heading leaves left, the credits right
+  kWouldYouEnter,   // 7: the caption comes in from the right
+  kWouldYouExit,    // 7: it goes back out to the right
+  kGreetingsCross,  // 8: the greetings lines cross the screen
+  kTunnelEnter,     // 9: the caption comes in from the right
+  kTunnelRise,      // 9: it rises out through the top
+  kKidsCross,       // 10: the caption crosses the bottom from right to left
+  kCaptionSlideCount
+};
+
+struct CaptionSlideCue {
+  int slide;        // the CaptionSlide this row times; row n times slide n
+  int overlayId;    // the overlay routine 1..10 that makes the slide
+  uint32_t fromMs;  // the slide moves in ticks with fromMs < t < toMs
+  uint32_t toMs;    // kSlideNoEndMs: no end, for as long as the routine runs
+  float step;       // screen units (or alpha) per tick; > 0 increases the offset, < 0 lowers it
+};
+
+constexpr uint32_t kSlideNoEndMs = UINT32_MAX;
+
+// What the routines are timed by.
+struct CaptionTimes {
+  std::span<const CaptionSlideCue> slides;  // row n times CaptionSlide n; empty: none moves
+  uint32_t titleBeforeMs = 0;               // demo ms: the title is drawn in frames before it
+};
 
 int captionFontScale(int pictureHeight);
 void buildCaptionTextures(int fontScale = 1);
@@ -34,3 +83,4 @@ void showEndCaption();
 OverlayRoutine findOverlayRoutine(int overlayId);
 void drawCaptionQuads(bool on);
 void releaseLastCaption();
+void useCaptionTimes(const CaptionTimes& times);

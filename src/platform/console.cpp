@@ -12,8 +12,8 @@ namespace {
 struct Console {
   bool progressLineOpen;  // the progress bar is on stderr without its line ended
   std::chrono::steady_clock::time_point progressStart;  // when frame 1 of the run was shown
-  ProgressPace pace;      // the run's recent progress marks
-  int tenthsWritten;      // plain lines: the last tenth of the frames written, -1 for none
+  ProgressPace pace;                                    // the run's recent progress marks
+  int tenthsWritten;  // plain lines: the last tenth of the frames written, -1 for none
 };
 Console console;
 

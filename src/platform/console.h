@@ -39,7 +39,7 @@
 #include <cstdint>
 #include <string>
 
-constexpr int kPaceMarks = 64;          // marks kept, at most
+constexpr int kPaceMarks = 64;             // marks kept, at most
 constexpr uint64_t kPaceWindowMs = 30000;  // how far back the recent pace looks, ms
 
 struct ProgressPace {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/process.h"
@@ -127,6 +128,28 @@ void resumeWatch(Watch& watch) {
   watch.changed.notify_all();
 }
 
+// An offline start-up waits on nothing outside the program: one whose threads all wait this
+// long, as when the GL driver could not start its own (under a memory limit), is stuck.
+constexpr uint32_t kIdleOfflineStartupMs = 5000;
+
+// The show's start-up limit and the line said when it passes.
+struct StartupLimit {
+  uint32_t ms;
+  std::string tooLong;  // the line said when it passes
+};
+
+StartupLimit showStartupLimit() {
+  uint32_t seconds = kShowStartupSeconds;
+  const char* asked = std::getenv("QUARTZMOTH_STARTUP_SECONDS");
+  if (asked != nullptr && *asked != '\0' && std::string(asked).size() <= 4 &&
+      std::string(asked).find_first_not_of("0123456789") == std::string::npos) {
+    const int value = std::atoi(asked);
+    if (value >= 1 && value <= 3600) seconds = uint32_t(value);
+  }
+  return {seconds * 1000,
+          "quartzmoth: the show did not start within " + std::to_string(seconds) + " s"};
+}
+
 }  // namespace
 
 void startDeadline(uint32_t ms, int exitCode, const char* message) {
@@ -138,6 +161,16 @@ void stopDeadline() { stopWatch(deadlines.call); }
 void startStartupWatch(uint32_t ms, const char* message, uint32_t idleMs,
                        const char* idleMessage) {
   startWatch(deadlines.startup, ms, 1, message, idleMs, idleMessage);
+}
+
+// Read once: the watchdog keeps reading the line.
+void startShowStartupWatch(bool offline) {
+  static const StartupLimit limit = showStartupLimit();
+  if (offline)
+    startStartupWatch(limit.ms, limit.tooLong.c_str(), kIdleOfflineStartupMs,
+                      "quartzmoth: the show's start-up is stuck: all its threads wait (one the "
+                      "GL driver needs may not have started)");
+  else startStartupWatch(limit.ms, limit.tooLong.c_str());
 }
 
 void stopStartupWatch() { stopWatch(deadlines.startup); }

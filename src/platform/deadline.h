@@ -19,6 +19,15 @@
 //                                         idleMessage. Only for a start-up that waits on
 //                                         nothing outside the program (offline): a display
 //                                         or a sound server may keep one waiting.
+//   startShowStartupWatch(offline)        the start-up watch of the show's own start-up, live
+//                                         or offline: a driver that deadlocks there (as under
+//                                         a tight memory limit) must not leave a black window
+//                                         or a run for ever. kShowStartupSeconds, or the
+//                                         environment variable QUARTZMOTH_STARTUP_SECONDS (1
+//                                         to 3600, digits only) for tests that wait past it;
+//                                         its line "quartzmoth: the show did not start within
+//                                         N s". Offline, a start-up idle for 5 s ends then,
+//                                         with "quartzmoth: the show's start-up is stuck: ...".
 //   holdDeadlines() / resumeDeadlines()   every deadline running stands still from the hold
 //                                         to the resume and then goes on: its end comes
 //                                         that much later. For a wait on the user (a message
@@ -29,10 +38,13 @@
 #pragma once
 #include <cstdint>
 
+constexpr uint32_t kShowStartupSeconds = 30;  // how long the show's start-up may take
+
 void startDeadline(uint32_t ms, int exitCode, const char* message);
 void stopDeadline();
 void startStartupWatch(uint32_t ms, const char* message, uint32_t idleMs = 0,
                        const char* idleMessage = nullptr);
+void startShowStartupWatch(bool offline);
 void stopStartupWatch();
 void holdDeadlines();
 void resumeDeadlines();

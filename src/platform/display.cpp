@@ -69,11 +69,13 @@ void askForWindowVisual() {
 // or no driver loads (Wayland's "XDG_RUNTIME_DIR is invalid", X's authorisation errors, Mesa's
 // and EGL's driver warnings) would come before the one line the program says about it.
 bool createGLContext() {
-  display.setup.failure = {1, "Error opening OpenGL!"};
+  display.setup.failure = {1, kOpenGLFailed};
   display.context = SDL_GL_CreateContext(display.window);
   if (display.context == nullptr) return false;
   // The show needs OpenGL 1.1 (texture objects, vertex arrays, copies into textures).
-  if (SDL_GL_MakeCurrent(display.window, display.context) != 0 || glVersion() < 11) {
+  const bool current = SDL_GL_MakeCurrent(display.window, display.context) == 0;
+  if (current) startShowGLContext();
+  if (!current || glVersion() < 11) {
     SDL_GL_DeleteContext(display.context);
     display.context = nullptr;
     return false;
@@ -170,7 +172,7 @@ bool openShowDisplay(const DisplayOptions& options) {
               options.samples == 0 ? 1 : options.samples);
   // A display that takes the connection but never answers (a frozen X server) would hold the
   // program in the display library forever: live, it gets a few seconds.
-  if (!options.offline) startDeadline(kDisplayAnswerMs, 1, "Error opening OpenGL!");
+  if (!options.offline) startDeadline(kDisplayAnswerMs, 1, kOpenGLFailed);
   muteErrorOutput();
   const bool opened = openWindow(options) && createGLContext();
   restoreErrorOutput();

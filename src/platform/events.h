@@ -37,6 +37,14 @@ constexpr uint32_t kKeyPageUp = 0x4000004B;
 constexpr uint32_t kKeyPageDown = 0x4000004E;
 constexpr uint32_t kKeyRight = 0x4000004F;
 constexpr uint32_t kKeyLeft = 0x40000050;
+constexpr uint32_t kKeyMinus = '-';
+constexpr uint32_t kKeyPlus = '+';
+constexpr uint32_t kKeyEquals = '=';
+constexpr uint32_t kKey0 = '0';
+constexpr uint32_t kKey9 = '9';
+constexpr uint32_t kKeyM = 'm';
+constexpr uint32_t kKeyKeypadMinus = 0x40000056;
+constexpr uint32_t kKeyKeypadPlus = 0x40000057;
 
 void ignoreUnusedEvents();
 void useFullscreenSwitch(void (*switchFullscreen)());

@@ -212,7 +212,7 @@ bool useWindowBuffer(FramebufferSetup& setup, int width, int height) {
 // both drawing and reading, so every draw, glReadPixels and glCopyTexSubImage2D uses it; or,
 // without framebuffer objects, the window's back buffer.
 bool createShowFramebuffer(FramebufferSetup& setup, int drawableWidth, int drawableHeight) {
-  setup.failure = {1, "Error opening OpenGL!"};
+  setup.failure = {1, kOpenGLFailed};
   framebuffer.objects = loadFramebufferFunctions(setup.offline);
   if (!framebuffer.objects) return useWindowBuffer(setup, drawableWidth, drawableHeight);
   if (!chooseShowSize(setup, drawableWidth, drawableHeight)) return false;

@@ -53,7 +53,7 @@ struct FramebufferSetup {
   bool offline = false;            // an offline run: nothing is presented, no blits needed
   bool followsWindow = false;      // live without --size: the show size is the window's
   bool samplesByRenderer = false;  // no N asked: the renderer's default
-  DisplayFailure failure{1, "Error opening OpenGL!"};  // why making it last failed
+  DisplayFailure failure{1, kOpenGLFailed};  // why making it last failed
   std::string note;  // a line to say once the display is open, or empty
 };
 

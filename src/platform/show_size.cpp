@@ -10,7 +10,7 @@ namespace {
 struct ShowSize {
   int width = kShowWidth;    // output, pixels
   int height = kShowHeight;  // output, pixels
-  int samples = 1;              // N: the framebuffer is N x N times the output
+  int samples = 1;           // N: the framebuffer is N x N times the output
 };
 
 ShowSize size;
@@ -83,7 +83,7 @@ CornerSquare cornerSquareInTexture(int textureSide) {
   return cornerSquare(int(textureSide / powerOfTwoAtLeast(showScale())));
 }
 
-int cornerShift(int baseShift) {
-  const int shift = int(std::lround(baseShift * showScale()));
-  return shift < 1 && baseShift > 0 ? 1 : shift;
+CornerSquare glowSquare(int baseSide) {
+  if (showScale() >= 1.0) return {baseSide, baseSide, 1.0f};
+  return cornerSquare(baseSide);
 }

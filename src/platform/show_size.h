@@ -24,10 +24,13 @@
 //   (OpenGL 1.1: a power of two) is b times the smallest power of two at least s (at least
 //   one pixel, for a picture only a few pixels high), so the
 //   square fits, as a sub-square from the texture's origin when s lies between powers of two
-//   (texture coordinates then reach coverage = square / texture side, not 1); a blur shift of
-//   k pixels becomes round(k * s), at least 1 for k > 0. At 800 x 600 with N 1 all of it is the show's
-//   original: picture 800 x 600 at (0, 0), band (0, 94, 800, 412), squares and textures of
-//   the base side, coverage 1, shifts as given.
+//   (texture coordinates then reach coverage = square / texture side, not 1);
+// - a glow square (a corner square that is blurred and laid over the whole picture) keeps its
+//   base side whenever s is 1 or more, in a texture of that side: a blur gains nothing from
+//   more pixels, and its taps one pixel apart then reach as far across the picture as at
+//   800 x 600, so the glow is the 800 x 600 one, scaled; below 1 it is the corner square.
+// At 800 x 600 with N 1 all of it is the show's original: picture 800 x 600 at (0, 0), band
+// (0, 94, 800, 412), squares and textures of the base side, coverage 1.
 //
 //   setShowSize(width, height, samples)  the output size (any size from 1 x 1) and N (>= 1).
 //   showOutputWidth(), showOutputHeight(), showSamples()   as set; 800 x 600 and 1 at start.
@@ -38,7 +41,7 @@
 //   cornerSquare(baseSide)          a corner square at the current size.
 //   cornerSquareInTexture(textureSide)  the corner square that a texture of that side, made
 //                                   for a corner square at the current size, holds.
-//   cornerShift(baseShift)          a blur shift at the current size.
+//   glowSquare(baseSide)            a glow square at the current size.
 //   pictureIn(width, height)        the picture's rectangle in a width x height area (the
 //                                   rule above, for N 1).
 //   powerOfTwoAtLeast(scale)        the smallest power of two (..., 0.5, 1, 2, ...) >= scale,
@@ -71,6 +74,6 @@ PixelRect showLetterbox();
 double showScale();
 CornerSquare cornerSquare(int baseSide);
 CornerSquare cornerSquareInTexture(int textureSide);
-int cornerShift(int baseShift);
+CornerSquare glowSquare(int baseSide);
 PixelRect pictureIn(int width, int height);
 double powerOfTwoAtLeast(double scale);

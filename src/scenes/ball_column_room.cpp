@@ -22,7 +22,6 @@
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
-#include "scenes/scenes.h"
 
 namespace {
 
@@ -177,20 +176,34 @@ void setupBallColumnRoom() {
   ballColumnRoom.roomList = compileMeshList(ballColumnRoom.roomMesh);
 }
 
-// The room twice: first into the 256 x 256 corner, with last frame's ghost on the box, which
-// is then captured as this frame's ghost; then, cleared, into the letterbox with it.
-void renderBallColumnRoom(std::uint32_t localMs) {
-  const double t = static_cast<double>(localMs);
+// The room into the 256 x 256 corner once for each step, with the ghost so far on the box,
+// each time captured as the new ghost; then, cleared, into the letterbox with the last one.
+// The letterbox pass follows the last corner pass without a fresh start, as the show first
+// drew its frames.
+void renderBallColumnRoomCarrying(std::uint32_t localMs, const std::uint32_t* steps, int count) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glPushAttrib(GL_ENABLE_BIT);
 
-  drawGhostPass(t, ballColumnRoom.ghostTexture);
+  for (int step = 0; step < count; ++step) {
+    if (step > 0) {  // each further pass starts as the frame's first did, as carry does
+      glPopAttrib();
+      glPushAttrib(GL_ENABLE_BIT);
+      glColor3f(1.0f, 1.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    drawGhostPass(static_cast<double>(steps[step]), ballColumnRoom.ghostTexture);
+  }
 
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   useLetterboxViewport();
-  drawRoomPass(t, ballColumnRoom.ghostTexture);
+  drawRoomPass(static_cast<double>(localMs), ballColumnRoom.ghostTexture);
 
   glPopAttrib();
+}
+
+// As the show first ran: one ghost pass a frame, at the frame's own time.
+void renderBallColumnRoom(std::uint32_t localMs) {
+  renderBallColumnRoomCarrying(localMs, &localMs, 1);
 }
 
 unsigned int ballColumnRoomGhost() { return ballColumnRoom.ghostTexture; }

@@ -3,9 +3,11 @@
 //
 //   setupBallColumnRoom(), renderBallColumnRoom(localMs), releaseBallColumnRoom()
 //                       the scene's three steps (scenes.h).
-//   ballColumnRoomGhost(), carryBallColumnRoom(localMs, texture)
-//                       its carried pixels (scenes.h): the ghost texture, and the ghost pass
-//                       alone on any texture of the ghost texture's size.
+//   ballColumnRoomGhost(), carryBallColumnRoom(localMs, texture),
+//   renderBallColumnRoomCarrying(localMs, steps, count)
+//                       its carried pixels (scenes.h): the ghost texture, the ghost pass
+//                       alone on any texture of the ghost texture's size, and the frame with
+//                       its ghost passes at the given local times.
 //   roomCamera(t)       the eye and the point looked at for local time t (ms), both on slow
 //                       independent sines (0.02 .. 0.06 degrees a millisecond); the eye stays
 //                       within x -2.3 .. 5.7, y -3.6 .. 3.6, z -5.4 .. 6.0, inside the ghost
@@ -35,3 +37,4 @@ void renderBallColumnRoom(uint32_t localMs);
 void releaseBallColumnRoom();
 unsigned int ballColumnRoomGhost();
 void carryBallColumnRoom(uint32_t localMs, unsigned int texture);
+void renderBallColumnRoomCarrying(uint32_t localMs, const uint32_t* steps, int count);

@@ -16,12 +16,11 @@
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
-#include "scenes/scenes.h"
 
 namespace {
 
 struct CarvedCubeState {
-  GLuint glowTexture;    // cornerSquare(128) RGBA, rewritten every frame from the back buffer
+  GLuint glowTexture;    // glowSquare(128) RGBA, rewritten every frame from the back buffer
   GLuint tileTexture;    // recoloured blue tiles: green tiles, near-white joints
   GLuint stripeTexture;  // two greys, 16 rows each: the dome's bands
   Mesh dome;             // inner wall, 30 x 30 sphere of radius 0.9
@@ -119,7 +118,7 @@ void drawDome(double t) {
 // The cube alone in the lower-left square, with the full view's projection, grabbed and
 // blurred into the glow texture.
 void renderGlowSource() {
-  const int side = cornerSquare(kCarvedCubeGlowSize).side;
+  const int side = glowSquare(kCarvedCubeGlowSize).side;
   glViewport(0, 0, side, side);
   drawCube();
   grabCarvedCubeGlow();
@@ -185,11 +184,10 @@ void carveCube(double t, const Mesh& reference, Mesh& onceDented, Mesh& twiceDen
 }
 
 void grabCarvedCubeGlow() {
-  const CornerSquare glow = cornerSquare(kCarvedCubeGlowSize);
+  const CornerSquare glow = glowSquare(kCarvedCubeGlowSize);
   glBindTexture(GL_TEXTURE_2D, carvedCube.glowTexture);
   copyBackBufferToTexture(0, 0, glow.side, glow.side);
-  feedbackBlurTexture(glow.side, glow.textureSide, carvedCube.glowTexture, 0.34f, 4,
-                      cornerShift(1));
+  feedbackBlurTexture(glow.side, glow.textureSide, carvedCube.glowTexture, 0.34f, 4, 1);
 }
 
 // Stretched over the letterbox, the square glow lines up with the cube, since both views
@@ -205,12 +203,12 @@ void addCarvedCubeGlow() {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glBindTexture(GL_TEXTURE_2D, carvedCube.glowTexture);
-  drawUnitQuad(cornerSquare(kCarvedCubeGlowSize).coverage);
+  drawUnitQuad(glowSquare(kCarvedCubeGlowSize).coverage);
   glDisable(GL_BLEND);
 }
 
 void setupCarvedCube() {
-  carvedCube.glowTexture = createCornerTexture(cornerSquare(kCarvedCubeGlowSize).textureSide);
+  carvedCube.glowTexture = createCornerTexture(glowSquare(kCarvedCubeGlowSize).textureSide);
   carvedCube.tileTexture =
       createImageTexture("blue_tiles.bin", kImageSide, true, shiftTileColours);
   carvedCube.stripeTexture = makeQuadrantTexture(32, 0x999999, 0x999999, 0xAAAAAA, 0xAAAAAA);

@@ -4,10 +4,10 @@
 //       the scene's three steps (scenes.h).
 //   grabCarvedCubeGlow()
 //       the glow's first half, in the caller's viewport (0, 0, side, side), side that of
-//       cornerSquare(kCarvedCubeGlowSize) (show_size.h), where the cube has just been
+//       glowSquare(kCarvedCubeGlowSize) (show_size.h), where the cube has just been
 //       drawn: that square of the back buffer copied into the scene's glow texture and
-//       blurred there four times (feedbackBlurTexture, passes.h, grey 0.34, shift 1 scaled
-//       with the square). Needs the scene set up.
+//       blurred there four times (feedbackBlurTexture, passes.h, grey 0.34, shift 1).
+//       Needs the scene set up.
 //   addCarvedCubeGlow()
 //       the glow's second half: culling, depth test and lighting off, both matrices
 //       identity, the glow texture stretched over the current viewport and added

@@ -19,7 +19,6 @@
 #include "gfx/letterbox.h"
 #include "gfx/text.h"
 #include "platform/embedded_assets.h"
-#include "scenes/scenes.h"
 
 namespace {
 

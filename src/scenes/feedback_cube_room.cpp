@@ -23,7 +23,6 @@
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
-#include "scenes/scenes.h"
 
 namespace {
 

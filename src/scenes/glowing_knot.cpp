@@ -20,7 +20,6 @@
 #include "gfx/mesh.h"
 #include "gfx/passes.h"
 #include "gfx/pixels.h"
-#include "scenes/scenes.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ constexpr int kTileSize = 64;   // side of the rounded square image, pixels
 
 struct GlowingKnot {
   GLuint tileTexture;  // white rounded tile with black joints
-  GLuint glowTexture;  // cornerSquare(256), rewritten and blurred every frame
+  GLuint glowTexture;  // glowSquare(256), rewritten and blurred every frame
   Mesh wallMesh;       // 3 x 3 grid facing +z, drawn stretched to 10.2 x 7.2
   Mesh knotMesh;       // knotted, beaded tube, untextured
   GLuint knotList;     // the knot mesh, recorded once
@@ -131,13 +130,13 @@ void drawKnotSilhouette(double t) {
 // brightens as it spreads (four copies weighted 0.32 a pass) and leaves culling, depth test
 // and lighting off, the matrices as they were.
 void renderGlowPicture(double t) {
-  const CornerSquare glow = cornerSquare(kGlowSize);
+  const CornerSquare glow = glowSquare(kGlowSize);
   glViewport(0, 0, glow.side, glow.side);
   drawWall();
   drawKnotSilhouette(t);
   glBindTexture(GL_TEXTURE_2D, knot.glowTexture);
   copyBackBufferToTexture(0, 0, glow.side, glow.side);
-  feedbackBlurTexture(glow.side, glow.textureSide, knot.glowTexture, 0.32f, 7, cornerShift(1));
+  feedbackBlurTexture(glow.side, glow.textureSide, knot.glowTexture, 0.32f, 7, 1);
 }
 
 void renderLitPicture(double t) {
@@ -161,14 +160,14 @@ void addGlow() {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glBindTexture(GL_TEXTURE_2D, knot.glowTexture);
-  drawUnitQuad(cornerSquare(kGlowSize).coverage);
+  drawUnitQuad(glowSquare(kGlowSize).coverage);
 }
 
 }  // namespace
 
 void setupGlowingKnot() {
   knot.tileTexture = createImageTexture("rounded_square.bin", kTileSize, false);
-  knot.glowTexture = createCornerTexture(cornerSquare(kGlowSize).textureSide);
+  knot.glowTexture = createCornerTexture(glowSquare(kGlowSize).textureSide);
   buildPlaneMesh(knot.wallMesh, 50, 50, 3.0f, 3.0f, 35.0f, 30.0f);
   buildKnotTubeMesh(knot.knotMesh, 40, 200, 3.0f, 2.0f, 0.18f);
   knot.knotList = compileMeshList(knot.knotMesh);

@@ -11,7 +11,6 @@
 
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
-#include "scenes/scenes.h"
 
 namespace {
 

@@ -17,26 +17,27 @@ namespace {
 // is a scene not in the show. Only the ball column room carries pixels from frame to frame.
 const SceneSteps sceneTable[kGlowingKnot + 1] = {
     // kNoScene: the director clears instead
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     // kPinwheel: lit pinwheel
-    {setupPinwheel, renderPinwheel, releasePinwheel, nullptr, nullptr},
+    {setupPinwheel, renderPinwheel, releasePinwheel, nullptr, nullptr, nullptr},
     // kSphereRoom: wobbling sphere room
-    {setupSphereRoom, renderSphereRoom, releaseSphereRoom, nullptr, nullptr},
+    {setupSphereRoom, renderSphereRoom, releaseSphereRoom, nullptr, nullptr, nullptr},
     // kRipplingSheet: rippling sheet
-    {setupRipplingSheet, renderRipplingSheet, releaseRipplingSheet, nullptr, nullptr},
+    {setupRipplingSheet, renderRipplingSheet, releaseRipplingSheet, nullptr, nullptr, nullptr},
     // kCarvedCube: carved cube
-    {setupCarvedCube, renderCarvedCube, releaseCarvedCube, nullptr, nullptr},
+    {setupCarvedCube, renderCarvedCube, releaseCarvedCube, nullptr, nullptr, nullptr},
     // kFeedbackCubeRoom: feedback cube room
-    {setupFeedbackCubeRoom, renderFeedbackCubeRoom, releaseFeedbackCubeRoom, nullptr, nullptr},
+    {setupFeedbackCubeRoom, renderFeedbackCubeRoom, releaseFeedbackCubeRoom, nullptr, nullptr,
+     nullptr},
     // kChequerSheet: embossed chequer sheet
-    {setupChequerSheet, renderChequerSheet, releaseChequerSheet, nullptr, nullptr},
+    {setupChequerSheet, renderChequerSheet, releaseChequerSheet, nullptr, nullptr, nullptr},
     // kBallColumnRoom: ball column room
     {setupBallColumnRoom, renderBallColumnRoom, releaseBallColumnRoom, ballColumnRoomGhost,
-     carryBallColumnRoom},
+     carryBallColumnRoom, renderBallColumnRoomCarrying},
     // kTunnelHelix: tunnel helix
-    {setupTunnelHelix, renderTunnelHelix, releaseTunnelHelix, nullptr, nullptr},
+    {setupTunnelHelix, renderTunnelHelix, releaseTunnelHelix, nullptr, nullptr, nullptr},
     // kGlowingKnot: knot before a glowing wall
-    {setupGlowingKnot, renderGlowingKnot, releaseGlowingKnot, nullptr, nullptr},
+    {setupGlowingKnot, renderGlowingKnot, releaseGlowingKnot, nullptr, nullptr, nullptr},
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 //   release()        frees the scene's meshes; called once, after its last showing.
 //
 // A scene whose picture feeds on a texture kept from frame to frame (its carried pixels) has
-// two more steps; both are nullptr for every other scene.
+// three more steps; all are nullptr for every other scene.
 //   carriedTexture() that texture's name.
 //   carry(localMs, texture)
 //                    what render(localMs) writes into the carried texture, written into
@@ -17,6 +17,11 @@
 //                    the carried one; nothing else of the frame is drawn. It starts from the
 //                    state every frame starts from and leaves the letterbox viewport, the
 //                    back buffer's corner overwritten.
+//   renderCarrying(localMs, steps, count)
+//                    render(localMs) with the carried texture stepped count times first, at
+//                    local times steps[0 .. count - 1] in that order, each step as carry
+//                    draws it; count 0 shows the texture as it stands. render(localMs) is
+//                    renderCarrying with the one step localMs.
 //
 //   findScene(id)    the steps of scene id 1..9; nullptr for any other id and for a scene
 //                    whose steps are not in the table.
@@ -45,6 +50,7 @@ struct SceneSteps {
   void (*release)();
   unsigned int (*carriedTexture)();
   void (*carry)(uint32_t localMs, unsigned int texture);
+  void (*renderCarrying)(uint32_t localMs, const uint32_t* steps, int count);
 };
 
 const SceneSteps* findScene(int sceneId);

@@ -12,7 +12,6 @@
 #include "gfx/letterbox.h"
 #include "gfx/mesh.h"
 #include "gfx/pixels.h"
-#include "scenes/scenes.h"
 
 namespace {
 

@@ -56,17 +56,41 @@ std::vector<SeekRowTexts> seekRowTexts() {
   return rows;
 }
 
+// The texts of the volume keys' rows: the keys down in one row, the keys up in another.
+struct VolumeRowTexts {
+  std::string keys, text;
+};
+
+std::vector<VolumeRowTexts> volumeRowTexts() {
+  std::vector<VolumeRowTexts> rows;
+  for (const int step : {-1, +1}) {
+    VolumeRowTexts row;
+    for (const VolumeKey& key : volumeKeyRows()) {
+      if (key.step != step) continue;
+      row.keys += (row.keys.empty() ? "" : ", ") + std::string(key.name);
+    }
+    row.text = std::string(step < 0 ? "lower" : "raise") + " the volume by " +
+               std::to_string(kVolumeStepPercent) + " %";
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 }  // namespace
 
 std::string optionUsage(const OptionRow& row) { return std::string(row.name) + row.after; }
 
 std::span<const KeyRow> keyRows() {
   static const std::vector<SeekRowTexts> seeks = seekRowTexts();
+  static const std::vector<VolumeRowTexts> volumes = volumeRowTexts();
   static const std::vector<KeyRow> rows = [] {
     std::vector<KeyRow> made = {{"Escape", "ends the show"},
                                 {"Alt+Enter, F11", "switches between fullscreen and a window"}};
     for (const SeekRowTexts& seek : seeks) made.push_back({seek.keys.c_str(), seek.text.c_str()});
     made.push_back({"Space", "pauses and resumes picture and music"});
+    for (const VolumeRowTexts& row : volumes)
+      made.push_back({row.keys.c_str(), row.text.c_str()});
+    made.push_back({"M", "mutes and unmutes the music"});
     return made;
   }();
   return rows;
@@ -78,7 +102,8 @@ const char* usageText() {
     for (const OptionRow& row : optionRows())
       if (row.text != nullptr) appendHelpRow(out, optionUsage(row), row.text);
     out += "Offline modes (--record, --shot, --trace, --soundtrack) use no display and no\n"
-           "sound card; N defaults to 60 frames a second.\n"
+           "sound card; N defaults to 60 frames a second and changes only how often the\n"
+           "show is drawn (with --pace frames, also how fast flashes and captions move).\n"
            "Keys while the show plays:\n";
     for (const KeyRow& row : keyRows()) appendHelpRow(out, row.keys, row.text);
     out += "Every other key is ignored.\n";

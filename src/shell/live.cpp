@@ -1,8 +1,6 @@
 #include "shell/live.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
 #include "director/show_lifecycle.h"
 #include "platform/deadline.h"
@@ -10,36 +8,13 @@
 #include "platform/display_connection.h"
 #include "platform/events.h"
 #include "platform/stop_signals.h"
+#include "shell/live_controls.h"
 #include "shell/show.h"
 
 namespace {
 
 // How long giving the desktop back may take once the show has ended for good.
 constexpr uint32_t kShutdownMs = 5000;
-// How long a start-up may take up to its first frame, in seconds: a driver that deadlocks
-// there (as under a tight memory limit) must not leave a black window for ever. The time a
-// message box waits for its click is not counted (deadline.h). The environment variable
-// QUARTZMOTH_STARTUP_SECONDS (1 to 3600, digits only) sets another limit, for tests that
-// wait past it.
-constexpr uint32_t kStartupSeconds = 30;
-
-struct StartupLimit {
-  uint32_t ms;
-  std::string tooLong;  // the line said when it passes
-};
-
-StartupLimit startupLimit() {
-  uint32_t seconds = kStartupSeconds;
-  const char* asked = std::getenv("QUARTZMOTH_STARTUP_SECONDS");
-  if (asked != nullptr && *asked != '\0' && std::string(asked).size() <= 4 &&
-      std::string(asked).find_first_not_of("0123456789") == std::string::npos) {
-    const int value = std::atoi(asked);
-    if (value >= 1 && value <= 3600) seconds = uint32_t(value);
-  }
-  return {seconds * 1000,
-          "quartzmoth: the show did not start within " + std::to_string(seconds) + " s"};
-}
-
 // The window and its GL context; with --from it stays hidden until the show reaches MS.
 // Without --size it draws at the window's own pixels; --size alone keeps N 1.
 DisplayOptions displayOptionsOf(const Options& options) {
@@ -56,13 +31,12 @@ DisplayOptions displayOptionsOf(const Options& options) {
 }  // namespace
 
 int runLive(const Options& options) {
-  static const StartupLimit startup = startupLimit();  // the watchdog reads its line
   // A stop signal ends the show as closing its window does, and the run with its code.
   catchStopSignals();
   // A display that refuses the window or context ends it as any failure to open does; one
   // that cuts the show off later (its window killed, the server gone) with a line of its own.
-  watchDisplayConnection("Error opening OpenGL!");
-  startStartupWatch(startup.ms, startup.tooLong.c_str());
+  watchDisplayConnection(kOpenGLFailed);
+  startShowStartupWatch(false);
   if (!openShowDisplay(displayOptionsOf(options))) {
     stopStartupWatch();
     showErrorMessage(displayFailure().message.c_str());
@@ -73,10 +47,11 @@ int runLive(const Options& options) {
   // Each pass: start-up, frames until Escape or the end of the show, shut-down. With --loop
   // the next pass starts afresh, as if the program had been started again: a new GL context,
   // the director and the random numbers back at their start.
+  setLiveVolume(options.volumePercent);
   const int fps = options.offline.fps;
   for (bool firstPass = true;; firstPass = false) {
     if (!firstPass) {
-      startStartupWatch(startup.ms, startup.tooLong.c_str());
+      startShowStartupWatch(false);
       if (!renewShowContext()) {
         stopStartupWatch();
         showErrorMessage(displayFailure().message.c_str());

@@ -13,6 +13,7 @@
 #include "platform/message_line.h"
 #include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
+#include "platform/tick_clock.h"
 #include "shell/help.h"
 #include "shell/live.h"
 #include "shell/options.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) try {
     return printToStdout("quartzmoth " QUARTZMOTH_VERSION "\n") ? 0 : 1;
 
   prepareStartupHeap();
+  usePace(options.pace);  // live, offline and in every seek alike
   return options.mode == RunMode::Live ? runLive(options) : runOffline(options.offline);
 } catch (const std::bad_alloc&) {
   // Memory ran out, or (below) a thread could not start: an ordinary failure, with nothing

@@ -50,22 +50,44 @@ std::string sizeRange() {
          std::to_string(kLargestSize[0]) + "x" + std::to_string(kLargestSize[1]);
 }
 
+// Whether path's file name ends in extension (".png"), in any case.
+bool hasExtension(const std::string& path, const char* extension) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  return strcasecmp(path.c_str() + dot, extension) == 0;
+}
+
 // The format a --record path asks for; false for an extension nothing here writes.
 bool recordFormatOf(const std::string& path, RecordFormat& format) {
   if (path.back() == '/') {
     format = RecordFormat::Frames;
     return true;
   }
-  const size_t dot = path.rfind('.');
-  const size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  const char* extension = path.c_str() + dot;
-  if (strcasecmp(extension, ".mp4") == 0) {
+  if (hasExtension(path, ".mp4")) {
     format = RecordFormat::Mp4;
     return true;
   }
-  if (strcasecmp(extension, ".mkv") == 0) {
+  if (hasExtension(path, ".mkv")) {
     format = RecordFormat::Mkv;
+    return true;
+  }
+  return false;
+}
+
+// The format a --soundtrack path asks for; false for an extension nothing here writes.
+bool soundtrackFormatOf(const std::string& path, SoundtrackFormat& format) {
+  static const struct {
+    const char* extension;
+    SoundtrackFormat format;
+  } formats[] = {
+      {".wav", SoundtrackFormat::Wav}, {".flac", SoundtrackFormat::Flac},
+      {".ogg", SoundtrackFormat::Ogg}, {".opus", SoundtrackFormat::Opus},
+      {".mp3", SoundtrackFormat::Mp3},
+  };
+  for (const auto& entry : formats) {
+    if (!hasExtension(path, entry.extension)) continue;
+    format = entry.format;
     return true;
   }
   return false;
@@ -132,6 +154,10 @@ bool parseOutput(const char* name, const char* const* words, Options& options,
     error = "--record writes .mp4, .mkv or a folder ending in /, not " + options.offline.path;
     return false;
   }
+  if (!record && !soundtrackFormatOf(options.offline.path, options.offline.soundtrackFormat)) {
+    error = "--soundtrack writes .wav, .flac, .ogg, .opus or .mp3, not " + options.offline.path;
+    return false;
+  }
   return true;
 }
 
@@ -148,6 +174,10 @@ bool parseShot(const char* name, const char* const* words, Options& options, std
     return false;
   }
   options.offline.path = programPath(words[1]);
+  if (!hasExtension(options.offline.path, ".png")) {
+    error = "--shot writes a .png file, not " + options.offline.path;
+    return false;
+  }
   return true;
 }
 
@@ -168,6 +198,17 @@ bool parseAa(const char*, const char* const* words, Options& options, std::strin
   }
   options.offline.aa = int(value);
   options.hasAa = true;
+  return true;
+}
+
+bool parseVolume(const char*, const char* const* words, Options& options, std::string& error) {
+  long long value = 0;
+  if (!parseNumber(words[0], 0, 100, value)) {
+    error = "--volume needs a percentage from 0 to 100";
+    return false;
+  }
+  options.volumePercent = int(value);
+  options.hasVolume = true;
   return true;
 }
 
@@ -194,6 +235,17 @@ bool parseFps(const char*, const char* const* words, Options& options, std::stri
   return true;
 }
 
+bool parsePace(const char*, const char* const* words, Options& options, std::string& error) {
+  const std::string pace = words[0] != nullptr ? words[0] : "";
+  if (pace != "60" && pace != "frames") {
+    error = "--pace needs 60 or frames";
+    return false;
+  }
+  options.pace = pace == "60" ? Pace::Ticks : Pace::Frames;
+  options.hasPace = true;
+  return true;
+}
+
 bool parseUntil(const char*, const char* const* words, Options& options, std::string& error) {
   long long value = 0;
   if (!parseNumber(words[0], 0, 0xFFFFFFFFll, value)) {
@@ -213,11 +265,12 @@ bool checkCombinations(const Options& options, std::string& error) {
     error = "--fps goes with --record, --shot, --trace or --from";
     return false;
   }
-  const char* liveOnly = options.hasFrom    ? "--from"
-                         : options.loop     ? "--loop"
-                         : options.windowed ? "--window"
-                         : !options.vsync   ? "--no-vsync"
-                                            : nullptr;
+  const char* liveOnly = options.hasFrom     ? "--from"
+                         : options.loop      ? "--loop"
+                         : options.windowed  ? "--window"
+                         : !options.vsync    ? "--no-vsync"
+                         : options.hasVolume ? "--volume"
+                                             : nullptr;
   if (liveOnly != nullptr && options.mode != RunMode::Live) {
     error = std::string(liveOnly) + " goes with live play only";
     return false;
@@ -226,6 +279,10 @@ bool checkCombinations(const Options& options, std::string& error) {
   if (sized != nullptr && options.mode != RunMode::Live && options.mode != RunMode::Shot &&
       options.mode != RunMode::Record) {
     error = std::string(sized) + " goes with live play, --shot or --record";
+    return false;
+  }
+  if (options.hasPace && options.mode == RunMode::Soundtrack) {
+    error = "--pace goes with live play, --record, --shot or --trace";
     return false;
   }
   if (options.offline.hasUntil && options.mode != RunMode::Trace) {
@@ -276,9 +333,21 @@ std::span<const OptionRow> optionRows() {
        "2 by default (1 on a software renderer), offline 1; a sharp fullscreen show: "
        "quartzmoth --aa 4",
        parseAa},
+      {"--volume", 1, " PERCENT",
+       "the music's volume at start, 0 to 100 (default 100), as the volume keys change it; "
+       "recordings and --soundtrack are never changed by it",
+       parseVolume},
       {"--trace", 0, " [--fps N] [--until MS]", "one line per frame of the director's state",
        parseTrace},
-      {"--soundtrack", 1, " FILE.wav", "the soundtrack as the show plays it", parseOutput},
+      {"--pace", 1, " 60|frames",
+       "how flashes, caption slides and the ghost echo move: 60 (the default), 60 steps a "
+       "second of the show whatever the frame rate, drawn in between on faster displays, so "
+       "--fps and the display change only how often the show is drawn; frames, a step a "
+       "frame at most, as the show first ran, their speed the frame rate",
+       parsePace},
+      {"--soundtrack", 1, " FILE",
+       "the soundtrack as the show plays it: .wav, or through ffmpeg .flac, .ogg, .opus or .mp3",
+       parseOutput},
       {"--help", 0, ", --version", "", parseHelp},
       {"--version", 0, "", nullptr, parseVersion},  // on --help's line
       {"-h", 0, "", nullptr, parseHelp},            // --help

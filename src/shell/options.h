@@ -6,12 +6,17 @@
 //                                             checks between options. False with a one-line
 //                                             error naming the bad argument: also a --record
 //                                             path that is neither a folder nor .mp4 / .mkv,
+//                                             a --soundtrack path not .wav, .flac, .ogg,
+//                                             .opus or .mp3, a --shot path not .png,
 //                                             a --shot time past the show's last frame at the
-//                                             frame rate, --window, --no-vsync, --from or
-//                                             --loop with anything but live play, a --size
+//                                             frame rate, --window, --no-vsync, --from,
+//                                             --loop or --volume with anything but live
+//                                             play, a --volume outside 0 .. 100, a --size
 //                                             that is not even W x H from kSmallestSize to
-//                                             kLargestSize, an --aa other than 1, 2 or 4, and
-//                                             --size or --aa with --trace or --soundtrack.
+//                                             kLargestSize, an --aa other than 1, 2 or 4,
+//                                             --size or --aa with --trace or --soundtrack, a
+//                                             --pace other than 60 or frames, and --pace with
+//                                             --soundtrack.
 //   optionRows()                              the table, in --help order: every option the
 //                                             parser takes and the one text of each that
 //                                             --help prints (help.h) and that README.md, the
@@ -25,19 +30,24 @@
 #include <string>
 
 #include "offline/offline_options.h"
+#include "platform/tick_clock.h"
 
 enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
 
 struct Options {
   RunMode mode = RunMode::Live;
-  bool windowed = false;  // --window
-  bool vsync = true;      // --no-vsync clears it
-  bool loop = false;      // --loop: the show again and again until Escape
-  bool hasFrom = false;   // --from MS given
-  uint32_t fromMs = 0;    // --from: live play starts at this demo time, 0..kShowEndAfterMs
-  bool hasFps = false;    // --fps N given
-  bool hasSize = false;   // --size WxH given; else offline 800 x 600, live the window's
-  bool hasAa = false;     // --aa N given; else offline 1, live by the renderer
+  bool windowed = false;    // --window
+  bool vsync = true;        // --no-vsync clears it
+  bool loop = false;        // --loop: the show again and again until Escape
+  bool hasFrom = false;     // --from MS given
+  uint32_t fromMs = 0;      // --from: live play starts at this demo time, 0..kShowEndAfterMs
+  bool hasFps = false;      // --fps N given
+  bool hasSize = false;     // --size WxH given; else offline 800 x 600, live the window's
+  bool hasAa = false;       // --aa N given; else offline 1, live by the renderer
+  bool hasVolume = false;   // --volume PERCENT given
+  int volumePercent = 100;  // --volume: the music's volume at start, 0..100
+  bool hasPace = false;     // --pace given
+  Pace pace = Pace::Ticks;  // --pace 60 (the default) or frames
   // The offline run's record, its mode set for the offline modes. Live play reads its frame
   // rate (--from's fast-forward, the seeks), size and samples too.
   OfflineOptions offline;

@@ -7,11 +7,13 @@
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/standard_streams.h"
+#include "sound/sound_format.h"
 
 struct PlayerSong {
   openmpt_module* module;  // parsed module and its play position
@@ -26,7 +28,7 @@ static struct {
   bool offline;               // no device: songs are mixed only on demand
   bool audioStarted;          // SDL's audio subsystem is up (needs a matching quit)
   SDL_AudioDeviceID device;   // 0 while no output is open
-  int mixRate = 44100;        // Hz
+  int mixRate = kSoundRate;   // Hz
   PlayerSong* current;        // the song the audio thread mixes; nullptr for silence
   std::vector<int16_t> tail;  // a stopped song's fade-out, mixed by the stop, played after it
   size_t tailPlayed;          // samples of tail the audio thread has played
@@ -53,7 +55,7 @@ void fadeOutPlayerSong(PlayerSong* song, int16_t* out, int frames) {
       out[2 * i + c] = static_cast<int16_t>(out[2 * i + c] * (frames - 1 - i) / frames);
 }
 
-static void audioCallback(void*, Uint8* stream, int bytes) {
+static void mixDeviceAudio(Uint8* stream, int bytes) {
   int frames = bytes / (2 * static_cast<int>(sizeof(int16_t)));
   int16_t* out = reinterpret_cast<int16_t*>(stream);
   if (player.current) {
@@ -65,6 +67,23 @@ static void audioCallback(void*, Uint8* stream, int bytes) {
   std::memcpy(out, player.tail.data() + player.tailPlayed, fromTail * sizeof(int16_t));
   player.tailPlayed += fromTail;
   std::memset(out + fromTail, 0, (samples - fromTail) * sizeof(int16_t));
+}
+
+// The device's volume, percent: set on the main thread, read on the audio thread.
+static std::atomic<int> deviceVolume{100};
+
+void setPlayerVolume(int percent) { deviceVolume = std::clamp(percent, 0, 100); }
+
+void scaleToVolume(int16_t* samples, size_t count, int percent) {
+  if (percent >= 100) return;
+  for (size_t i = 0; i < count; i++)
+    samples[i] = static_cast<int16_t>(samples[i] * percent / 100);
+}
+
+// What the device plays: the song or its fade, at the volume set.
+static void audioCallback(void*, Uint8* stream, int bytes) {
+  mixDeviceAudio(stream, bytes);
+  scaleToVolume(reinterpret_cast<int16_t*>(stream), size_t(bytes) / sizeof(int16_t), deviceVolume);
 }
 
 void setPlayerFileCallbacks(PlayerOpenFn open, PlayerCloseFn close, PlayerReadFn read,
@@ -124,9 +143,12 @@ PlayerSong* loadPlayerSong(const char* name) {
       openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
   if (!module) return nullptr;
   // No dither: the 16-bit output is the same on every run. Seeks put every sample where
-  // playing from the start would have it, so a song started part-way sounds the same.
+  // playing from the start would have it, so a song started part-way sounds the same. The
+  // master gain gives back the headroom the module leaves.
   openmpt_module_ctl_set_integer(module, "dither", 0);
   openmpt_module_ctl_set_boolean(module, "seek.sync_samples", 1);
+  openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL,
+                                  kPlayerGainMillibel);
   return new PlayerSong{module};
 }
 

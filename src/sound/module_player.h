@@ -28,10 +28,23 @@
 //                       does, falling in a straight line to silence: the stop's fade.
 //   playerStopFadeFrames()  frames in the stop's fade: 20 ms at the mix rate.
 //   playerSongSeconds(song)  how far the song has been mixed, in seconds.
+//
+//   setPlayerVolume(percent)  how loud the sound output plays, 0 (silent) to 100 (as mixed,
+//                       the default), held within that range; applied as the audio thread
+//                       hands the device its samples, so mixPlayerSong and every offline mix
+//                       are never changed by it. Kept over closePlayer and initPlayer.
+//   scaleToVolume(samples, count, percent)  what the volume does to samples: each times
+//                       percent / 100, rounded towards 0; nothing at 100 or more.
+//   kPlayerGainMillibel  libopenmpt's master gain on every song, 1/100 dB: the module is
+//                       written with that much headroom, since other players (libxmp,
+//                       libmikmod) mix it about as much hotter, and gets its level back here.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "sound/memory_file.h"
+
+constexpr int kPlayerGainMillibel = 240;
 
 struct PlayerSong;
 
@@ -56,3 +69,5 @@ void mixPlayerSong(PlayerSong* song, int16_t* out, int frames);
 void fadeOutPlayerSong(PlayerSong* song, int16_t* out, int frames);
 int playerStopFadeFrames();
 double playerSongSeconds(PlayerSong* song);
+void setPlayerVolume(int percent);
+void scaleToVolume(int16_t* samples, size_t count, int percent);

@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "sound/memory_file.h"
 #include "sound/module_player.h"
+#include "sound/sound_format.h"
 
 static struct {
   PlayerSong* song;   // nullptr when initialising or loading failed
@@ -26,7 +27,7 @@ void useOfflineSoundOutput(bool on) { usePlayerOfflineOutput(on); }
 
 void initMusic(const char* name) {
   setMemoryFileCallbacks();
-  if (!initPlayer(44100)) {
+  if (!initPlayer(kSoundRate)) {
     showErrorMessage("Error upon initialization!");
     return;
   }
@@ -99,7 +100,9 @@ uint32_t musicPositionMs() {
   return static_cast<uint32_t>(std::llround(playerSongSeconds(music.song) * 1000.0));
 }
 
-uint64_t soundtrackSamples(uint32_t endMs) { return 2 * (uint64_t(endMs) * 44100 / 1000); }
+uint64_t soundtrackSamples(uint32_t endMs) {
+  return kSoundChannels * (uint64_t(endMs) * kSoundRate / 1000);
+}
 
 bool renderSoundtrack(uint32_t stopMs, uint32_t endMs,
                       const std::function<bool(const int16_t* samples, size_t count)>& take) {
@@ -108,8 +111,8 @@ bool renderSoundtrack(uint32_t stopMs, uint32_t endMs,
   PlayerSong* song = loadPlayerSong("soundtrack.xm");
   if (!song) return false;
   if (stopMs > endMs) stopMs = endMs;
-  const uint64_t endFrames = uint64_t(endMs) * 44100 / 1000;
-  const uint64_t stopFrames = uint64_t(stopMs) * 44100 / 1000;
+  const uint64_t endFrames = uint64_t(endMs) * kSoundRate / 1000;
+  const uint64_t stopFrames = uint64_t(stopMs) * kSoundRate / 1000;
   // The stop fades the song out over its first frames, as the player's stop does.
   const uint64_t fadeFrames = std::min<uint64_t>(playerStopFadeFrames(), endFrames - stopFrames);
   const uint64_t songFrames = stopFrames + fadeFrames;

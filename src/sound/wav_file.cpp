@@ -1,5 +1,7 @@
 #include "sound/wav_file.h"
 
+#include "sound/sound_format.h"
+
 namespace {
 
 constexpr size_t kHeaderBytes = 44;
@@ -19,7 +21,8 @@ void putTag(std::vector<unsigned char>& out, size_t at, const char* tag) {
 }  // namespace
 
 std::vector<unsigned char> wavHeader(uint64_t sampleCount) {
-  const uint32_t rate = 44100, channels = 2, bytesPerSample = 2;
+  const uint32_t rate = kSoundRate, channels = kSoundChannels,
+                 bytesPerSample = kSoundBytesPerSample;
   const uint32_t dataBytes = static_cast<uint32_t>(sampleCount * bytesPerSample);
   std::vector<unsigned char> header(kHeaderBytes);
   putTag(header, 0, "RIFF");

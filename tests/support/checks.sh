@@ -6,10 +6,12 @@
 #                                  xvfb to its pid and exports DISPLAY; fails if none starts.
 #                                  The server never resets, so a program started just as the
 #                                  previous one quits still finds it
-#   picture_difference WORK A B    prints the mean difference in levels and the share in % of
-#                                  pixels more than 8 levels off between PNGs A and B of one
-#                                  size, each pixel's difference the largest of its channels'
-#                                  (ImageMagick; WORK holds the difference picture)
+#   picture_difference WORK A B [LEVELS]
+#                                  prints the mean difference in levels and the share in % of
+#                                  pixels more than LEVELS (default 8) levels off between PNGs
+#                                  A and B of one size, each pixel's difference the largest of
+#                                  its channels' (ImageMagick; WORK holds the difference
+#                                  picture)
 #   at_most VALUE BOUND            true if the decimal VALUE is at most BOUND
 #   finish_checks                  prints how many checks failed; its status is 0 only if none
 failures=0
@@ -35,7 +37,8 @@ picture_difference() {
   convert "$2" "$3" -compose difference -composite -alpha off -separate \
     -evaluate-sequence max "$work/difference.png" &&
     convert "$work/difference.png" -format '%[fx:mean*255] ' info: &&
-    convert "$work/difference.png" -threshold "$(awk 'BEGIN { print 8.5 * 100 / 255 }')%" \
+    convert "$work/difference.png" \
+      -threshold "$(awk -v levels="${4:-8}" 'BEGIN { print (levels + 0.5) * 100 / 255 }')%" \
       -format '%[fx:mean*100]\n' info:
 }
 

@@ -5,10 +5,10 @@
 // The score is score.h; the grid of rows and the pins to the picture's times are laid out in
 // grid.cpp, the notes written in parts.cpp, the samples synthesised in instruments.cpp and the
 // file packed in xm_writer.cpp. After writing the module the tool mixes it once with
-// libopenmpt and, should the mix peak above -1.5 dBFS, lowers the global volume (Gxx on the
-// first row, and the last chord's fade on the global volume scaled with it) until it does
-// not. The output is the same on every run; the tool prints the module's size, rows, length,
-// global volume and peak.
+// libopenmpt, as the show's player does (with its master gain, kPlayerGainMillibel) and,
+// should the mix peak above -1.5 dBFS, scales every sample down until it does not: so the
+// module itself keeps the player's gain as headroom. The output is the same on every run; the
+// tool prints the module's size, rows, length, the level of its samples and the peak.
 #include <libopenmpt/libopenmpt.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "instruments.h"
 #include "parts.h"
 #include "song.h"
+#include "sound/module_player.h"
 #include "xm_writer.h"
 
 namespace {
@@ -42,6 +43,8 @@ Mixdown mixDown(const std::vector<uint8_t>& module) {
     std::fprintf(stderr, "compose_soundtrack: libopenmpt does not load the module\n");
     std::exit(1);
   }
+  openmpt_module_set_render_param(m, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL,
+                                  kPlayerGainMillibel);
   Mixdown mix{0, openmpt_module_get_duration_seconds(m)};
   std::vector<float> buffer(2 * 4096);
   size_t got;
@@ -53,16 +56,13 @@ Mixdown mixDown(const std::vector<uint8_t>& module) {
   return mix;
 }
 
-// The global volume: Gxx on the first row, and every later Gxx (written for a global volume of
-// 64) scaled to it.
-Rows withGlobalVolume(Rows rows, int volume) {
-  for (size_t r = 1; r < rows.size(); r++)
-    if (rows[r][chCrash].fx == 0x10)
-      rows[r][chCrash].param =
-          static_cast<uint8_t>(std::lround(rows[r][chCrash].param * volume / 64.0));
-  rows[0][chCrash].fx = 0x10;
-  rows[0][chCrash].param = static_cast<uint8_t>(volume);
-  return rows;
+// The instruments with every sample's wave scaled by gain: the module's level, set in the
+// samples themselves because every player plays those alike (not all apply the global volume).
+std::vector<Instrument> scaled(std::vector<Instrument> instruments, double gain) {
+  for (Instrument& instrument : instruments)
+    for (Sample& sample : instrument.samples)
+      for (float& v : sample.wave) v = static_cast<float>(v * gain);
+  return instruments;
 }
 
 }  // namespace
@@ -77,9 +77,9 @@ int main(int argc, char** argv) {
   writeTiming(pinTiming(grid, scorePins(grid)), rows);
   const std::vector<Instrument> instruments = makeInstruments();
   const std::vector<int> lengths = patternLengths(grid);
-  double peak = mixDown(writeModule(withGlobalVolume(rows, 64), lengths, instruments)).peak;
-  int global = std::min(64, static_cast<int>(64 * std::pow(10.0, kPeakCeilingDb / 20) / peak));
-  std::vector<uint8_t> module = writeModule(withGlobalVolume(rows, global), lengths, instruments);
+  double peak = mixDown(writeModule(rows, lengths, instruments)).peak;
+  double gain = std::min(1.0, std::pow(10.0, kPeakCeilingDb / 20) / peak);
+  std::vector<uint8_t> module = writeModule(rows, lengths, scaled(instruments, gain));
   Mixdown mix = mixDown(module);
   FILE* f = std::fopen(argv[1], "wb");
   if (!f || std::fwrite(module.data(), 1, module.size(), f) != module.size() ||
@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "compose_soundtrack: cannot write %s\n", argv[1]);
     return 1;
   }
-  std::printf("%s: %zu bytes, %zu rows, %.2f s, global volume %d, peak %.2f dBFS\n", argv[1],
-              module.size(), rows.size(), mix.seconds, global, 20 * std::log10(mix.peak));
+  std::printf("%s: %zu bytes, %zu rows, %.2f s, samples at %+.2f dB, peak %.2f dBFS\n", argv[1],
+              module.size(), rows.size(), mix.seconds, 20 * std::log10(gain),
+              20 * std::log10(mix.peak));
   return 0;
 }

@@ -419,15 +419,14 @@ void layerKicks(const Context& ctx, Rows& rows) {
 }
 
 // The last chord rings and dies away by itself: from its row to the end of the song, everything
-// still sounding falls by kLastChordDbPerSecond; the show's stop (kMusicStopAfterMs) comes while it still
-// rings. Half of the fall is on each channel's volume column and half on the global volume (Gxx
-// in the crash channel's effect column, written for a global volume of 64), so that neither has
-// to go down to its coarsest steps.
+// still sounding falls by kLastChordDbPerSecond on its channel's volume column; the show's stop
+// (kMusicStopAfterMs) comes while it still rings. The fall is on the volume column alone, which
+// every player applies alike, not on the global volume, which some apply late.
 void decayLastChord(const Context& ctx, Rows& rows) {
   const std::vector<double>& ms = ctx.grid.nominalMs;
   const int first = ctx.lastChordRow, end = static_cast<int>(rows.size());
-  auto halfGain = [&](int r) {
-    return std::pow(10.0, -kLastChordDbPerSecond / 2 * (ms[r] - ms[first]) / 1000 / 20);
+  auto gain = [&](int r) {
+    return std::pow(10.0, -kLastChordDbPerSecond * (ms[r] - ms[first]) / 1000 / 20);
   };
   for (int ch = 0; ch < kChannels; ch++) {
     int noteVol = -1;
@@ -436,14 +435,8 @@ void decayLastChord(const Context& ctx, Rows& rows) {
       if (c.note == kKeyOff) noteVol = -1;
       else if (c.note) noteVol = c.vol ? c.vol - 0x10 : 64;
       if (r >= first && noteVol >= 0)
-        rows[r][ch].vol = static_cast<uint8_t>(0x10 + std::lround(noteVol * halfGain(r)));
+        rows[r][ch].vol = static_cast<uint8_t>(0x10 + std::lround(noteVol * gain(r)));
     }
-  }
-  for (int r = first + 1, global = 64; r < end; r++) {
-    int now = static_cast<int>(std::lround(64 * halfGain(r)));
-    if (now == global) continue;
-    rows[r][chCrash].fx = 0x10;
-    rows[r][chCrash].param = static_cast<uint8_t>(global = now);
   }
 }
 

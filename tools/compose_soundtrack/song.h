@@ -21,7 +21,7 @@ constexpr double kPi = 3.14159265358979323846;
 inline int samplesPerTick(int bpm) { return kMixRate * 5 / (2 * bpm); }
 inline int xmNote(int midi) { return midi - 11; }
 
-// chHats also carries the speed changes, chKick the tempo changes, chCrash the global volume;
+// chHats also carries the speed changes, chKick the tempo changes;
 // chBassHigh doubles the bass an octave up where the score asks for it; chKickLayer doubles
 // every kick, so that it stands 6 dB over what one channel can play, and, softly, the snare of
 // a hit that has no kick.

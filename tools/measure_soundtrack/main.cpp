@@ -24,7 +24,11 @@
 //   low mids  the 125 Hz, 250 Hz and 2 kHz octaves against 1 kHz; the pads' share of 177 to
 //             354 Hz.
 //   lead      in each section it plays, its loudness against the mix and its 400-4000 Hz
-//             power against everything else there (over the bars where it sounds).
+//             power against everything else there (over the bars where it sounds); the
+//             melody's own channel against everything else in 400-4000 Hz bar by bar, and its
+//             echo against it.
+//   width     side against mid and the correlation of left and right in each groove, in the
+//             full band and below 120 Hz.
 //   harmony   bars whose chord on every beat is that of an earlier bar (the chord read off the
 //             pads): of the sections' own bars, and of the song cut into 4 beats from its start
 //             (bars that straddle the short sections' odd beats); and the chord heard on
@@ -41,6 +45,7 @@
 #include <vector>
 
 #include "../compose_soundtrack/score.h"
+#include "../compose_soundtrack/song.h"
 #include "platform/embedded_assets.h"
 #include "sound/soundtrack.h"
 #include "sound_analysis/sound_analysis.h"
@@ -345,6 +350,56 @@ void measureLead() {
       under.lo, under.hi, front.lo, front.hi);
 }
 
+// The melody's own channel (not its echo) against everything else in 400-4000 Hz, bar by bar
+// where it plays, and its echo's channel against it there.
+void measureMelody() {
+  const std::vector<PlayedRow>& rows = playedRows();
+  const LoudnessMeter leadMeter = loudnessMeter(channelRender(chLead).stereo);
+  const std::vector<double> lead = bandEnvelope(channelRender(chLead).mono, 400, 4000, kStepMs),
+                            echo =
+                                bandEnvelope(channelRender(chLeadEcho).mono, 400, 4000, kStepMs),
+                            others = bandEnvelope(restOfChannel(chLead).mono, 400, 4000, kStepMs);
+  int bars = 0, front = 0;
+  Range over, echoUnder;
+  std::printf("melody's own channel over the rest in 400-4000 Hz, bar by bar:");
+  for (const SectionScore& s : kSections) {
+    if (!s.leadVol || !s.lead[0]) continue;
+    auto [first, end] = rowsOf(s);
+    double l = 0, e = 0;
+    std::printf(" %s", s.name);
+    for (size_t r = first; r + 32 <= end && r + 32 < rows.size(); r += 32) {
+      double from = rows[r].ms, to = rows[r + 32].ms;
+      if (loudness(leadMeter, from, to) < -40) continue;
+      double d = dB(meanOver(lead, from, to) / meanOver(others, from, to));
+      std::printf(" %+.1f", d);
+      over.add(d), bars++, front += d >= 1;
+      l += meanOver(lead, from, to), e += meanOver(echo, from, to);
+    }
+    echoUnder.add(dB(l / e));
+  }
+  std::printf(
+      " dB\nmelody in front: %d of %d bars 1 dB or more over the rest (%+.1f..%+.1f dB); its echo %.1f..%.1f dB under it\n",
+      front, bars, over.lo, over.hi, echoUnder.lo, echoUnder.hi);
+}
+
+// How wide each groove sounds: side against mid and the correlation of left and right, over
+// the whole section in the full band and below 120 Hz.
+void measureWidth() {
+  const std::vector<float>& mix = render("mix").stereo;
+  std::printf("width (side/mid dB, correlation; below 120 Hz side/mid):");
+  for (size_t i = 0; i + 1 < std::size(kSections); i++) {
+    const SectionScore& s = kSections[i];
+    if (!s.kick[0]) continue;
+    StereoImage all = stereoImage(mix, s.startMs, kSections[i + 1].startMs, 20, 20000),
+                low = stereoImage(mix, s.startMs, kSections[i + 1].startMs, 20, 120);
+    std::printf(" %s %.1f %.2f %.1f", s.name, all.sideOverMidDb, all.correlation,
+                low.sideOverMidDb);
+  }
+  StereoImage whole = stereoImage(mix, 0, kRenderStopMs, 20, 20000);
+  std::printf("\nwidth of the whole song: side %.1f dB against mid, correlation %.2f\n",
+              whole.sideOverMidDb, whole.correlation);
+}
+
 // Bars repeating an earlier bar's chords, as the pads play them: the sections' own bars (a
 // bar a pattern), and the song cut into bars of 4 beats from its start.
 void measureHarmony() {
@@ -424,6 +479,8 @@ int main() {
   measureLoudness();
   measureLowMids();
   measureLead();
+  measureMelody();
+  measureWidth();
   measureHarmony();
   measureHeardHarmony();
   measureEnd();

@@ -6,6 +6,9 @@
 //   kShowGLContextMajor, kShowGLContextMinor, kShowGLContextProfile
 //       the context the display asks SDL for: any from OpenGL 1.1 up, made the way that
 //       predates profiles (profile mask 0).
+//   startShowGLContext()
+//       called by the display on every context it has just made current, before any GL call
+//       on it: the system's GL keeps its state per context itself, so there is nothing to do.
 #pragma once
 
 #include <GL/gl.h>
@@ -15,3 +18,5 @@
 constexpr int kShowGLContextMajor = 1;
 constexpr int kShowGLContextMinor = 1;
 constexpr int kShowGLContextProfile = 0;
+
+inline void startShowGLContext() {}

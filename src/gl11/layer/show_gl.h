@@ -5,6 +5,10 @@
 //
 //   kShowGLContextMajor, kShowGLContextMinor, kShowGLContextProfile
 //       the context the display asks SDL for: OpenGL ES 3.0 (SDL's profile mask for ES, 4).
+//   startShowGLContext()  (gl11.h)
+//       called by the display on every context it has just made current, before any GL call
+//       on it: the layer's state goes back to OpenGL's defaults, its textures, lists and
+//       shaders forgotten (they went with the context before), as a new context has it.
 #pragma once
 
 #include "gl11/gl11.h"

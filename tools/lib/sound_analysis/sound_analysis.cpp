@@ -8,6 +8,8 @@
 #include <cmath>
 #include <complex>
 
+#include "sound/module_player.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -26,6 +28,8 @@ Player openPlayer(const EmbeddedAsset& asset) {
   if (!p.ext) return p;
   p.module = openmpt_module_ext_get_module(p.ext);
   openmpt_module_ctl_set_integer(p.module, "dither", 0);
+  openmpt_module_set_render_param(p.module, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL,
+                                  kPlayerGainMillibel);
   openmpt_module_ext_get_interface(p.ext, LIBOPENMPT_EXT_C_INTERFACE_INTERACTIVE, &p.interactive,
                                    sizeof(p.interactive));
   return p;
@@ -117,6 +121,16 @@ std::vector<float> renderModule(const EmbeddedAsset& module,
       p.interactive.set_instrument_mute_status(p.ext, i, 1);
   for (const std::string& name : audible)
     p.interactive.set_instrument_mute_status(p.ext, instrumentIndex(p.module, name), 0);
+  return mix(p, seconds);
+}
+
+std::vector<float> renderChannels(const EmbeddedAsset& module, const std::vector<int>& audible,
+                                  double seconds) {
+  Player p = openPlayer(module);
+  if (!p.ext) return {};
+  for (int c = 0; c < openmpt_module_get_num_channels(p.module); c++)
+    p.interactive.set_channel_mute_status(
+        p.ext, c, std::find(audible.begin(), audible.end(), c) == audible.end());
   return mix(p, seconds);
 }
 
@@ -271,8 +285,11 @@ double truePeakDb(const std::vector<float>& s) {
 
 double dB(double ratio) { return 10 * std::log10(ratio + 1e-30); }
 
-std::vector<double> bandEnvelope(const std::vector<float>& mono, double loHz, double hiHz,
-                                 double stepMs) {
+// The frames [from, to) of a signal band-passed: a Butterworth high pass at loHz and low pass
+// at hiHz, each twice (24 dB an octave); every stride-th value from offset (a channel of an
+// interleaved signal).
+static std::vector<double> bandPassed(const std::vector<float>& signal, size_t offset,
+                                      size_t stride, double loHz, double hiHz) {
   auto butterworth = [](bool high, double hz) {
     double w = 2 * kPi * hz / kAnalysisRate, alpha = std::sin(w) / (2 * 0.7071067811865476),
            c = std::cos(w), a0 = 1 + alpha;
@@ -281,14 +298,37 @@ std::vector<double> bandEnvelope(const std::vector<float>& mono, double loHz, do
   };
   Biquad filters[] = {butterworth(true, loHz), butterworth(true, loHz), butterworth(false, hiHz),
                       butterworth(false, hiHz)};
+  std::vector<double> out;
+  for (size_t i = offset; i < signal.size(); i += stride) {
+    double y = signal[i];
+    for (Biquad& f : filters) y = f.run(y);
+    out.push_back(y);
+  }
+  return out;
+}
+
+std::vector<double> bandEnvelope(const std::vector<float>& mono, double loHz, double hiHz,
+                                 double stepMs) {
+  const std::vector<double> band = bandPassed(mono, 0, 1, loHz, hiHz);
   const size_t step = std::max<size_t>(1, at(stepMs));
   std::vector<double> out;
   double sum = 0;
-  for (size_t i = 0; i < mono.size(); i++) {
-    double y = mono[i];
-    for (Biquad& f : filters) y = f.run(y);
-    sum += y * y;
+  for (size_t i = 0; i < band.size(); i++) {
+    sum += band[i] * band[i];
     if ((i + 1) % step == 0) out.push_back(sum / step), sum = 0;
   }
   return out;
+}
+
+StereoImage stereoImage(const std::vector<float>& stereo, double fromMs, double toMs, double loHz,
+                        double hiHz) {
+  const std::vector<double> left = bandPassed(stereo, 0, 2, loHz, hiHz),
+                            right = bandPassed(stereo, 1, 2, loHz, hiHz);
+  double mid = 0, side = 0, ll = 0, rr = 0, lr = 0;
+  for (size_t i = at(fromMs); i < std::min(left.size(), at(toMs)); i++) {
+    double l = left[i], r = right[i];
+    mid += (l + r) * (l + r) / 4, side += (l - r) * (l - r) / 4;
+    ll += l * l, rr += r * r, lr += l * r;
+  }
+  return {dB(side / mid), lr / std::sqrt(ll * rr + 1e-30)};
 }

@@ -2,9 +2,11 @@
 // stereo floats, full scale 1.
 //
 //   renderModule(module, audible, seconds)  the module mixed by libopenmpt as the show's player
-//                       mixes it (default filter, no dither), from its start for seconds; only
-//                       the instruments named in audible sound, all when it is empty. Such
-//                       stems add up to the whole mix.
+//                       mixes it (default filter, no dither, its master gain), from its start
+//                       for seconds; only the instruments named in audible sound, all when it
+//                       is empty. Such stems add up to the whole mix.
+//   renderChannels(module, audible, seconds)  the same with only the channels listed in
+//                       audible sounding (0 = the first).
 //   renderNote(module, instrument, note, seconds)  one note (XM note, 1 = C-0) of the named
 //                       instrument struck alone at the start, every channel of the song muted.
 //   toFloat(samples)    16-bit interleaved samples as floats.
@@ -33,6 +35,10 @@
 //   bandEnvelope(mono, loHz, hiHz, stepMs)  the power of a band every stepMs: the render
 //                       band-passed (a Butterworth high pass at loHz and low pass at hiHz, each
 //                       twice: 24 dB an octave) and its mean square taken over each step.
+//   stereoImage(stereo, fromMs, toMs, loHz, hiHz)  how wide a span sounds in a band (the
+//                       band-pass of bandEnvelope on each channel): the side's power, (L-R)/2,
+//                       against the mid's, (L+R)/2, in dB, and the correlation of left and
+//                       right (1 = mono, 0 = unrelated).
 //   truePeakDb(stereo)  the peak between samples (4x windowed-sinc oversampling), dBFS.
 //   dB(ratio)           10 log10 of a power ratio.
 #pragma once
@@ -47,6 +53,8 @@ constexpr int kAnalysisRate = 44100;
 
 std::vector<float> renderModule(const EmbeddedAsset& module,
                                 const std::vector<std::string>& audible, double seconds);
+std::vector<float> renderChannels(const EmbeddedAsset& module, const std::vector<int>& audible,
+                                  double seconds);
 std::vector<float> renderNote(const EmbeddedAsset& module, const std::string& instrument,
                               int note, double seconds);
 std::vector<float> toFloat(const std::vector<int16_t>& samples);
@@ -76,6 +84,13 @@ double integratedLoudness(const LoudnessMeter& meter, double fromMs, double toMs
 
 std::vector<double> bandEnvelope(const std::vector<float>& mono, double loHz, double hiHz,
                                  double stepMs);
+
+struct StereoImage {
+  double sideOverMidDb;
+  double correlation;
+};
+StereoImage stereoImage(const std::vector<float>& stereo, double fromMs, double toMs, double loHz,
+                        double hiHz);
 
 double truePeakDb(const std::vector<float>& stereo);
 double dB(double ratio);

@@ -51,3 +51,25 @@ const Render& restOf(const std::string& stem) {
   for (size_t i = 0; i < r.mono.size(); i++) r.mono[i] -= part.mono[i];
   return rests[stem] = r;
 }
+
+const Render& channelRender(int channel) {
+  static std::map<int, Render> renders;
+  auto found = renders.find(channel);
+  if (found != renders.end()) return found->second;
+  Render r;
+  r.stereo = renderChannels(findEmbeddedAsset("soundtrack.xm"), {channel}, kRenderSeconds);
+  for (size_t i = at(kRenderStopMs) * 2; i < r.stereo.size(); i++) r.stereo[i] = 0;
+  r.mono = monoOf(r.stereo);
+  return renders[channel] = r;
+}
+
+const Render& restOfChannel(int channel) {
+  static std::map<int, Render> rests;
+  auto found = rests.find(channel);
+  if (found != rests.end()) return found->second;
+  const Render &mix = render("mix"), &part = channelRender(channel);
+  Render r = mix;
+  for (size_t i = 0; i < r.stereo.size(); i++) r.stereo[i] -= part.stereo[i];
+  for (size_t i = 0; i < r.mono.size(); i++) r.mono[i] -= part.mono[i];
+  return rests[channel] = r;
+}

@@ -7,6 +7,9 @@
 //                       cymbals, pad, lead, drums): only its instruments sound, and it falls
 //                       silent where the show stops the music.
 //   restOf(stem)        everything in the mix but the stem.
+//   channelRender(ch)   the song with only channel ch sounding (0 = the first), silent where
+//                       the show stops the music.
+//   restOfChannel(ch)   everything in the mix but that channel.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,3 +26,5 @@ struct Render {
 
 const Render& render(const std::string& name);
 const Render& restOf(const std::string& stem);
+const Render& channelRender(int channel);
+const Render& restOfChannel(int channel);

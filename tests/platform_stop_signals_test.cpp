@@ -22,6 +22,13 @@ std::string makeFile(const char* name) {
   return path;
 }
 
+// Catches the stop signals as a program started from a terminal does: the test itself may
+// have been started with some ignored (a background job), and those would stay ignored.
+void catchStopSignalsFromDefaults() {
+  for (int signo : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) signal(signo, SIG_DFL);
+  catchStopSignals();
+}
+
 // A run stuck where it cannot look for a stop (a driver deadlocked at start-up).
 [[noreturn]] void neverServe() {
   for (;;) pause();
@@ -32,7 +39,7 @@ TEST(StopSignalsDeathTest, AStopNeverServedEndsTheRunWithItsCodeAndTakesItsFiles
   const std::string disowned = makeFile("quartzmoth-disowned.tmp");
   EXPECT_EXIT(
       {
-        catchStopSignals();
+        catchStopSignalsFromDefaults();
         ownRunFile(owned);
         ownRunFile(disowned);
         disownRunFile(disowned);  // renamed into place: no longer the run's to remove
@@ -49,7 +56,7 @@ TEST(StopSignalsDeathTest, ASecondStopEndsTheRunWithTheFirstStopsCode) {
   const std::string owned = makeFile("quartzmoth-second-stop.tmp");
   EXPECT_EXIT(
       {
-        catchStopSignals();
+        catchStopSignalsFromDefaults();
         ownRunFile(owned);
         raise(SIGHUP);
         raise(SIGQUIT);
@@ -67,7 +74,7 @@ TEST(StopSignalsDeathTest, AStopNeverServedTakesTheFoldersTheRunMadeWithTheFiles
   const std::string frame = makeFile("quartzmoth-made/frames/frame000000.png");
   EXPECT_EXIT(
       {
-        catchStopSignals();
+        catchStopSignalsFromDefaults();
         ownRunFile(folder);
         ownRunFile(soundtrack);
         ownRunFile(inner);
@@ -103,7 +110,7 @@ TEST(StopSignalsTest, RemovingTheRunsFilesTakesWhatIsOwnedAndDisownsIt) {
 TEST(StopSignalsDeathTest, AServedStopEndsTheRunAsTheRunChooses) {
   EXPECT_EXIT(
       {
-        catchStopSignals();
+        catchStopSignalsFromDefaults();
         raise(SIGINT);
         if (stopSignal() == SIGINT) std::_Exit(7);
         neverServe();
@@ -117,6 +124,8 @@ TEST(StopSignalsDeathTest, AStopIgnoredFromTheStartStaysIgnoredAndTheOthersAreCa
       {
         signal(SIGHUP, SIG_IGN);
         signal(SIGINT, SIG_IGN);
+        signal(SIGQUIT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
         catchStopSignals();
         raise(SIGHUP);
         raise(SIGINT);
@@ -131,7 +140,7 @@ TEST(StopSignalsDeathTest, AStopIgnoredFromTheStartStaysIgnoredAndTheOthersAreCa
 TEST(StopSignalsDeathTest, TheWatchdogSaysInterruptedWhenItEndsTheRun) {
   EXPECT_EXIT(
       {
-        catchStopSignals();
+        catchStopSignalsFromDefaults();
         raise(SIGINT);
         raise(SIGINT);
         neverServe();
@@ -142,7 +151,7 @@ TEST(StopSignalsDeathTest, TheWatchdogSaysInterruptedWhenItEndsTheRun) {
 TEST(StopSignalsDeathTest, InterruptedIsSaidOnceWhenTheRunHasSaidIt) {
   EXPECT_EXIT(
       {
-        catchStopSignals();
+        catchStopSignalsFromDefaults();
         raise(SIGQUIT);
         if (beginStopReport()) {
           std::fputs("quartzmoth: interrupted\n", stderr);
@@ -186,7 +195,7 @@ TEST(StopSignalsDeathTest, ACrashTakesTheRunsFilesSaysSoAndEndsByItsOwnSignal) {
     const std::string frame = makeFile("quartzmoth-crash/frame000000.png");
     EXPECT_EXIT(
         {
-          catchStopSignals();
+          catchStopSignalsFromDefaults();
           ownRunFile(owned);
           ownRunFile(folder);
           ownRunFile(frame);
@@ -203,7 +212,7 @@ TEST(StopSignalsDeathTest, ACrashTakesTheRunsFilesSaysSoAndEndsByItsOwnSignal) {
 TEST(StopSignalsDeathTest, ACrashWithNothingOwnedSaysOnlyWhatHappened) {
   EXPECT_EXIT(
       {
-        catchStopSignals();
+        catchStopSignalsFromDefaults();
         std::abort();
       },
       testing::KilledBySignal(SIGABRT), "^quartzmoth: aborted\n$");

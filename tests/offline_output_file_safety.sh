@@ -35,10 +35,14 @@ showed_progress() { grep -q 'frame [0-9]' "$1"; }
 # terminal: a background job of a script starts with them ignored, and the program keeps them
 # so. (A command, not a function: the background job's process is then the program's own.)
 as_from_terminal=(env --default-signal=INT,QUIT)
+# The process is the program itself, past the shell and env that start it (which may
+# catch or ignore signals for themselves for a moment).
+is_program() { [ "$(cat "/proc/$1/comm" 2>/dev/null)" = quartzmoth ]; }
 # The program has its own SIGINT handler in place (bit 2 of its caught-signals mask).
 catches_stop_signals() {
   local mask
-  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) && [ -n "$mask" ] &&
+  is_program "$1" &&
+    mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) && [ -n "$mask" ] &&
     (( 0x$mask & 2 ))
 }
 
@@ -123,6 +127,7 @@ done
 
 # --- a stop in the first moments of a run, before or after its handlers are in place, ends
 # it within a few seconds and leaves nothing (the default action, or the run's clean-up).
+# Each is sent once the process is the program, 0 to 90 ms into its run.
 for try in $(seq 0 19); do
   signal=INT code=130
   [ $((try % 2)) -eq 1 ] && signal=QUIT code=131
@@ -130,6 +135,7 @@ for try in $(seq 0 19); do
   mkdir -p "$out"
   "${as_from_terminal[@]}" "$program" --record "$out/fr/" --fps 30 >/dev/null 2>"$out.err" &
   pid=$!
+  wait_for 60 is_program "$pid"
   sleep "0.0$((try / 2))"
   kill -"$signal" "$pid"
   wait_for 10 dead "$pid"
@@ -159,9 +165,9 @@ for case in "${ignored_cases[@]}"; do
   esac
   pid=$!
   wait_for 60 showed_progress "$out.err"
-  ffmpeg_pid=$(pgrep -P "$pid" -x ffmpeg)
-  kill -HUP "$pid" $ffmpeg_pid
-  [ "$how" = trap ] && kill -INT "$pid" $ffmpeg_pid
+  # ffmpeg keeps SIGHUP as it was given (ignored); SIGINT it always takes for itself.
+  kill -HUP "$pid" $(pgrep -P "$pid" -x ffmpeg)
+  [ "$how" = trap ] && kill -INT "$pid"
   wait "$pid"
   check "$name: the recording goes on to its end (exit 0)" test $? -eq 0
   check "$name: the recording is complete" test -s "$out/$output"

@@ -71,8 +71,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "self-running audiovisual show in real-tim
 set(CPACK_PACKAGE_DESCRIPTION
   "quartzmoth plays a show of about 158 seconds: real-time OpenGL scenes,
 flashes and sliding captions on a letterboxed 800x600 picture, while a
-tracker module plays. Nobody interacts with it but to press Escape. It
-plays fullscreen or in a window.
+tracker module plays. It runs by itself, fullscreen or in a window:
+Escape ends it, and keys seek, pause and set the volume.
 .
 It can also render the show offline, without a display or a sound card:
 a video with its soundtrack (with ffmpeg), numbered PNG frames, a single

@@ -6,8 +6,8 @@
 #   <layer>_<module>[_<what>].sh      cli: runs the program end to end; also slow when it ends
 #                                     in _slow.sh (it runs the whole show)
 # The layer is a folder of src/ and the module a source file in it, src/<layer>/<module>.cpp
-# or .h (or its _posix.cpp / _windows.cpp), or for the layer tools a tool, tools/<module>.cpp
-# or tools/<module>/, for scripts a script, for cmake a CMake module. A script's name goes on
+# or .h (or its _posix.cpp / _windows.cpp / _web.cpp), or for the layer tools a tool,
+# tools/<module>.cpp or tools/<module>/, for scripts a script, for cmake a CMake module. A script's name goes on
 # after its module with what it checks.
 # Each kind of GoogleTest file builds one test program, quartzmoth_<kind>_tests; the target
 # quartzmoth_tests builds them all and the programs the scripts run.
@@ -40,7 +40,8 @@ function(quartzmoth_test_module_exists var layer module)
     set(candidates cmake/${camel}.cmake)
   else()
     set(candidates src/${layer}/${module}.cpp src/${layer}/${module}.h
-      src/${layer}/${module}_posix.cpp src/${layer}/${module}_windows.cpp)
+      src/${layer}/${module}_posix.cpp src/${layer}/${module}_windows.cpp
+      src/${layer}/${module}_web.cpp)
   endif()
   set(found FALSE)
   foreach(candidate ${candidates})
@@ -138,9 +139,10 @@ set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
 # module tool beside it.
 add_dependencies(quartzmoth_tests quartzmoth compose_soundtrack)
 file(GLOB CLI_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.sh)
-# The Windows check builds the Windows program first, the GL layer's needs the layer build:
-# scripts/test runs them on their own.
-list(FILTER CLI_TESTS EXCLUDE REGEX "/(shell_main_windows|gl11_api_shots)\\.sh$")
+# The Windows and web checks build their programs first, the GL layer's needs the layer
+# build: scripts/test runs them on their own.
+list(FILTER CLI_TESTS EXCLUDE REGEX
+  "/(shell_main_windows|shell_main_web|gl11_api_shots)\\.sh$")
 foreach(cli_test ${CLI_TESTS})
   get_filename_component(cli_name ${cli_test} NAME_WE)
   set(cli_labels cli)

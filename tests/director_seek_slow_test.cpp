@@ -1,5 +1,6 @@
 // The seek against drawing every frame, at 60 frames a second and at an odd rate (7), at
-// 800 x 600; and at another show size, with anti-aliasing, at a few moments.
+// 800 x 600; at 144, paced by the fixed step and by frames, at a few moments; and at another
+// show size, with anti-aliasing, at a few moments.
 //
 // One run draws every frame of the show and keeps a fingerprint of each frame that a seek
 // targets and of the three frames after it. Then, for each target, a fresh run seeks to it
@@ -35,6 +36,7 @@
 #include "platform/framebuffer.h"
 #include "platform/events.h"
 #include "platform/show_size.h"
+#include "platform/tick_clock.h"
 #include "sound/soundtrack.h"
 #include "support/headless_gl.h"
 
@@ -174,6 +176,32 @@ TEST(SeekAgainstDrawingEveryFrame, At60FramesASecond) {
 TEST(SeekAgainstDrawingEveryFrame, At7FramesASecond) {
   openHeadlessGL();
   expectSeeksMatchDrawing(7, seekTargets(7));
+}
+
+// Above 60 frames a second most frames take no tick and the ghost is taken anew only on a
+// tick; a few moments, since drawing every frame at 144 is slow: late in the ghost room, the
+// caption edges, and frames at random. Paced by frames, the ghost room again.
+std::set<uint64_t> someTargets(int fps, int randomTargets) {
+  std::set<uint64_t> targets;
+  for (uint32_t ms : kLateGhostMs)
+    targets.insert({frameOfTime(ms, fps) - 1, frameOfTime(ms, fps)});
+  for (uint32_t ms : kCaptionEdgesMs) targets.insert(frameOfTime(ms, fps));
+  std::mt19937 random(fps);
+  std::uniform_int_distribution<uint64_t> anyFrame(0, seekTargetFrame(kShowEndAfterMs, fps));
+  for (int i = 0; i < randomTargets; ++i) targets.insert(anyFrame(random));
+  return targets;
+}
+
+TEST(SeekAgainstDrawingEveryFrame, At144FramesASecond) {
+  openHeadlessGL();
+  expectSeeksMatchDrawing(144, someTargets(144, 8));
+}
+
+TEST(SeekAgainstDrawingEveryFrame, At144FramesASecondPacedByFrames) {
+  openHeadlessGL();
+  usePace(Pace::Frames);
+  expectSeeksMatchDrawing(144, someTargets(144, 0));
+  usePace(Pace::Ticks);
 }
 
 TEST(SeekAgainstDrawingEveryFrame, AtAnotherSizeWithAntiAliasing) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/pixels.h"
 #include "gfx/text.h"
 #include "platform/embedded_assets.h"
 
@@ -62,8 +63,10 @@ TEST(GlyphTable, IndicesAndAdvances) {
     int index, first, last;
   };
   const Case cases[] = {
-      {'a', 0, 3, 20},     {'l', 11, 235, 242}, {'z', 25, 537, 552},
-      {'.', 26, 557, 565}, {'!', 27, 571, 579}, {'?', 28, 584, 600},
+      {'a', 0, 3, 20},     {'l', 11, 235, 242}, {'z', 25, 537, 552}, {'.', 26, 557, 565},
+      {'!', 27, 571, 579}, {'?', 28, 584, 600}, {'0', 29, 612, 627}, {'9', 38, 810, 825},
+      {':', 39, 832, 839}, {'/', 40, 846, 857}, {'%', 41, 864, 885}, {'*', 42, 892, 905},
+      {'|', 43, 912, 919},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.c);
@@ -124,7 +127,7 @@ TEST_F(BlankFont, NeighbouringBoxesAddUpWhereTheyOverlap) {
 }
 
 TEST(GlyphTable, CharactersTheFontLacksHaveNoIndex) {
-  for (char c : {'A', 'Z', '@', '`', '{', ',', '0', '9', '\n', '\x7f', '\xe9', ' '}) {
+  for (char c : {'A', 'Z', '@', '`', '{', ',', '-', '(', '\n', '\x7f', '\xe9', ' '}) {
     EXPECT_EQ(glyphIndex(c), -1) << int(static_cast<unsigned char>(c));
   }
 }
@@ -133,7 +136,7 @@ TEST(GlyphTable, CharactersTheFontLacksHaveNoIndex) {
 // the pen by nothing: the word comes out as if it were not there.
 TEST_F(BlankFont, CharactersTheFontLacksDrawNothingAndAdvanceNothing) {
   std::fill(target.begin(), target.end(), 0xDEADBEEFu);
-  for (char c : {'A', 'Q', '0', ',', '-', '\t', '\xff', '@'}) {
+  for (char c : {'A', 'Q', '(', ',', '-', '\t', '\xff', '@'}) {
     SCOPED_TRACE(int(static_cast<unsigned char>(c)));
     EXPECT_EQ(drawGlyph(c, target.data(), kTargetWidth, kTargetHeight, 50, 2), 0);
     for (std::uint32_t word : target) ASSERT_EQ(word, 0xDEADBEEFu);
@@ -143,7 +146,7 @@ TEST_F(BlankFont, CharactersTheFontLacksDrawNothingAndAdvanceNothing) {
     const char* without;
   };
   const Case cases[] = {
-      {"Hello", "ello"}, {"a,b", "ab"}, {"WHY?", "?"}, {"l0o", "lo"}, {"ABC", ""},
+      {"Hello", "ello"}, {"a,b", "ab"}, {"WHY?", "?"}, {"l(o", "lo"}, {"ABC", ""},
   };
   std::vector<std::uint32_t> expected(target.size());
   for (const Case& c : cases) {
@@ -234,6 +237,45 @@ TEST(EmbeddedFont, LettersAreWhiteAndOpaqueInsideTheirColumns) {
     EXPECT_GT(whiteOpaque, 20);
   }
   releaseFontImage();
+}
+
+// The figures and signs sit beside the letters in the strip, yet every letter draws exactly
+// as from a strip of the letters alone (kLetterColumns wide), made here as the font image was
+// made before the strip grew: so every caption stays byte for byte what it was. At every
+// scale.
+TEST(EmbeddedFont, LettersDrawAsFromAStripOfTheLettersAlone) {
+  for (int scale : kFontScales) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    const EmbeddedAsset strip = findEmbeddedAsset(fontStripName(scale));
+    const int width = kFontStripWidth * scale, height = kFontStripHeight * scale;
+    if (strip.size != static_cast<unsigned>(width * height))
+      FAIL() << "the strip is not built in";
+    const int letters = kLetterColumns * scale;
+    std::vector<std::uint32_t> mask(size_t(letters) * height), alone(mask.size());
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < letters; ++x) {
+        const unsigned char byte = strip.bytes[y * width + x];
+        const std::uint32_t brightness = (byte & 0x7Fu) * 2 + 1, covered = byte & 0x80u ? 255 : 0;
+        alone[size_t(y) * letters + x] = brightness << 16 | brightness << 8 | brightness;
+        mask[size_t(y) * letters + x] = covered << 16 | covered << 8 | covered;
+      }
+    }
+    crossBlurAtScale(mask.data(), letters, height, 3, scale);
+    for (size_t i = 0; i < alone.size(); ++i) alone[i] |= (mask[i] & 0xFFu) << 24;
+    decodeFontStrip(scale);
+    for (int n = 0; n < glyphIndex('0'); ++n) {
+      const GlyphColumns glyph = glyphColumns(n, scale);
+      const int from = glyph.first - 2 * scale, boxWidth = glyph.last + scale + 1 - from;
+      std::vector<std::uint32_t> target(size_t(boxWidth) * height, 0);
+      drawGlyph(glyphCharacter(n), target.data(), boxWidth, height, 0, 0, scale);
+      int differing = 0;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < boxWidth; ++x)
+          differing += target[size_t(y) * boxWidth + x] != alone[size_t(y) * letters + from + x];
+      EXPECT_EQ(differing, 0) << glyphCharacter(n);
+    }
+    releaseFontImage(scale);
+  }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -8,19 +8,9 @@
 set -u
 program="$1"
 source "$(dirname "$0")/support/checks.sh"
-for tool in Xvfb xdotool xwininfo xprop; do  # packages xvfb, xdotool, x11-utils
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb=""
-show=""
+live_script xdotool xwininfo xprop  # packages xvfb, xdotool, x11-utils
 flood=""
-cleanup() {
-  for pid in $flood $show $xvfb; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit() { stop_process "$flood"; }
 
 # A display number that no server holds.
 free_display() {

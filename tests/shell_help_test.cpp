@@ -170,7 +170,11 @@ TEST(Help, EveryDocumentCarriesEveryRow) {
     std::ifstream file(std::string(QUARTZMOTH_SOURCE_DIR) + "/" + document.path);
     ASSERT_TRUE(file) << document.path;
     const std::string source{std::istreambuf_iterator<char>(file), {}};
-    const std::string text = searchable(document.manualPage ? manualPageText(source) : source);
+    std::string text = searchable(document.manualPage ? manualPageText(source) : source);
+    // The Windows README names the program as it is typed there.
+    for (size_t at = text.find("quartzmoth.exe"); at != std::string::npos;
+         at = text.find("quartzmoth.exe", at))
+      text.erase(at + 10, 4);
     for (const OptionRow& row : optionRows()) {
       if (row.text == nullptr) continue;
       for (const std::string& name : optionNames(optionUsage(row)))
@@ -187,6 +191,46 @@ TEST(Help, EveryDocumentCarriesEveryRow) {
   }
 }
 
+
+std::string sourceFile(const char* path) {
+  std::ifstream file(std::string(QUARTZMOTH_SOURCE_DIR) + "/" + path);
+  EXPECT_TRUE(file) << path;
+  return std::string{std::istreambuf_iterator<char>(file), {}};
+}
+
+// The manual page's SYNOPSIS shows every option the program takes.
+TEST(Help, ManualSynopsisNamesEveryOption) {
+  const std::string source = sourceFile("docs/quartzmoth.6.in");
+  const size_t start = source.find(".SH SYNOPSIS\n"), end = source.find(".SH DESCRIPTION\n");
+  ASSERT_NE(start, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  std::vector<std::string> shown;
+  for (const std::string& word : optionNames(manualPageText(source.substr(start, end - start))))
+    shown.push_back(word.substr(0, word.find_first_of(" |")));
+  for (const OptionRow& row : optionRows()) {
+    if (row.parse == nullptr || std::string(row.name) == "-h") continue;
+    EXPECT_NE(std::find(shown.begin(), shown.end(), row.name), shown.end())
+        << "the SYNOPSIS lacks " << row.name;
+  }
+}
+
+// On Windows the program is typed quartzmoth.exe, so its README says so in every command.
+TEST(Help, WindowsReadmeTypesTheProgramAsQuartzmothExe) {
+  const std::string readme = searchable(sourceFile("packaging/windows/README.txt"));
+  EXPECT_EQ(readme.find("quartzmoth --"), std::string::npos)
+      << "a command without .exe: " << readme.substr(readme.find("quartzmoth --"), 60);
+}
+
+// Where a document says what a viewer can do while the show plays, it does not leave out
+// the keys: the package description, README.md, README.txt and the manual page.
+TEST(Help, NoDocumentSaysEscapeIsTheOnlyKey) {
+  for (const char* path : {"README.md", "docs/quartzmoth.6.in", "packaging/windows/README.txt",
+                           "cmake/Install.cmake"}) {
+    const std::string text = searchable(sourceFile(path));
+    EXPECT_EQ(text.find("but to press escape"), std::string::npos) << path;
+    EXPECT_NE(text.find("escape"), std::string::npos) << path << " does not say how to end it";
+  }
+}
 
 // An option without a line of its own is named in the usage of a row that has one, so
 // --help shows every option but the short -h.

@@ -10,18 +10,7 @@
 set -u
 program="$1"
 source "$(dirname "$0")/support/checks.sh"
-for tool in Xvfb xdotool import convert md5sum; do  # packages xvfb, xdotool, imagemagick
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb=""
-show=""
-cleanup() {
-  for pid in $show $xvfb; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+live_script xdotool import convert md5sum  # packages xvfb, xdotool, imagemagick
 
 # The frames --shot writes, before any display is touched: the moments the paused seeks reach.
 for ms in 0 5000 35000 120000 152000 152900; do

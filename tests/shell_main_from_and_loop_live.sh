@@ -5,16 +5,8 @@
 # The fast-forward runs at 2 frames a second to keep this short.
 set -u
 program="$1"
-work="$(mktemp -d)"
-xvfb=""
-show=""
-cleanup() {
-  [ -n "$show" ] && kill "$show" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "$0")/support/checks.sh"
+live_script xdotool import convert  # packages xvfb, xdotool, imagemagick
 
 for args in "--from" "--from -5" "--from abc" "--from 158001" "--from 5 --trace" "--loop --shot 5 x.png"; do
   # shellcheck disable=SC2086

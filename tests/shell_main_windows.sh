@@ -18,22 +18,12 @@ if ! "$top/scripts/build-windows"; then
   echo "FAIL: scripts/build-windows"; exit 1
 fi
 echo "built in $((SECONDS - started)) s"
-for tool in "$wine" Xvfb xdotool import convert compare identify; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb=""
-show=""
+live_script "$wine" xdotool import convert compare identify
 mounts=()
-cleanup() {
-  [ -n "$show" ] && kill "$show" 2>/dev/null
+at_exit() {
   WINEPREFIX="$WINEPREFIX" "${wine%/*}/wineserver" -k 2>/dev/null
   for mount in "${mounts[@]}"; do umount "$mount" 2>/dev/null; done
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
 
 # Wine: a prefix of its own, kept in the cache between runs (making one takes half a minute),
 # quiet, without the .NET and HTML engines it would offer to download.

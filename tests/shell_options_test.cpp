@@ -152,6 +152,41 @@ TEST(Options, NumbersArePlainDecimalDigits) {
   }
 }
 
+// --from, --shot and --until also take minutes and seconds: M:SS and M:SS.mmm.
+TEST(Options, TimesTakeMinutesAndSeconds) {
+  const struct {
+    const char* text;
+    bool accepted;
+    uint32_t ms;
+  } forms[] = {
+      {"1:05", true, 65000},      {"0:00", true, 0},          {"0:29.45", true, 29450},
+      {"1:22.08", true, 82080},   {"2:30.2", true, 150200},   {"0:01.005", true, 1005},
+      {"00:59.999", true, 59999}, {"2:38", true, 158000},     {"1:5", false, 0},
+      {"1:60", false, 0},         {":05", false, 0},          {"1:", false, 0},
+      {"1:05.", false, 0},        {"1:05.1234", false, 0},    {"1:05:00", false, 0},
+      {"-1:05", false, 0},        {"1:05 ", false, 0},        {" 1:05", false, 0},
+      {"1:0x", false, 0},         {"1:05.5x", false, 0},      {"1.5:00", false, 0},
+      {"1:+5", false, 0},         {"1:05.-1", false, 0},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.text);
+    Options from, shot, until;
+    std::string error;
+    EXPECT_EQ(parse({"--from", form.text}, from, error), form.accepted) << error;
+    EXPECT_EQ(parse({"--shot", form.text, "x.png"}, shot, error), form.accepted) << error;
+    EXPECT_EQ(parse({"--trace", "--until", form.text}, until, error), form.accepted) << error;
+    if (!form.accepted) continue;
+    EXPECT_EQ(from.fromMs, form.ms);
+    EXPECT_EQ(shot.offline.shotMs, form.ms);
+    EXPECT_EQ(until.offline.untilMs, form.ms);
+  }
+  Options options;
+  std::string error;
+  EXPECT_FALSE(parse({"--from", "2:38.001"}, options, error)) << "past the show's last moment";
+  EXPECT_NE(error.find("M:SS"), std::string::npos) << error;
+  EXPECT_FALSE(parse({"--fps", "1:00", "--trace"}, options, error)) << "--fps is a rate";
+}
+
 TEST(Options, WindowAndNoVsyncGoWithLivePlayOnly) {
   const struct {
     std::vector<std::string> args;

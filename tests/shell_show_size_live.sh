@@ -11,18 +11,7 @@
 set -u
 program="$1"
 source "$(dirname "$0")/support/checks.sh"
-for tool in Xvfb xdotool import convert; do  # packages xvfb, xdotool, imagemagick
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb=""
-show=""
-cleanup() {
-  for pid in $show $xvfb; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+live_script xdotool import convert  # packages xvfb, xdotool, imagemagick
 
 moment=101000  # the knot scene
 detail() {  # detail FILE [CROP]: of the whole picture, or of WxH+X+Y of it

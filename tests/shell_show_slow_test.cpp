@@ -166,6 +166,29 @@ TEST(ShowFrom, ASecondRunOnARenewedContextDrawsWhatTheFirstDrew) {
   endRunEarly();
 }
 
+// Paused, the show holds the moment: the same last frame, the clock standing at MS, the song
+// cued until the pause is lifted, which plays it from MS.
+TEST(ShowFrom, PausedItHoldsTheMomentWithTheClockStandingAndTheSongCued) {
+  openHeadlessGL();
+  startFreshRun();
+  initShowFrom(kFromMs, kFps, true);
+  EXPECT_EQ(directorState().demoMs, kLastFrameMs);
+  const std::vector<unsigned char> held = framebufferPixels();
+  SDL_Delay(50);
+  EXPECT_EQ(readClockMs(), kFromMs) << "the clock ran while paused";
+  EXPECT_EQ(musicStatus(), MusicPlaying);
+  EXPECT_EQ(musicPositionMs(), 0u) << "the song played while paused";
+  playCuedMusicFrom(kFromMs);
+  EXPECT_NEAR(double(musicPositionMs()), double(kFromMs), 1.0);
+  endRunEarly();
+
+  startFreshRun();
+  initShowFrom(kFromMs, kFps);
+  expectSamePicture(framebufferPixels(), held, "the paused moment against the playing one");
+  expectNoGLError();
+  endRunEarly();
+}
+
 TEST(ShowFrom, FastForwardStopsOnEscape) {
   openHeadlessGL();
   startFreshRun();

@@ -390,7 +390,7 @@ TEST(ArtAssets, RecolouredDiscKeepsItsHuesInRange) {
 // ---------------------------------------------------------------------------------------
 // The font strip
 
-constexpr int kStripWidth = 604, kStripHeight = 36;
+constexpr int kStripWidth = kFontStripWidth, kStripHeight = kFontStripHeight;
 
 
 TEST(ArtAssets, FontStripHoldsEachGlyphInsideItsColumnsAndRows) {
@@ -527,13 +527,17 @@ TEST(ArtAssets, FontCountersStayOpenAtCaptionSize) {
   if (!haveAsset("font_strip.bin")) FAIL() << "missing asset font_strip.bin";
   const std::vector<uint8_t> strip = readAsset("font_strip.bin");
   ASSERT_EQ(strip.size(), size_t(kStripWidth) * kStripHeight);
-  const std::string closed = "abdegopq";  // the letters with one closed counter
+  const std::string closed = "abdegopq069";  // the glyphs with one closed counter
+  const std::string twice = "8%";            // and with two
   for (int n = 0; n < kGlyphCount; ++n) {
     const char c = glyphCharacter(n);
     SCOPED_TRACE(std::string(1, c));
     const GlyphDark map = wideDark(strip, n);
     // A missing counter has shut; an extra one is an opening whose mouth has shut.
-    EXPECT_EQ(map.counters, closed.find(c) != std::string::npos ? 1 : 0);
+    const int counters = twice.find(c) != std::string::npos    ? 2
+                         : closed.find(c) != std::string::npos ? 1
+                                                               : 0;
+    EXPECT_EQ(map.counters, counters);
   }
 }
 

@@ -7,7 +7,6 @@
 #include "director/timeline.h"
 #include "gfx/letterbox.h"
 #include "gfx/text.h"
-#include "overlays/captions.h"
 #include "overlays/overlays.h"
 #include "platform/clock.h"
 #include "platform/display.h"

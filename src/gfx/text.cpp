@@ -2,6 +2,7 @@
 #include "gfx/text.h"
 
 #include <iterator>
+#include <vector>
 
 #include "platform/embedded_assets.h"
 
@@ -38,7 +39,28 @@ const GlyphColumns glyphTable[kGlyphCount] = {
     {557, 565},  // .
     {571, 579},  // !
     {584, 600},  // ?
+    // The figures and signs, a section of their own from kLetterColumns on.
+    {612, 627},  // 0
+    {634, 649},  // 1
+    {656, 671},  // 2
+    {678, 693},  // 3
+    {700, 715},  // 4
+    {722, 737},  // 5
+    {744, 759},  // 6
+    {766, 781},  // 7
+    {788, 803},  // 8
+    {810, 825},  // 9
+    {832, 839},  // :
+    {846, 857},  // /
+    {864, 885},  // %
+    {892, 905},  // * (drawn as a times sign)
+    {912, 919},  // | (a bar of the pause mark)
 };
+
+// The sections of the strip, blurred apart: the letters' columns, then the figures' and
+// signs'. So the letters' image, and every caption made from it, is the same as when the
+// strip held the letters alone.
+const int kSectionStarts[] = {0, kLetterColumns};
 
 constexpr int kBoxMarginBefore = 2;  // box columns before a glyph's first column, at scale 1
 constexpr int kBoxMarginAfter = 1;   // box columns after its last column, at scale 1
@@ -74,9 +96,18 @@ void decodeFontStripFrom(const unsigned char* strip, int scale) {
     image[i] = brightness << 16 | brightness << 8 | brightness;
     mask[i] = covered << 16 | covered << 8 | covered;
   }
-  crossBlurAtScale(mask, width, height, kMaskBlurPasses, scale);
-  for (int i = 0; i < count; ++i) {
-    image[i] |= (mask[i] & 0xFFu) << 24;
+  for (size_t n = 0; n < std::size(kSectionStarts); ++n) {
+    const int first = kSectionStarts[n] * scale;
+    const int end = n + 1 < std::size(kSectionStarts) ? kSectionStarts[n + 1] * scale : width;
+    const int sectionWidth = end - first;
+    std::vector<std::uint32_t> section(size_t(sectionWidth) * height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < sectionWidth; ++x)
+        section[size_t(y) * sectionWidth + x] = mask[y * width + first + x];
+    crossBlurAtScale(section.data(), sectionWidth, height, kMaskBlurPasses, scale);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < sectionWidth; ++x)
+        image[y * width + first + x] |= (section[size_t(y) * sectionWidth + x] & 0xFFu) << 24;
   }
   delete[] mask;
   fonts.images[scaleSlot(scale)] = image;
@@ -94,11 +125,18 @@ int glyphIndex(char c) {
     case '.': return 26;
     case '!': return 27;
     case '?': return 28;
-    default: return c >= 'a' && c <= 'z' ? c - 'a' : -1;
+    case ':': return 39;
+    case '/': return 40;
+    case '%': return 41;
+    case '*': return 42;
+    case '|': return 43;
+    default:
+      if (c >= '0' && c <= '9') return 29 + (c - '0');
+      return c >= 'a' && c <= 'z' ? c - 'a' : -1;
   }
 }
 
-char glyphCharacter(int index) { return "abcdefghijklmnopqrstuvwxyz.!?"[index]; }
+char glyphCharacter(int index) { return "abcdefghijklmnopqrstuvwxyz.!?0123456789:/%*|"[index]; }
 
 GlyphColumns glyphColumns(int index, int scale) {
   return GlyphColumns{glyphTable[index].first * scale, glyphTable[index].last * scale + scale - 1};

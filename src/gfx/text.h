@@ -1,10 +1,13 @@
-// Bitmap text: one embedded strip of 29 glyphs (a..z, ".", "!", "?") drawn additively into
-// pixel buffers, which then become caption textures or height maps. Never drawn with GL.
+// Bitmap text: one embedded strip of 44 glyphs (a..z, ".", "!", "?", the captions' letters;
+// then 0..9, ":", "/", "%", "*" drawn as a times sign and "|" a bar of the pause mark, for the
+// player's status line) drawn additively into pixel buffers, which then become caption
+// textures, height maps or the status line. Never drawn with GL.
 //
-// Font strip (asset "font_strip.bin"): 604 x 36 bytes, row after row; bit 7 is the mask (the
+// Font strip (asset "font_strip.bin"): 926 x 36 bytes, row after row; bit 7 is the mask (the
 // glyph body and its dark outline), bits 0..6 the grey level g, brightness g * 2 + 1.
-// Font image: 604 x 36 pixels, R = G = B = brightness, A = the mask softened by three
-// crossBlur passes.
+// Font image: 926 x 36 pixels, R = G = B = brightness, A = the mask softened by three
+// crossBlur passes, the letters' columns (0 .. kLetterColumns - 1) and the rest each
+// blurred on their own, so the letters' image is that of a strip of the letters alone.
 //
 // The same lettering is also embedded drawn at 2 and 4 times the size (scale k: a strip of
 // 604k x 36k bytes, "font_strip_2x.bin" and "font_strip_4x.bin"), for text that is shown
@@ -20,9 +23,10 @@
 //   releaseFontImage(k)           frees the font image of scale k (shutdown).
 //   fontStripName(k)              the asset name of the strip of scale k.
 //   glyphIndex(c)                 table index of a character: a..z 0..25, "." 26, "!" 27,
-//                                 "?" 28; -1 for any character the font lacks.
-//   glyphCharacter(index)         the character of glyph index 0..28 (inverse of glyphIndex).
-//   glyphColumns(index, k)        first and last strip column of glyph index 0..28 at scale k
+//                                 "?" 28, 0..9 29..38, ":" 39, "/" 40, "%" 41, "*" 42, "|"
+//                                 43; -1 for any character the font lacks.
+//   glyphCharacter(index)         the character of glyph index 0..43 (inverse of glyphIndex).
+//   glyphColumns(index, k)        first and last strip column of glyph index 0..43 at scale k
 //                                 (k * first .. k * last + k - 1 of scale 1); its advance is
 //                                 last - first + 1.
 //   drawGlyph(c, target, w, h, x, y, k)
@@ -39,9 +43,10 @@
 #pragma once
 #include "gfx/pixels.h"
 
-constexpr int kFontStripWidth = 604;
+constexpr int kFontStripWidth = 926;
 constexpr int kFontStripHeight = 36;
-constexpr int kGlyphCount = 29;
+constexpr int kLetterColumns = 604;  // the captions' glyphs' section of the strip, columns
+constexpr int kGlyphCount = 44;
 constexpr int kSpaceAdvance = 10;
 constexpr int kFontScales[] = {1, 2, 4};  // the scales a strip is embedded at
 

@@ -246,6 +246,9 @@ DeviceUniforms uniforms() {
     std::memcpy(out.specular, light.specular, sizeof out.specular);
     std::memcpy(out.position, light.position, sizeof out.position);
     std::memcpy(out.attenuation, light.attenuation, sizeof out.attenuation);
+    std::memcpy(out.spotDirection, light.spotDirection, sizeof out.spotDirection);
+    out.spotExponent = light.spotExponent;
+    out.spotCutoff = light.spotCutoff;
   }
   copyMaterial(u.front, s.materials[0]);
   copyMaterial(u.back, s.materials[1]);
@@ -1022,14 +1025,19 @@ void glLightfv(GLenum lightName, GLenum name, const GLfloat* values) {
   }
 }
 
-// Spot lights are kept, not applied: the show's lights shine all round.
 void glLightf(GLenum lightName, GLenum name, GLfloat value) {
   start();
   Light* light = lightFor(lightName);
   if (light == nullptr) return;
   switch (name) {
-    case GL_SPOT_EXPONENT: light->spotExponent = value; return;
-    case GL_SPOT_CUTOFF: light->spotCutoff = value; return;
+    case GL_SPOT_EXPONENT:
+      if (value < 0 || value > 128) return setError(GL_INVALID_VALUE);
+      light->spotExponent = value;
+      return;
+    case GL_SPOT_CUTOFF:
+      if ((value < 0 || value > 90) && value != 180) return setError(GL_INVALID_VALUE);
+      light->spotCutoff = value;
+      return;
     case GL_CONSTANT_ATTENUATION: light->attenuation[0] = value; return;
     case GL_LINEAR_ATTENUATION: light->attenuation[1] = value; return;
     case GL_QUADRATIC_ATTENUATION: light->attenuation[2] = value; return;

@@ -34,8 +34,11 @@ struct DeviceVertex {
 struct DeviceLight {
   int enabled;
   float ambient[4], diffuse[4], specular[4];
-  float position[4];     // eye coordinates; w 0 for a directional light
-  float attenuation[3];  // constant, linear, quadratic
+  float position[4];       // eye coordinates; w 0 for a directional light
+  float attenuation[3];    // constant, linear, quadratic
+  float spotDirection[3];  // eye coordinates
+  float spotExponent;
+  float spotCutoff;  // degrees, 0 to 90; 180 for a light that shines all round
 };
 
 struct DeviceMaterial {

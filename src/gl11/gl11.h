@@ -10,9 +10,10 @@
 // projection and texture matrix stacks; immediate mode (GL_TRIANGLES, GL_QUADS, strips, fans,
 // polygons) and display lists, which keep their vertices in vertex buffers; glInterleavedArrays
 // with glDrawElements; per-vertex lighting by the OpenGL 1.1 equation (positional and
-// directional lights, attenuation, two-sided lighting with back materials, colour material
-// GL_AMBIENT_AND_DIFFUSE, specular, GL_NORMALIZE); GL_EXP, GL_EXP2 and GL_LINEAR fog;
-// GL_MODULATE texturing; blending, culling, depth, scissor as the GL underneath has them.
+// directional lights, attenuation, spot lights, two-sided lighting with back materials,
+// colour material GL_AMBIENT_AND_DIFFUSE, specular, GL_NORMALIZE); GL_EXP, GL_EXP2 and
+// GL_LINEAR fog; GL_MODULATE texturing; blending, culling, depth, scissor as the GL underneath
+// has them.
 // glPushAttrib keeps the groups of state the layer holds; the GL underneath keeps the rest.
 //
 // What differs from a desktop OpenGL 1.1: glGetString(GL_VERSION) reads "1.1 quartzmoth
@@ -22,12 +23,14 @@
 // glNormal and glTexCoord (what the show compiles); other calls made while a list is being
 // compiled run at once; a vertex compiled before the list's first glColor (glNormal,
 // glTexCoord) in a primitive that gives one later keeps the value current at glNewList, where
-// OpenGL would take the one current at glCallList. Textures are RGBA
-// bytes, GL_MODULATE only. Kept and answered but not applied, as the show never turns them
-// on: spot lights, GL_FLAT, GL_ALPHA_TEST, GL_TEXTURE_1D, GL_LINE_SMOOTH, logic op, clip
-// planes; points and lines are not drawn (GL_INVALID_ENUM). glDrawPixels draws its RGBA bytes
-// unlit and untextured by the bound texture. startShowGLContext() must be called on each new
-// context before any other call (the display does).
+// OpenGL would take the one current at glCallList. Textures are RGBA bytes, GL_MODULATE only.
+// Spot lights are applied to positional lights. GL_FLAT is kept and answered but drawn
+// smooth; GL_ALPHA_TEST, GL_TEXTURE_1D, GL_LINE_SMOOTH, logic op and clip planes are kept and
+// answered with nothing to apply, as the calls that would give them an effect (glAlphaFunc,
+// glTexImage1D, lines, glLogicOp, glClipPlane) are not the layer's; points and lines are not
+// drawn (GL_INVALID_ENUM). glDrawPixels draws its RGBA bytes unlit and untextured by the
+// bound texture. startShowGLContext() must be called on each new context before any other
+// call (the display does).
 #pragma once
 
 #include <cstddef>

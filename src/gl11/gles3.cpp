@@ -3,6 +3,7 @@
 // through, and the GL's own calls passed on.
 #include <GLES3/gl3.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include "gl11/device.h"
 
 namespace {
+
+constexpr float kPi = 3.14159265f;
 
 // The shaders come in variants, one for each combination of the fixed-function state that
 // changes what they compute (lighting and how, the number of lights on, texturing, fog),
@@ -51,6 +54,8 @@ out float fogDistance;
 struct Light {
   vec4 ambient, diffuse, specular, position;
   vec3 attenuation;
+  vec3 spotDirection;
+  float spotExponent, spotCosCutoff;  // the cosine below -1 for a light without a cone
 };
 struct Material {
   vec4 ambient, diffuse, specular, emission;
@@ -82,6 +87,14 @@ vec4 lit(Material material, vec4 colour, vec3 eye, vec3 n) {
       toLight /= d;
       vec3 k = lights[i].attenuation;
       attenuation = 1.0 / (k.x + k.y * d + k.z * d * d);
+#if SPOT
+      if (lights[i].spotCosCutoff >= -1.0) {
+        float cosine = dot(-toLight, normalize(lights[i].spotDirection));
+        attenuation *= cosine < lights[i].spotCosCutoff
+                           ? 0.0
+                           : pow(max(cosine, 0.0), lights[i].spotExponent);
+      }
+#endif
     } else {
       toLight = normalize(lights[i].position.xyz);
     }
@@ -176,11 +189,13 @@ struct Variant {
   bool lighting, twoSide, colourMaterial, normalize, texturing;
   int lightCount;  // the lights on, 0 to kDeviceLights
   int fog;         // 0 none, 1 GL_EXP, 2 GL_EXP2, 3 GL_LINEAR
+  bool spot;       // a light on has a cone
   bool operator==(const Variant&) const = default;
 };
 
 struct LightLocations {
-  GLint ambient, diffuse, specular, position, attenuation;
+  GLint ambient, diffuse, specular, position, attenuation, spotDirection, spotExponent,
+      spotCosCutoff;
 };
 struct MaterialLocations {
   GLint ambient, diffuse, specular, emission, shininess;
@@ -234,7 +249,8 @@ std::string variantHeader(const Variant& v) {
          "\n#define TWO_SIDE " + std::to_string(v.twoSide) + "\n#define COLOUR_MATERIAL " +
          std::to_string(v.colourMaterial) + "\n#define NORMALIZE " + std::to_string(v.normalize) +
          "\n#define TEXTURING " + std::to_string(v.texturing) + "\n#define LIGHT_COUNT " +
-         std::to_string(v.lightCount) + "\n#define FOG " + std::to_string(v.fog) + "\n";
+         std::to_string(v.lightCount) + "\n#define FOG " + std::to_string(v.fog) +
+         "\n#define SPOT " + std::to_string(v.spot) + "\n";
 }
 
 GLint uniform(GLuint program, const std::string& name) {
@@ -284,9 +300,10 @@ Program makeProgram(const Variant& variant) {
   p.fogColour = uniform(id, "fogColour");
   for (int i = 0; i < kDeviceLights; ++i) {
     const std::string light = "lights[" + std::to_string(i) + "]";
-    p.lights[i] = {uniform(id, light + ".ambient"), uniform(id, light + ".diffuse"),
-                   uniform(id, light + ".specular"), uniform(id, light + ".position"),
-                   uniform(id, light + ".attenuation")};
+    p.lights[i] = {uniform(id, light + ".ambient"),      uniform(id, light + ".diffuse"),
+                   uniform(id, light + ".specular"),     uniform(id, light + ".position"),
+                   uniform(id, light + ".attenuation"),  uniform(id, light + ".spotDirection"),
+                   uniform(id, light + ".spotExponent"), uniform(id, light + ".spotCosCutoff")};
   }
   p.front = materialLocations(id, "front");
   p.back = materialLocations(id, "back");
@@ -341,12 +358,16 @@ int fogVariant(int mode) {
 // The variant for the draw's state, in use, with the state as its uniforms: the lights on
 // packed into its first slots, in order.
 void useProgramFor(const DeviceUniforms& u) {
-  Variant variant{u.lighting != 0, false, false, false, u.texturing != 0, 0, fogVariant(u.fog)};
+  Variant variant{u.lighting != 0,   false, false, false, u.texturing != 0, 0,
+                  fogVariant(u.fog), false};
   if (variant.lighting) {
     variant.twoSide = u.twoSide != 0;
     variant.colourMaterial = u.colourMaterial != 0;
     variant.normalize = u.normalize != 0;
-    for (const DeviceLight& light : u.lights) variant.lightCount += light.enabled != 0;
+    for (const DeviceLight& light : u.lights) {
+      variant.lightCount += light.enabled != 0;
+      variant.spot = variant.spot || (light.enabled && light.spotCutoff != 180);
+    }
   }
   const Program* p = nullptr;
   for (const Program& program : device.programs)
@@ -377,6 +398,10 @@ void useProgramFor(const DeviceUniforms& u) {
     glUniform4fv(at.specular, 1, light.specular);
     glUniform4fv(at.position, 1, light.position);
     glUniform3fv(at.attenuation, 1, light.attenuation);
+    glUniform3fv(at.spotDirection, 1, light.spotDirection);
+    glUniform1f(at.spotExponent, light.spotExponent);
+    glUniform1f(at.spotCosCutoff,
+                light.spotCutoff == 180 ? -2.0f : std::cos(light.spotCutoff * kPi / 180));
   }
   setMaterial(p->front, u.front);
   setMaterial(p->back, u.back);

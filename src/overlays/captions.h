@@ -1,5 +1,7 @@
-// Caption slots and the caption quad, shared by the fixed captions and the overlay routines
-// (internal to overlays/; tests include it for its seams).
+// Caption slots and the caption quad, shared by the fixed captions and the overlay routines.
+// Nothing else in src/ includes it (the rest of the show reads overlays.h); the tools that
+// draw captions on their own (make_art's previews), their benchmark and the tests, for its
+// seams, do.
 //
 // A caption slot is one caption texture and whether it still exists. Seventeen slots are made
 // by buildCaptionTextures and deleted one group at a time as the overlay routines take over.
@@ -33,7 +35,6 @@
 //   useCaptionBackend(backend)     sends overlay draws and texture deletes to backend instead
 //                                  of GL; nullptr goes back to GL.
 //   setCaptionSlots(slots)         replaces all seventeen slot records.
-//   resetOverlayRoutines()         every routine's offsets and tick clock back to program start.
 #pragma once
 #include <cstdint>
 
@@ -82,4 +83,3 @@ struct CaptionBackend {
 
 void useCaptionBackend(const CaptionBackend* backend);
 void setCaptionSlots(const CaptionSlot (&slots)[kCaptionSlotCount]);
-void resetOverlayRoutines();

@@ -21,6 +21,8 @@
 //                            skipped), while their clocks, offsets and texture deletes go on as
 //                            drawn; on (the start) again draws them.
 //   releaseLastCaption()     deletes the last caption texture if it is still alive (shutdown).
+//   resetOverlayRoutines()   every routine's offsets and tick clock back to program start, for
+//                            another run of the show in the process (and for tests).
 //   useCaptionTimes(times)   the times the routines run by: the caption slide table (one row
 //                            per CaptionSlide, in that order) and when the title stops being
 //                            drawn, handed in by the show's start-up from the timeline before
@@ -83,4 +85,5 @@ void showEndCaption();
 OverlayRoutine findOverlayRoutine(int overlayId);
 void drawCaptionQuads(bool on);
 void releaseLastCaption();
+void resetOverlayRoutines();
 void useCaptionTimes(const CaptionTimes& times);

@@ -34,7 +34,8 @@
 //                                         box waiting for its click), which is no call
 //                                         hanging. A hold with none running, or a resume
 //                                         without a hold, does nothing.
-// A deadline's watchdog is a thread; std::system_error when it cannot start.
+// A deadline's watchdog is a thread; std::system_error when it cannot start. In a web page
+// (deadline_web.cpp), which has no thread to watch from, they do nothing.
 #pragma once
 #include <cstdint>
 

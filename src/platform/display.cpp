@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/context_surface.h"
 #include "platform/deadline.h"
 #include "platform/events.h"
 #include "platform/framebuffer.h"
@@ -70,6 +71,7 @@ void askForWindowVisual() {
 // and EGL's driver warnings) would come before the one line the program says about it.
 bool createGLContext() {
   display.setup.failure = {1, kOpenGLFailed};
+  prepareContextSurface();
   display.context = SDL_GL_CreateContext(display.window);
   if (display.context == nullptr) return false;
   // The show needs OpenGL 1.1 (texture objects, vertex arrays, copies into textures).
@@ -123,6 +125,32 @@ bool startVideo(const DisplayOptions& options) {
   return true;
 }
 
+// The icon of the window, for window managers and task bars that take it from the program.
+void showWindowIcon(const unsigned char* rgba, int size) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<unsigned char*>(rgba), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(display.window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// The window at width x height, or smaller where the screen's usable area (less the window's
+// frame, where the system tells it) is smaller, and centred in that area.
+void placeWindow(int width, int height) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(display.window, &top, &left, &bottom, &right) != 0)
+    top = left = bottom = right = 0;
+  const WindowSize fitted =
+      fitWindowSize(width, height, usable.w - left - right, usable.h - top - bottom);
+  if (fitted.width == width && fitted.height == height) return;
+  SDL_SetWindowSize(display.window, fitted.width, fitted.height);
+  SDL_SetWindowPosition(display.window,
+                        usable.x + left + (usable.w - left - right - fitted.width) / 2,
+                        usable.y + top + (usable.h - top - bottom - fitted.height) / 2);
+}
+
 // The window and its GL context, as openShowDisplay() makes them; the context is left to the
 // caller to check, so that its message box is shown outside the display's deadline.
 bool openWindow(const DisplayOptions& options) {
@@ -150,7 +178,10 @@ bool openWindow(const DisplayOptions& options) {
   if (display.hidden) flags |= SDL_WINDOW_HIDDEN;
   display.window = SDL_CreateWindow(kShowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width, height, flags);
-  return display.window != nullptr;
+  if (display.window == nullptr) return false;
+  if (options.icon != nullptr) showWindowIcon(options.icon, options.iconSize);
+  if (!options.offline && options.windowed) placeWindow(width, height);
+  return true;
 }
 
 }  // namespace
@@ -257,6 +288,16 @@ void toggleShowFullscreen() {
   SDL_SetWindowResizable(display.window, SDL_TRUE);
   SDL_SetWindowSize(display.window, display.windowWidth, display.windowHeight);
   SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  placeWindow(display.windowWidth, display.windowHeight);
+}
+
+WindowSize fitWindowSize(int width, int height, int roomWidth, int roomHeight) {
+  if (roomWidth <= 0 || roomHeight <= 0 || (width <= roomWidth && height <= roomHeight))
+    return {width, height};
+  // The larger of the two shrink factors that still fits, as a fraction to stay exact.
+  if (int64_t(roomWidth) * height <= int64_t(roomHeight) * width)
+    return {roomWidth, int(int64_t(height) * roomWidth / width)};
+  return {int(int64_t(width) * roomHeight / height), roomHeight};
 }
 
 void closeShowDisplay() {

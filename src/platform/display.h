@@ -16,9 +16,9 @@
 //
 // The show size: offline and with --size it is the size asked. Live without --size it
 // follows the window: the drawable size in pixels, except that on a software renderer
-// (GL_RENDERER naming llvmpipe, softpipe, "GDI Generic" or "Software") a picture taller than
-// kSoftwareLiveHeight is drawn at that height (with framebuffer objects) and scaled up when
-// presented, which keeps the frame rate. The anti-aliasing, unless asked: 2 live on a
+// (rendererName() naming llvmpipe, softpipe, "GDI Generic", "Software" or, in a browser,
+// SwiftShader) a picture taller than kSoftwareLiveHeight is drawn at that height (with
+// framebuffer objects) and scaled up when presented, which keeps the frame rate. The anti-aliasing, unless asked: 2 live on a
 // hardware renderer, else 1; live without --size and --aa, it drops to 1 where 2 would pass
 // the driver's limits.
 //
@@ -56,6 +56,14 @@
 //                             window that started fullscreen gets the look of --window the
 //                             first time it leaves (border, resizable, the window size asked
 //                             or 800 x 600, centred).
+//   fitWindowSize(width, height, roomWidth, roomHeight)
+//                             the size a window of width x height opens at in room of that
+//                             size: as asked where it fits, else shrunk to the largest size of
+//                             its shape (4:3 for 800 x 600) that fits, whole pixels.
+// A window (--window, or leaving fullscreen) opens within the screen's usable area (the
+// screen without its panels, less the window's frame where the system tells it), centred
+// there, by fitWindowSize: a netbook's 1024 x 600 screen gets the whole picture. The window
+// carries the icon given in the options, where the system takes it from the program.
 //   closeShowDisplay()        destroys the window, shows the pointer again.
 //   showErrorMessage(text)    writes the text to stderr and, when message boxes are allowed
 //                             (live on a desktop), shows it in a box titled " _52.quartzmoth",
@@ -78,6 +86,13 @@ struct DisplayOptions {
   int width = kShowWidth;
   int height = kShowHeight;
   int samples = 1;  // N (--aa): 1, 2 or 4; 0: the default for the renderer
+  // The window's icon: iconSize x iconSize RGBA pixels, first row the top; none if nullptr.
+  const unsigned char* icon = nullptr;
+  int iconSize = 0;
+};
+
+struct WindowSize {
+  int width, height;  // screen units
 };
 
 bool openShowDisplay(const DisplayOptions& options);
@@ -86,5 +101,6 @@ bool renewShowContext();
 const DisplayFailure& displayFailure();
 bool windowSizeSettled();
 void toggleShowFullscreen();
+WindowSize fitWindowSize(int width, int height, int roomWidth, int roomHeight);
 void closeShowDisplay();
 void showErrorMessage(const char* text);

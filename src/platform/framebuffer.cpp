@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/offline_display.h"
+#include "platform/renderer_name.h"
 #include "platform/show_size.h"
 
 namespace {
@@ -85,14 +86,15 @@ bool loadFramebufferFunctions(bool offline) {
   return loaded && (blits || offline);
 }
 
-// Renderers that draw on the processor: their names in GL_RENDERER.
-const char* const softwareRenderers[] = {"llvmpipe", "softpipe", "GDI Generic", "Software"};
+// Renderers that draw on the processor: their names in rendererName().
+const char* const softwareRenderers[] = {"llvmpipe", "softpipe", "GDI Generic", "Software",
+                                         "SwiftShader"};
 
 bool softwareRenderer() {
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (renderer == nullptr) return true;
+  const std::string renderer = rendererName();
+  if (renderer.empty()) return true;
   for (const char* name : softwareRenderers)
-    if (std::strstr(renderer, name) != nullptr) return true;
+    if (renderer.find(name) != std::string::npos) return true;
   return false;
 }
 

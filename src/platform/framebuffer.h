@@ -24,8 +24,8 @@
 //   showSizeForWindow(width, height)
 //                             turns the window's drawable size in pixels into the show size
 //                             that follows it: at least 1 x 1; with framebuffer objects on a
-//                             software renderer (GL_RENDERER naming llvmpipe, softpipe, "GDI
-//                             Generic" or "Software") shrunk in proportion, to even sizes, so
+//                             software renderer (renderer_name.h: llvmpipe, softpipe, "GDI
+//                             Generic", "Software", SwiftShader) shrunk in proportion, to even sizes, so
 //                             that the picture is no taller than kSoftwareLiveHeight.
 //   drawShowFrameInWindow(width, height)
 //                             with framebuffer objects: clears the window's back buffer (its

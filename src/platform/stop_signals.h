@@ -3,7 +3,8 @@
 // started and exits with 128 + the signal's number; live, the show ends as Escape ends it.
 // What a run owns is kept in stop_signals.cpp; catching the signals is each OS's
 // (stop_signals_posix.cpp, stop_signals_windows.cpp); on Windows Ctrl-C and Ctrl-Break stand
-// for SIGINT, closing the console for SIGTERM.
+// for SIGINT, closing the console for SIGTERM. A web page gets none and owns nothing
+// (stop_signals_web.cpp stands in for both).
 //
 //   catchStopSignals()  installs handlers for the four on the calling thread's behalf: they
 //                       note the signal and, when another thread (the GL driver's, a writer)

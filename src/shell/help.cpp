@@ -98,7 +98,7 @@ std::span<const KeyRow> keyRows() {
 
 const char* usageText() {
   static const std::string text = [] {
-    std::string out = "usage: quartzmoth [option]\n";
+    std::string out = "usage: quartzmoth [options]\n";
     for (const OptionRow& row : optionRows())
       if (row.text != nullptr) appendHelpRow(out, optionUsage(row), row.text);
     out += "Offline modes (--record, --shot, --trace, --soundtrack) use no display and no\n"

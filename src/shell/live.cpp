@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "director/show_lifecycle.h"
+#include "gfx/program_icon.h"
 #include "platform/deadline.h"
 #include "platform/display.h"
 #include "platform/display_connection.h"
@@ -15,6 +16,8 @@ namespace {
 
 // How long giving the desktop back may take once the show has ended for good.
 constexpr uint32_t kShutdownMs = 5000;
+constexpr int kWindowIconSize = 64;  // pixels each way
+
 // The window and its GL context; with --from it stays hidden until the show reaches MS.
 // Without --size it draws at the window's own pixels; --size alone keeps N 1.
 DisplayOptions displayOptionsOf(const Options& options) {
@@ -25,6 +28,10 @@ DisplayOptions displayOptionsOf(const Options& options) {
   display.width = options.hasSize ? options.offline.width : 0;
   display.height = options.hasSize ? options.offline.height : 0;
   display.samples = options.hasAa ? options.offline.aa : options.hasSize ? 1 : 0;
+  // The program's icon on the window, at a size every window manager shows well.
+  static const std::vector<uint8_t> icon = drawProgramIcon(kWindowIconSize);
+  display.icon = icon.empty() ? nullptr : icon.data();
+  display.iconSize = kWindowIconSize;
   return display;
 }
 

@@ -28,6 +28,30 @@ bool parseDigits(const std::string& text, long long low, long long high, long lo
   return parseNumber(text.c_str(), low, high, value);
 }
 
+// A demo time within [0, high] ms: MS in plain decimal digits, or M:SS or M:SS.mmm
+// (minutes in digits, two digits of seconds below 60, one to three digits of its fraction),
+// nothing else.
+bool parseTime(const char* text, long long high, long long& ms) {
+  if (text == nullptr) return false;
+  const std::string time = text;
+  const size_t colon = time.find(':');
+  if (colon == std::string::npos) return parseNumber(text, 0, high, ms);
+  const size_t dot = time.find('.', colon);
+  const std::string seconds =
+      time.substr(colon + 1, dot == std::string::npos ? dot : dot - colon - 1);
+  const std::string fraction = dot == std::string::npos ? "" : time.substr(dot + 1);
+  long long minutes = 0, whole = 0, part = 0;
+  if (!parseDigits(time.substr(0, colon), 0, high / 60000, minutes) || seconds.size() != 2 ||
+      !parseDigits(seconds, 0, 59, whole))
+    return false;
+  if (dot != std::string::npos &&
+      (fraction.empty() || fraction.size() > 3 || !parseDigits(fraction, 0, 999, part)))
+    return false;
+  for (size_t digits = fraction.size(); digits < 3; ++digits) part *= 10;
+  ms = minutes * 60000 + whole * 1000 + part;
+  return ms <= high;
+}
+
 // "WxH" with W and H even and within kSmallestSize .. kLargestSize, nothing else.
 bool parseSize(const char* text, int& width, int& height) {
   if (text == nullptr) return false;
@@ -124,9 +148,9 @@ bool parseNoVsync(const char*, const char* const*, Options& options, std::string
 
 bool parseFrom(const char*, const char* const* words, Options& options, std::string& error) {
   long long value = 0;
-  if (!parseNumber(words[0], 0, kShowEndAfterMs, value)) {  // up to the show's last moment
-    error =
-        "--from needs a demo time in milliseconds from 0 to " + std::to_string(kShowEndAfterMs);
+  if (!parseTime(words[0], kShowEndAfterMs, value)) {  // up to the show's last moment
+    error = "--from needs a demo time, MS or M:SS[.mmm], from 0 to " +
+            std::to_string(kShowEndAfterMs);
     return false;
   }
   options.hasFrom = true;
@@ -164,8 +188,8 @@ bool parseOutput(const char* name, const char* const* words, Options& options,
 bool parseShot(const char* name, const char* const* words, Options& options, std::string& error) {
   if (!setMode(options, RunMode::Shot, name, error)) return false;
   long long value = 0;
-  if (!parseNumber(words[0], 0, 0xFFFFFFFFll, value)) {
-    error = "--shot needs a demo time in milliseconds, then FILE.png";
+  if (!parseTime(words[0], 0xFFFFFFFFll, value)) {
+    error = "--shot needs a demo time, MS or M:SS[.mmm], then FILE.png";
     return false;
   }
   options.offline.shotMs = uint32_t(value);
@@ -248,8 +272,8 @@ bool parsePace(const char*, const char* const* words, Options& options, std::str
 
 bool parseUntil(const char*, const char* const* words, Options& options, std::string& error) {
   long long value = 0;
-  if (!parseNumber(words[0], 0, 0xFFFFFFFFll, value)) {
-    error = "--until needs a demo time in milliseconds";
+  if (!parseTime(words[0], 0xFFFFFFFFll, value)) {
+    error = "--until needs a demo time, MS or M:SS[.mmm]";
     return false;
   }
   options.offline.hasUntil = true;

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -36,13 +38,32 @@ bool seekThenGoLive(uint32_t ms, int fps, bool paused) {
   return true;
 }
 
+// The file named by QUARTZMOTH_FRAME_TIMES, where each frame drawn live notes its demo time
+// on a line of its own as soon as it is presented, so that a test can hold a screenshot to
+// the moment the program drew (the wall clock of a busy machine says little about it);
+// nullptr when the variable is unset or the file cannot be made.
+std::FILE* frameTimesFile() {
+  static std::FILE* const file = [] {
+    const char* path = std::getenv("QUARTZMOTH_FRAME_TIMES");
+    return path != nullptr && *path != '\0' ? std::fopen(path, "w") : nullptr;
+  }();
+  return file;
+}
+
+void noteFrameTime() {
+  if (std::FILE* file = frameTimesFile()) {
+    std::fprintf(file, "%u\n", directorState().demoMs);
+    std::fflush(file);
+  }
+}
+
 }  // namespace
 
-void initShowFrom(uint32_t ms, int fps) {
+void initShowFrom(uint32_t ms, int fps, bool paused) {
   buildShow(true);
   initMusic(kSongName);
   cueMusic();
-  seekThenGoLive(ms, fps, false);
+  seekThenGoLive(ms, fps, paused);
 }
 
 bool restartShowAt(uint32_t ms, int fps, bool paused) {
@@ -61,26 +82,34 @@ bool restartShowAt(uint32_t ms, int fps, bool paused) {
   return true;
 }
 
+LiveFrame runLiveFrame(int fps, std::vector<uint32_t>& keys) {
+  if (showFinished() || lastKeyCode() == kEscapeKey) return LiveFrame::Ended;
+  if (!livePaused()) {
+    directorFrame();
+    glFinish();
+    presentShowFrame();
+    noteFrameTime();
+  } else {
+    presentShowFrameAgain();
+  }
+  handleWaitingMessages(keys);
+  if (lastKeyCode() == kEscapeKey) return LiveFrame::Ended;  // no seek for keys before it
+  const LiveAction action = obeyLiveKeys(keys);
+  if (action.seek && !restartShowAt(action.seekMs, fps, livePaused())) return LiveFrame::Failed;
+  // A window that has changed size gets the show drawn anew at its size: the framebuffer
+  // and every texture that follows the size are made again by restarting at this moment,
+  // paused or not, as a seek does; until then the old picture is scaled to the window.
+  if (windowSizeSettled() && !restartShowAt(demoTimeNow(), fps, livePaused()))
+    return LiveFrame::Failed;
+  return LiveFrame::Going;
+}
+
 bool runFrameLoop(int fps) {
   resetLiveControls();
   std::vector<uint32_t> keys;  // the keys pressed since the last frame
-  while (!showFinished() && lastKeyCode() != kEscapeKey) {
-    if (!livePaused()) {
-      directorFrame();
-      glFinish();
-      presentShowFrame();
-    } else {
-      presentShowFrameAgain();
-    }
-    handleWaitingMessages(keys);
-    if (lastKeyCode() == kEscapeKey) break;  // no seek for keys pressed before an Escape
-    const LiveAction action = obeyLiveKeys(keys);
-    if (action.seek && !restartShowAt(action.seekMs, fps, livePaused())) return false;
-    // A window that has changed size gets the show drawn anew at its size: the framebuffer
-    // and every texture that follows the size are made again by restarting at this moment,
-    // paused or not, as a seek does; until then the old picture is scaled to the window.
-    if (windowSizeSettled() && !restartShowAt(demoTimeNow(), fps, livePaused())) return false;
+  for (;;) {
+    const LiveFrame frame = runLiveFrame(fps, keys);
+    if (frame != LiveFrame::Going) return frame == LiveFrame::Ended;
     if (livePaused()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return true;
 }

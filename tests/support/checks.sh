@@ -1,6 +1,14 @@
 # Shared by the program's end-to-end scripts (tests/*.sh): source it, then
 #   check DESCRIPTION COMMAND...   runs COMMAND; prints "ok: ..." or "FAIL: ..." and counts
 #                                  the failures
+#   live_script TOOL...            the frame of a script that runs the program on a private
+#                                  X server: fails at once (exit 1) unless Xvfb and every
+#                                  TOOL are installed; makes the scratch folder $work and
+#                                  empties show and xvfb; at exit ends (SIGKILL) and reaps the
+#                                  process in $show, then runs the script's function at_exit
+#                                  if it has one, then ends the X server in $xvfb and removes
+#                                  $work
+#   stop_process PID               ends (SIGKILL) and reaps the process PID, if any
 #   start_xvfb WORK [SCREEN]       starts a private X server on a display nobody holds, its
 #                                  screen SCREEN (WxHxDEPTH, default 1024x768x24), sets
 #                                  xvfb to its pid and exports DISPLAY; fails if none starts.
@@ -19,6 +27,31 @@ failures=0
 check() {
   local description="$1"; shift
   if "$@"; then echo "ok: $description"; else echo "FAIL: $description"; failures=$((failures + 1)); fi
+}
+
+live_script() {
+  local tool
+  for tool in Xvfb "$@"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
+  done
+  work="$(mktemp -d)"
+  show=""
+  xvfb=""
+  trap end_live_script EXIT
+}
+
+stop_process() {
+  [ -n "${1:-}" ] || return 0
+  kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+  return 0
+}
+
+end_live_script() {
+  stop_process "$show"
+  if declare -F at_exit >/dev/null; then at_exit; fi
+  stop_process "$xvfb"
+  rm -rf "$work"
 }
 
 start_xvfb() {

@@ -19,6 +19,7 @@ constexpr Weight kThin = {1.15, 2.75};      // bars and spines stacked between s
 constexpr Weight kWideRim = {1.8, 3.95};    // "i": a wider dark rim reaching its 9 columns
 constexpr Weight kDotWeight = {1.65, 3.4};  // the dots of "i" and "j"
 constexpr Weight kBigDot = {2.4, 4.1};      // full stops: bolder than a stroke
+constexpr Weight kFigureDot = {2.2, 3.85};  // the colon's dots and the pause bars
 
 // The rows a glyph may ink, inclusive; the rows above and below stay 0.
 constexpr int kFirstInkRow = 3, kLastInkRow = 32;
@@ -30,6 +31,11 @@ constexpr double kBaseline = 27.5 - kRegular.mask;         // bottom of the smal
 constexpr double kDescender = 33.0 - kRegular.mask - 0.1;  // bottom of g j p q y
 constexpr double kMiddle = (kXHeight + kBaseline) / 2;     // centre of the bowls
 constexpr double kSide = kRegular.mask + 0.3;              // skeleton inset from each side
+// The figures and signs: thin strokes, so that their counters stay open in the narrower
+// figures, standing from the ascender's top ink to the baseline's bottom ink.
+constexpr double kFigureTop = 3.0 + kThin.mask + 0.1;
+constexpr double kFigureBottom = 27.5 - kThin.mask;
+constexpr double kFigureSide = kThin.mask + 0.3;
 
 // One point of a stroke and the weight of the stroke there.
 struct Node {
@@ -120,6 +126,94 @@ Skeleton nearBox(const Skeleton& s, double x0, double y0, double x1, double y1) 
     }
   }
   return near;
+}
+
+// The strokes of a figure or sign of the given advance: 0..9 and ":", "/", "%", "*" (a
+// times sign), "|" (a bar of the pause mark); nothing for any other character.
+void figureSkeleton(Skeleton& s, char character, double width) {
+  const Weight w = kThin;
+  const double left = kFigureSide, right = width - kFigureSide, cx = width / 2;
+  const double top = kFigureTop, bottom = kFigureBottom, height = bottom - top;
+  const double rx = (right - left) / 2, middle = (top + bottom) / 2;
+  switch (character) {
+    case '0': addArc(s, cx, middle, rx, height / 2, 0, 360, w, w); break;
+    case '1':
+      addLine(s, cx, top, cx, bottom, w);
+      addLine(s, cx, top, cx - 4.0, top + 3.5, w);
+      addLine(s, left, bottom, right, bottom, w);
+      break;
+    case '2': {
+      const double r = height * 0.27;
+      addArc(s, cx, top + r, rx, r, 195, 380, w, w);
+      const double a = 20 * kPi / 180;
+      addLine(s, cx + rx * std::cos(a), top + r + r * std::sin(a), left, bottom, w);
+      addLine(s, left, bottom, right, bottom, w);
+      break;
+    }
+    case '3': {
+      const double upper = height * 0.24, lower = height * 0.26;
+      addArc(s, cx, top + upper, rx * 0.9, upper, 200, 450, w, w);
+      addLine(s, left, top + upper * 0.45, left + 0.6, top + upper * 0.6, w);
+      addArc(s, cx, bottom - lower, rx, lower, 270, 520, w, w);
+      break;
+    }
+    case '4': {
+      const double bar = bottom - height * 0.3, stem = right - 2.5;
+      addLine(s, left + 2.0, top, left, bar, w);
+      addLine(s, left, bar, right, bar, w);
+      addLine(s, stem, top + height * 0.3, stem, bottom, w);
+      break;
+    }
+    case '5': {
+      const double r = height * 0.3, knee = bottom - 2 * r;
+      addLine(s, right, top, left, top, w);
+      addLine(s, left, top, left, knee + 0.8, w);
+      addArc(s, cx, bottom - r, rx, r, 215, 495, w, w);
+      break;
+    }
+    case '6': {
+      const double r = height * 0.29;
+      addArc(s, cx, bottom - r, rx, r, 0, 360, w, w);
+      addArc(s, right, bottom - r, right - left, bottom - r - top, 180, 262, w, w);
+      break;
+    }
+    case '7':
+      addLine(s, left, top, right, top, w);
+      addLine(s, right, top, cx - 1.0, bottom, w);
+      break;
+    case '8': {
+      const double upper = height * 0.235, lower = height - 2 * upper;
+      addArc(s, cx, top + upper, rx * 0.85, upper, 0, 360, w, w);
+      addArc(s, cx, bottom - lower / 2, rx, lower / 2, 0, 360, w, w);
+      break;
+    }
+    case '9': {
+      const double r = height * 0.29;
+      addArc(s, cx, top + r, rx, r, 0, 360, w, w);
+      addArc(s, left, top + r, right - left, bottom - top - r, 0, 82, w, w);
+      break;
+    }
+    case ':':
+      addDot(s, cx, kXHeight + 1.0, kFigureDot);
+      addDot(s, cx, kBaseline, kFigureDot);
+      break;
+    case '/': addLine(s, left, bottom, right, top, w); break;
+    case '%': {
+      const double r = 3.6;
+      addArc(s, left + r, top + r + 0.5, r, r + 0.5, 0, 360, w, w);
+      addArc(s, right - r, bottom - r - 0.5, r, r + 0.5, 0, 360, w, w);
+      addLine(s, left + 1.0, bottom, right - 1.0, top, w);
+      break;
+    }
+    case '*':
+      addLine(s, left, kXHeight + 0.5, right, kBaseline - 0.5, w);
+      addLine(s, right, kXHeight + 0.5, left, kBaseline - 0.5, w);
+      break;
+    case '|':
+      addLine(s, cx, 3.0 + kFigureDot.mask + 0.2, cx, 27.5 - kFigureDot.mask, kFigureDot);
+      break;
+    default: break;
+  }
 }
 
 // The strokes of one glyph of the given advance (width in pixels).
@@ -293,7 +387,7 @@ Skeleton glyphSkeleton(char character, double width) {
       addDot(s, centre, kBaseline, kBigDot);
       break;
     }
-    default: break;
+    default: figureSkeleton(s, character, width); break;
   }
   return s;
 }

@@ -1,4 +1,5 @@
-// The font strip: 29 glyphs drawn as stroked skeletons and sampled into the strip's bytes.
+// The font strip: 44 glyphs, the captions' letters and the status line's figures and signs,
+// drawn as stroked skeletons and sampled into the strip's bytes.
 //
 // Every point of a skeleton carries a weight: a pixel is white within the weight's body
 // radius of it and dark out to its mask radius; the mask is where at least half a pixel

@@ -7,9 +7,9 @@
 //               octagon_tiles.bin (256 x 256 palette form: 768 palette bytes, then one
 //               index byte per pixel, first row first), rounded_square.bin (64 x 64 grey
 //               form: one byte per pixel), star_outline.bin (120 x 88 palette form),
-//               font_strip.bin (604 x 36 bytes: bit 7 the glyph mask, bits 0-6 the grey g,
+//               font_strip.bin (926 x 36 bytes: bit 7 the glyph mask, bits 0-6 the grey g,
 //               brightness g * 2 + 1) and the same lettering drawn at 2 and 4 times the
-//               size, font_strip_2x.bin (1208 x 72) and font_strip_4x.bin (2416 x 144).
+//               size, font_strip_2x.bin (1852 x 72) and font_strip_4x.bin (3704 x 144).
 //   PREVIEWDIR  receives one PNG per asset plus a caption specimen and a relief specimen.
 //
 // Everything is drawn from plain geometry (polygons, rounded boxes, circles, stroked

@@ -39,8 +39,8 @@ bool fitsPreview(const char* text, const CaptionLayout& layout) {
   return kCaptionLeft + lineAdvance(text, layout) + 3 <= kCaptionWidth;
 }
 
-// The caption lines in slot order, then the font's glyphs: the letters before "n", and the
-// rest with the punctuation set apart by a space.
+// The caption lines in slot order, then the font's glyphs: the letters before "n", the rest
+// with the punctuation set apart by a space, and the figures with the signs set apart.
 std::vector<std::string> captionPreviewLines() {
   std::vector<std::string> lines;
   for (int slot = 0; slot < kCaptionSlotCount; ++slot) {
@@ -49,14 +49,17 @@ std::vector<std::string> captionPreviewLines() {
       if (line.text != nullptr && fitsPreview(line.text, layout)) lines.push_back(line.text);
     }
   }
-  std::string firstHalf, secondHalf;
+  std::string firstHalf, secondHalf, figures;
   for (int n = 0; n < kGlyphCount; ++n) {
-    std::string& half = n < glyphIndex('n') ? firstHalf : secondHalf;
-    if (n == glyphIndex('.')) half += ' ';
-    half += glyphCharacter(n);
+    std::string& line = n < glyphIndex('n')   ? firstHalf
+                        : n < glyphIndex('0') ? secondHalf
+                                              : figures;
+    if (n == glyphIndex('.') || n == glyphIndex(':')) line += ' ';
+    line += glyphCharacter(n);
   }
   lines.push_back(firstHalf);
   lines.push_back(secondHalf);
+  lines.push_back(figures);
   return lines;
 }
 

@@ -115,12 +115,23 @@ sleep 1
 
 check "the knot scene plays" turnsTo isKnot
 
-# Space: the picture holds.
+# Space: the picture holds (once the status line Space shows has gone, after 1.5 s).
 key space
+sleep 2
 held=$(stillPicture)
 check "Space holds the picture" test -n "$held"
 sleep 1
 check "the held picture stays" test "$(picture)" = "$held"
+
+# I shows the information line over the held picture until I again; then the held picture
+# is there again, untouched.
+differs() { [ "$(picture)" != "$1" ]; }
+same() { [ "$(picture)" = "$1" ]; }
+waitUntil() { for _ in $(seq 1 40); do "$@" && return 0; sleep 0.5; done; return 1; }
+key i
+check "I shows the information line" waitUntil differs "$held"
+key i
+check "I again hides it and leaves the held picture" waitUntil same "$held"
 
 # Paused seeks land on the very frames --shot draws.
 key Home

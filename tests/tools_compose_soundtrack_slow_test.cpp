@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../tools/compose_soundtrack/score.h"
+#include "../tools/compose_soundtrack/song.h"
 #include "director/timeline.h"
 #include "platform/embedded_assets.h"
 #include "sound/module_player.h"
@@ -290,6 +291,58 @@ TEST(ModuleSlowTest, LeadLeadsItsBand) {
     sections++;
   }
   EXPECT_GE(sections, 5);
+}
+
+// The melody in front: bar by bar where it plays, its own channel (without its echo) stands at
+// least 1 dB over everything else in 400-4000 Hz in at least 45 of its 55 bars, and in each
+// section its echo stays at least 6 dB under it there.
+TEST(ModuleSlowTest, TheMelodyStandsInFront) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  const LoudnessMeter lead = loudnessMeter(channelRender(chLead).stereo);
+  const std::vector<double> mine = envelopeOf(channelRender(chLead), 400, 4000),
+                            echo = envelopeOf(channelRender(chLeadEcho), 400, 4000),
+                            others = envelopeOf(restOfChannel(chLead), 400, 4000);
+  int bars = 0, front = 0;
+  for (const Groove& g : grooves()) {
+    if (!g.score->leadVol || !g.score->lead[0]) continue;
+    double l = 0, e = 0;
+    for (size_t r = g.firstRow; r + 32 <= g.endRow; r += 32) {
+      double from = rows[r].ms, to = rows[r + 32].ms;
+      if (loudness(lead, from, to) < -40) continue;  // a bar the lead rests
+      bars++;
+      front += dB(meanOver(mine, from, to) / meanOver(others, from, to)) >= 1.0;
+      l += meanOver(mine, from, to), e += meanOver(echo, from, to);
+    }
+    std::printf("%-8s the echo %.1f dB under the melody in 400-4000 Hz\n", g.score->name,
+                dB(l / e));
+    EXPECT_GE(dB(l / e), 6.0) << "the echo crowds the melody in the " << g.score->name;
+  }
+  std::printf("the melody 1 dB or more over the rest in %d of %d bars\n", front, bars);
+  EXPECT_EQ(bars, 55);
+  EXPECT_GE(front, 45);
+}
+
+// Width and room in the grooves: over the drop, the main theme, the tunnel and the finale, side
+// stands 6 to 10 dB under mid with left and right correlated 0.5 to 0.8, while below 120 Hz,
+// where the kick and bass sound, the mix stays mono (side 20 dB or more under mid).
+TEST(ModuleSlowTest, TheGroovesAreWideAndTheirLowsMono) {
+  const std::vector<float>& mix = render("mix").stereo;
+  int checked = 0;
+  for (const Groove& g : grooves()) {
+    const std::string name = g.score->name;
+    if (name != "drop" && name != "main" && name != "tunnel" && name != "finale") continue;
+    StereoImage all = stereoImage(mix, g.fromMs, g.toMs, 20, 20000),
+                low = stereoImage(mix, g.fromMs, g.toMs, 20, 120);
+    std::printf("%-8s side %.1f dB under mid, correlation %.2f; below 120 Hz side %.1f dB\n",
+                g.score->name, -all.sideOverMidDb, all.correlation, -low.sideOverMidDb);
+    EXPECT_GE(all.sideOverMidDb, -10.0) << name << " sounds narrow";
+    EXPECT_LE(all.sideOverMidDb, -6.0) << name << " sounds hollow";
+    EXPECT_GE(all.correlation, 0.5) << name;
+    EXPECT_LE(all.correlation, 0.8) << name;
+    EXPECT_LE(low.sideOverMidDb, -20.0) << name << "'s lows are not mono";
+    checked++;
+  }
+  EXPECT_EQ(checked, 4);
 }
 
 // Every note the song plays on a tonal instrument is band-limited: what lies between its

@@ -43,6 +43,7 @@ constexpr uint32_t kKeyEquals = '=';
 constexpr uint32_t kKey0 = '0';
 constexpr uint32_t kKey9 = '9';
 constexpr uint32_t kKeyM = 'm';
+constexpr uint32_t kKeyI = 'i';
 constexpr uint32_t kKeyKeypadMinus = 0x40000056;
 constexpr uint32_t kKeyKeypadPlus = 0x40000057;
 

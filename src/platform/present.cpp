@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include "show_gl.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -18,7 +19,12 @@ struct Presenting {
   // window's back buffer: the frame last presented, RGBA rows bottom first, at the show
   // size; empty until a frame is presented on this context
   std::vector<unsigned char> heldFrame;
+  // the status line: RGBA rows top first, its coverage in alpha; empty when none
+  std::vector<unsigned char> statusLine;
+  int statusWidth = 0, statusHeight = 0;
 };
+
+constexpr int kBackingAlpha = 170;  // the dark backing under a line over the picture, 0..255
 
 Presenting presenting;
 
@@ -57,6 +63,59 @@ void swapOpaque() {
   SDL_GL_SwapWindow(presenting.window);
 }
 
+// The status line over whatever the window's back buffer holds, at its place, blended by its
+// coverage (over a dark backing where it covers the picture), every state it needs set and
+// then put back as it was.
+void drawStatusLine(int windowWidth, int windowHeight) {
+  if (presenting.statusLine.empty()) return;
+  const int width = presenting.statusWidth, height = presenting.statusHeight;
+  const StatusLinePlace place = statusLinePlace(windowWidth, windowHeight, width);
+  // Rows bottom first for glDrawPixels, the backing put under the text: straight colour and
+  // the combined coverage, so that blending by it lays text over backing over the picture.
+  std::vector<unsigned char> rows(presenting.statusLine.size());
+  const int backing = place.overPicture ? kBackingAlpha : 0;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* from = &presenting.statusLine[size_t(height - 1 - y) * width * 4];
+    unsigned char* to = &rows[size_t(y) * width * 4];
+    for (int x = 0; x < width; ++x, from += 4, to += 4) {
+      const int text = from[3];
+      const int cover = text + backing * (255 - text) / 255;
+      for (int c = 0; c < 3; ++c)
+        to[c] = cover == 0 ? 0 : (unsigned char)(from[c] * text / cover);
+      to[3] = (unsigned char)cover;
+    }
+  }
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  const GLenum effects[] = {GL_ALPHA_TEST,   GL_COLOR_LOGIC_OP, GL_DEPTH_TEST,  GL_FOG,
+                            GL_SCISSOR_TEST, GL_STENCIL_TEST,   GL_TEXTURE_1D,  GL_TEXTURE_2D,
+                            GL_CLIP_PLANE0,  GL_CLIP_PLANE1,    GL_CLIP_PLANE2, GL_CLIP_PLANE3,
+                            GL_CLIP_PLANE4,  GL_CLIP_PLANE5};
+  for (GLenum effect : effects) glDisable(effect);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glViewport(0, 0, windowWidth, windowHeight);
+  glPixelZoom(1, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glRasterPos2f(2.0f * place.x / windowWidth - 1, 2.0f * place.y / windowHeight - 1);
+  glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glPopClientAttrib();
+  glPopAttrib();
+}
+
 // The show's framebuffer filtered down to the window, aspect kept, black around it, opaque;
 // swapped; then the show's framebuffer bound again with the state presenting changed put back.
 void presentFramebuffer() {
@@ -64,6 +123,7 @@ void presentFramebuffer() {
   SDL_GL_GetDrawableSize(presenting.window, &width, &height);
   const PresentingState kept = keepPresentingState();
   drawShowFrameInWindow(width, height);
+  drawStatusLine(width, height);
   swapOpaque();
   bindShowFramebuffer();
   restorePresentingState(kept);
@@ -118,6 +178,7 @@ void presentWindowBuffer(bool again) {
   } else {
     drawHeldFrame();
   }
+  drawStatusLine(showOutputWidth(), showOutputHeight());
   const PresentingState kept = keepPresentingState();
   swapOpaque();
   restorePresentingState(kept);
@@ -140,3 +201,19 @@ void presentShowFrameAgain() {
 void presentInWindow(SDL_Window* window) { presenting.window = window; }
 
 void forgetPresentedFrame() { presenting.heldFrame.clear(); }
+
+void showStatusLine(const unsigned char* rgba, int width, int height) {
+  presenting.statusLine.assign(rgba, rgba + size_t(width) * height * 4);
+  presenting.statusWidth = width;
+  presenting.statusHeight = height;
+}
+
+void hideStatusLine() { presenting.statusLine.clear(); }
+
+StatusLinePlace statusLinePlace(int windowWidth, int windowHeight, int lineWidth) {
+  const int pictureWidth = windowWidth * 3 <= windowHeight * 4 ? windowWidth
+                                                               : windowHeight * 4 / 3;
+  const int pictureRight = (windowWidth + pictureWidth) / 2;
+  const int x = std::max(0, windowWidth - kStatusLineMargin - lineWidth);
+  return {x, kStatusLineMargin, x < pictureRight};
+}

@@ -18,6 +18,23 @@
 //                             or closed), where presenting does nothing.
 //   forgetPresentedFrame()    for the display: a fresh GL context, whose window's back buffer
 //                             holds no frame presented yet.
+//   showStatusLine(rgba, width, height)
+//                             from now on presenting draws this picture (width x height RGBA,
+//                             first row the top, alpha its coverage) once the show's frame is
+//                             in the window's back buffer, never into the show's framebuffer or
+//                             the frame kept for presenting again: at the window's bottom
+//                             right, beside the picture where the window is wider than 4:3
+//                             and the line fits there, else over the bottom bar's right end
+//                             on a dark backing. Every GL state it sets is put back, so the
+//                             next frame starts from what the show left. The pixels are
+//                             copied.
+//   hideStatusLine()          presenting draws no status line.
+//   statusLinePlace(windowWidth, windowHeight, lineWidth)
+//                             where showStatusLine puts a line in a window of that drawable
+//                             size: its lower left corner in window pixels (y up), kept on the
+//                             window when the line is wider than it, and whether
+//                             it lies over the picture (the largest 4:3 rectangle, centred) and
+//                             so gets the dark backing.
 #pragma once
 
 struct SDL_Window;
@@ -26,3 +43,14 @@ void presentShowFrame();
 void presentShowFrameAgain();
 void presentInWindow(SDL_Window* window);
 void forgetPresentedFrame();
+
+struct StatusLinePlace {
+  int x, y;          // lower left corner, window pixels from the lower left
+  bool overPicture;  // some of it lies over the picture: drawn on a dark backing
+};
+
+constexpr int kStatusLineMargin = 8;  // from the window's right and bottom edges, pixels
+
+void showStatusLine(const unsigned char* rgba, int width, int height);
+void hideStatusLine();
+StatusLinePlace statusLinePlace(int windowWidth, int windowHeight, int lineWidth);

@@ -91,6 +91,8 @@ std::span<const KeyRow> keyRows() {
     for (const VolumeRowTexts& row : volumes)
       made.push_back({row.keys.c_str(), row.text.c_str()});
     made.push_back({"M", "mutes and unmutes the music"});
+    made.push_back({"I", "shows or hides a line with the frame rate, the drawing size, N and "
+                         "the GL renderer"});
     return made;
   }();
   return rows;

@@ -19,6 +19,7 @@
 #include "platform/events.h"
 #include "platform/present.h"
 #include "shell/live_controls.h"
+#include "shell/status_line.h"
 #include "sound/soundtrack.h"
 
 namespace {
@@ -87,14 +88,17 @@ LiveFrame runLiveFrame(int fps, std::vector<uint32_t>& keys) {
   if (!livePaused()) {
     directorFrame();
     glFinish();
+    refreshStatusLine(demoTimeNow());
     presentShowFrame();
     noteFrameTime();
   } else {
+    refreshStatusLine(demoTimeNow());
     presentShowFrameAgain();
   }
   handleWaitingMessages(keys);
   if (lastKeyCode() == kEscapeKey) return LiveFrame::Ended;  // no seek for keys before it
   const LiveAction action = obeyLiveKeys(keys);
+  noteStatusKeys(action, keys);
   if (action.seek && !restartShowAt(action.seekMs, fps, livePaused())) return LiveFrame::Failed;
   // A window that has changed size gets the show drawn anew at its size: the framebuffer
   // and every texture that follows the size are made again by restarting at this moment,
@@ -106,6 +110,7 @@ LiveFrame runLiveFrame(int fps, std::vector<uint32_t>& keys) {
 
 bool runFrameLoop(int fps) {
   resetLiveControls();
+  resetStatusLine();
   std::vector<uint32_t> keys;  // the keys pressed since the last frame
   for (;;) {
     const LiveFrame frame = runLiveFrame(fps, keys);

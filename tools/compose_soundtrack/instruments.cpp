@@ -96,7 +96,7 @@ Sample kickSample(Noise& noise) {
   for (size_t i = 0; i < w.size(); i++) {
     double t = i / kDrumRate;
     phase += 2 * kPi * (55 + 200 * std::exp(-t / 0.016)) / kDrumRate;
-    double body = std::sin(phase) * std::exp(-t / 0.065);
+    double body = std::sin(phase) * std::exp(-t / 0.072);
     double click = clickTone.run(noise.next()) * std::exp(-t / 0.003);
     double knock = std::sin(2 * kPi * 180 * t) * std::exp(-t / 0.015);
     w[i] = static_cast<float>(std::tanh(3.0 * body + 1.2 * knock) / std::tanh(3.0) + 0.4 * click);
@@ -260,7 +260,7 @@ std::vector<float> padLoop() {
   std::vector<float> w(4096, 0.0f);
   for (int cycles : {127, 128, 129}) {
     std::vector<float> v =
-        additive(4096, cycles, [](int k) { return k == 1 ? 0.5 : 1.0 / std::pow(k, 1.7); });
+        additive(4096, cycles, [](int k) { return k == 1 ? 0.5 : 1.0 / std::pow(k, 2.2); });
     for (size_t n = 0; n < w.size(); n++) w[n] += v[n];
   }
   return w;
@@ -308,7 +308,7 @@ std::vector<Instrument> makeInstruments() {
        0},
       {"lead",
        bandLimited(kLowestMelodyNote, leadHarmonic),
-       {{0, 40}, {1, 64}, {6, 52}, {16, 0}},
+       {{0, 44}, {1, 64}, {6, 60}, {16, 0}},
        2,
        0x300,
        4,

@@ -13,8 +13,8 @@ namespace {
 // Where each channel sits in the stereo picture: 0 left, 128 centre, 255 right.
 const int kChannelPan[kChannels] = {
     128, 128, 128, 128, 112,  // kick, snare, hats, crash, toms and swell
-    128, 40,  128, 216,       // bass, the three pad voices spread wide
-    84,  204, 128, 52,        // arpeggio left, its echo right; lead centre, its echo left
+    128, 0,   128, 255,       // bass, the three pad voices spread to the sides
+    24,  232, 128, 16,        // arpeggio left, its echo right; lead centre, its echo left
     128, 128,                 // the bass an octave up; the kick's second layer
 };
 
@@ -245,7 +245,7 @@ struct HitKit {
   bool impact;
 };
 const HitKit kHitKits[] = {
-    {'C', 56, 58, 64, 0, true},  // crash, kick and snare
+    {'C', 64, 58, 64, 0, true},  // crash, kick and snare
     {'X', 36, 0, 0, 0, false},   // a soft crash alone
     {'S', 0, 56, 64, 0, true},   // snare and kick
     {'T', 0, 0, 64, 64, false},  // high tom and snare
@@ -257,7 +257,7 @@ const HitKit kHitKits[] = {
 struct FullChord {
   int pads, bass, bassHigh, lead, arp;
 };
-constexpr FullChord kFullChord = {34, 40, 30, 40, 40};
+constexpr FullChord kFullChord = {46, 40, 30, 40, 40};
 
 void writeHits(const Context& ctx, Rows& rows) {
   for (const Hit& hit : scoreHits()) {
@@ -306,7 +306,7 @@ void writeEchoes(const Context& ctx, Rows& rows) {
   const int echoes[] = {chArpEcho, chLeadEcho};
   for (int r = static_cast<int>(rows.size()) - 1; r >= delay; r--) {
     const Cell* sources[] = {&rows[r - delay][chArp], &rows[r - delay][chLead]};
-    const int percent[] = {45, 40};
+    const int percent[] = {50, 40};
     for (int i = 0; i < 2; i++) {
       Cell c = *sources[i];
       if (r >= ctx.lastChordRow || c.note == 0) continue;
@@ -414,7 +414,7 @@ void layerKicks(const Context& ctx, Rows& rows) {
       row[chKickLayer] = Cell{kick.note, kick.ins, kick.vol};
     else if (ctx.hitRow[r] && isNote(snare))
       row[chKickLayer] =
-          Cell{snare.note, snare.ins, static_cast<uint8_t>(0x10 + (snare.vol - 0x10) / 4)};
+          Cell{snare.note, snare.ins, static_cast<uint8_t>(0x10 + (snare.vol - 0x10) / 3)};
   }
 }
 

@@ -136,22 +136,22 @@ inline constexpr SectionScore kSections[] = {
     // the drop: full beat, bass on the roots, sixteenth arpeggios
     {14000, "drop", 36, 0, "Am | F Em | C | G | Am G | Dm F | C G | G Em | Am",
      "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.",
-     "0120312031203120", DROP_LINE, 50, 46, 32, 20, 46, 100, "fill"},
+     "0120312031203120", DROP_LINE, 50, 48, 44, 14, 52, 100, "fill"},
     // the break: everything stops, one chord held, a swell breathing in
     {29450, "break", 2, 0, "Em", "", "", "", "", "", "", 0, 0, 11, 0, 0, 100, "swell"},
     // the sphere room: half-time groove (kicks on 1 and the "and" of 2 and 3), the first theme
     {30290, "theme", 32, 0, "F | Dm G | Am G | Am F | C F | G | Em Am | Am E", "x......x..x.....",
      "....x.......x..o", "x.x.x.x.x.x.x.x.", "R..R..R.R..R..R.", "0.1.2.1.0.1.2.1.", THEME_A, 64,
-     34, 40, 16, 56, 100, "fill"},
+     36, 34, 11, 60, 100, "fill"},
     // the rippling sheet: four on the floor, offbeat bass, the arpeggio in front
     {45000, "ripple", 32, 0, "F | C Em | G Am | Dm E | F G | Em C | Bb F | Bb E",
      "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox", "..R...R...R...F.",
-     "0120312031203120", "", 58, 60, 44, 30, 0, 100, "fill"},
+     "0120312031203120", "", 58, 60, 51, 30, 0, 100, "fill"},
     // the cube room: everything, the main theme
     {59800, "main", 48, 0,
      "Am G | F | C G | G C | Am C | C Dm | C Am | G E | Am Dm | Dm F | Em G | G Em",
      "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.", "R.O.R.O.R.O.R.O.",
-     "0.1.2.3.2.1.0.1.", THEME_B, 52, 48, 28, 14, 42, 100, "fill"},
+     "0.1.2.3.2.1.0.1.", THEME_B, 46, 50, 35, 10, 47, 100, "fill"},
     // the chequer sheet: a dip, half-time and sparse, the pads in front
     {82080, "dip", 24, 0, "F | Dm | Bb | Em | Am D | E", "x.........x.....", "........x.......",
      "x.x.x.x.x.x.x.x.", "R.......R.......", "0.1.2.3.2.1.0.1.", "", 48, 40, 36, 22, 0, 100,
@@ -163,21 +163,21 @@ inline constexpr SectionScore kSections[] = {
     // the glowing knot: the first theme an octave up, the peak before the dark, a build into the fade
     {96700, "knot", 36, 0, "F C | G Bb | E G | Dm C | F Am | G Dm | C F | Dm Em | E",
      "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.", "R.R.O.R.R.R.O.R.",
-     "0120312031203120", KNOT_LINE, 56, 54, 44, 18, 52, 80, "roll+swell"},
+     "0120312031203120", KNOT_LINE, 50, 56, 44, 13, 58, 80, "roll+swell"},
     // the fade to black: held breath, a swell
     {112020, "dark", 2, 0, "E", "", "", "", "", "", "", 0, 0, 29, 0, 0, 100, "swell"},
     // the tunnel: driving, the Andalusian turn, a sparse line over it, rising all the way
     {113000, "tunnel", 36, 0, "Am | G | F | E | F F Am Dm | Em Em G C | Bb F | E | Am Am E F",
      "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox", "..R...R...F...R.",
-     "0120312031203120", TUNNEL_LINE, 56, 56, 46, 18, 54, 88, "fill"},
+     "0120312031203120", TUNNEL_LINE, 56, 58, 47, 13, 58, 80, "fill"},
     // the ball column: both themes, still rising
     {128100, "finale", 32, 0, "F | G | Am | Am Am Am C | Am D | Dm Am | C G | G",
      "x...x...x...x...", "....x.......x...", "xxoxxxoxxxoxxxox", "R.R.O.R.R.R.O.R.",
-     "0120312031203120", FINALE_LINE, 64, 64, 52, 28, 64, 85, ""},
+     "0120312031203120", FINALE_LINE, 64, 64, 56, 17, 64, 84, ""},
     // its climax: the bass in octaves climbing under the hook, sixteenth hats, a roll into the stabs
     {141530, "climax", 16, 0, "Dm Dm Bb F | Em C | F Dm | G G G E", "x...x...x...x...",
      "....x.......x..o", "xxoxxxoxxxoxxxox", "..D...D...D.D.D.", "0123012301230123", CLIMAX_LINE,
-     64, 64, 50, 24, 64, 100, "roll"},
+     64, 64, 57, 14, 64, 100, "roll"},
     // the five cuts: a full chord on each, a new chord each time (all of it in kHits)
     {148200, "stabs", 5, 0, "-", "", "", "", "", "", "", 0, 0, 0, 0, 0, 100, ""},
     // the last chord, a full chord in kHits, left to die away

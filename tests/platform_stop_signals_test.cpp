@@ -1,8 +1,12 @@
-// Stop signals that the run never serves still end the program, taking its temporary files.
+// Stop signals that the run never serves still end the program, taking its temporary files;
+// signals ignored from the start stay ignored; a crash takes the run's files and ends the
+// program by its own signal.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +22,13 @@ std::string makeFile(const char* name) {
   return path;
 }
 
+// Catches the stop signals as a program started from a terminal does: the test itself may
+// have been started with some ignored (a background job), and those would stay ignored.
+void catchStopSignalsFromDefaults() {
+  for (int signo : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) signal(signo, SIG_DFL);
+  catchStopSignals();
+}
+
 // A run stuck where it cannot look for a stop (a driver deadlocked at start-up).
 [[noreturn]] void neverServe() {
   for (;;) pause();
@@ -28,7 +39,7 @@ TEST(StopSignalsDeathTest, AStopNeverServedEndsTheRunWithItsCodeAndTakesItsFiles
   const std::string disowned = makeFile("quartzmoth-disowned.tmp");
   EXPECT_EXIT(
       {
-        catchStopSignals();
+        catchStopSignalsFromDefaults();
         ownRunFile(owned);
         ownRunFile(disowned);
         disownRunFile(disowned);  // renamed into place: no longer the run's to remove
@@ -45,7 +56,7 @@ TEST(StopSignalsDeathTest, ASecondStopEndsTheRunWithTheFirstStopsCode) {
   const std::string owned = makeFile("quartzmoth-second-stop.tmp");
   EXPECT_EXIT(
       {
-        catchStopSignals();
+        catchStopSignalsFromDefaults();
         ownRunFile(owned);
         raise(SIGHUP);
         raise(SIGQUIT);
@@ -63,7 +74,7 @@ TEST(StopSignalsDeathTest, AStopNeverServedTakesTheFoldersTheRunMadeWithTheFiles
   const std::string frame = makeFile("quartzmoth-made/frames/frame000000.png");
   EXPECT_EXIT(
       {
-        catchStopSignals();
+        catchStopSignalsFromDefaults();
         ownRunFile(folder);
         ownRunFile(soundtrack);
         ownRunFile(inner);
@@ -99,12 +110,112 @@ TEST(StopSignalsTest, RemovingTheRunsFilesTakesWhatIsOwnedAndDisownsIt) {
 TEST(StopSignalsDeathTest, AServedStopEndsTheRunAsTheRunChooses) {
   EXPECT_EXIT(
       {
-        catchStopSignals();
+        catchStopSignalsFromDefaults();
         raise(SIGINT);
         if (stopSignal() == SIGINT) std::_Exit(7);
         neverServe();
       },
       testing::ExitedWithCode(7), "");
+}
+
+TEST(StopSignalsDeathTest, AStopIgnoredFromTheStartStaysIgnoredAndTheOthersAreCaught) {
+  // As nohup and a shell's background job start a program.
+  EXPECT_EXIT(
+      {
+        signal(SIGHUP, SIG_IGN);
+        signal(SIGINT, SIG_IGN);
+        signal(SIGQUIT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        catchStopSignals();
+        raise(SIGHUP);
+        raise(SIGINT);
+        if (stopSignal() != 0) std::_Exit(3);
+        raise(SIGTERM);
+        if (stopSignal() == SIGTERM) std::_Exit(7);
+        neverServe();
+      },
+      testing::ExitedWithCode(7), "");
+}
+
+TEST(StopSignalsDeathTest, TheWatchdogSaysInterruptedWhenItEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        catchStopSignalsFromDefaults();
+        raise(SIGINT);
+        raise(SIGINT);
+        neverServe();
+      },
+      testing::ExitedWithCode(130), "^quartzmoth: interrupted\n$");
+}
+
+TEST(StopSignalsDeathTest, InterruptedIsSaidOnceWhenTheRunHasSaidIt) {
+  EXPECT_EXIT(
+      {
+        catchStopSignalsFromDefaults();
+        raise(SIGQUIT);
+        if (beginStopReport()) {
+          std::fputs("quartzmoth: interrupted\n", stderr);
+          endStopReport();
+        }
+        raise(SIGQUIT);
+        neverServe();
+      },
+      testing::ExitedWithCode(131), "^quartzmoth: interrupted\n$");
+}
+
+// A crash in the run, as a library's abort or bad access would be.
+[[noreturn]] void crashBy(int signo) {
+  if (signo == SIGABRT) std::abort();
+  if (signo == SIGSEGV) {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;  // a real bad access: the handler returns into it again
+  }
+  raise(signo);
+  neverServe();
+}
+
+TEST(StopSignalsDeathTest, ACrashTakesTheRunsFilesSaysSoAndEndsByItsOwnSignal) {
+  struct Case {
+    int signo;
+    const char* line;  // what stderr says
+  };
+  const Case cases[] = {
+      {SIGABRT, "^quartzmoth: aborted; what the run was writing is removed\n$"},
+      {SIGSEGV, "^quartzmoth: crashed \\(a bad memory access\\); what the run was writing "
+                "is removed\n$"},
+      {SIGBUS, "crashed \\(a bad memory access\\)"},
+      {SIGFPE, "crashed \\(an arithmetic fault\\)"},
+      {SIGILL, "crashed \\(an illegal instruction\\)"},
+  };
+  for (const Case& crash : cases) {
+    SCOPED_TRACE(crash.signo);
+    const std::string owned = makeFile("quartzmoth-crash.tmp");
+    const std::string folder = testing::TempDir() + "quartzmoth-crash/";
+    std::filesystem::create_directories(folder);
+    const std::string frame = makeFile("quartzmoth-crash/frame000000.png");
+    EXPECT_EXIT(
+        {
+          catchStopSignalsFromDefaults();
+          ownRunFile(owned);
+          ownRunFile(folder);
+          ownRunFile(frame);
+          crashBy(crash.signo);
+        },
+        testing::KilledBySignal(crash.signo), crash.line);
+    EXPECT_FALSE(std::filesystem::exists(owned));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(owned);
+  }
+}
+
+TEST(StopSignalsDeathTest, ACrashWithNothingOwnedSaysOnlyWhatHappened) {
+  EXPECT_EXIT(
+      {
+        catchStopSignalsFromDefaults();
+        std::abort();
+      },
+      testing::KilledBySignal(SIGABRT), "^quartzmoth: aborted\n$");
 }
 
 }  // namespace

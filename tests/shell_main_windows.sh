@@ -29,6 +29,9 @@ at_exit() {
 # quiet, without the .NET and HTML engines it would offer to download.
 export WINEPREFIX="${XDG_CACHE_HOME:-$HOME/.cache}/quartzmoth/wine64-prefix"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# Wine turns the command line into the program's UTF-16 by the locale's character set: a
+# UTF-8 one, whatever the environment had (none at all in a bare one reads as ASCII).
+export LC_ALL=C.UTF-8
 start_xvfb "$work" || exit 1
 mkdir -p "$WINEPREFIX"
 "$wine" wineboot --init >/dev/null 2>&1
@@ -159,7 +162,10 @@ cp "$exe" "$work/console.exe"
 pe_header=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
 printf '\003\000' | dd of="$work/console.exe" bs=1 seek=$((pe_header + 92)) conv=notrunc status=none
 mkdir -p "$work/record"
-"$wine" "$work/console.exe" --record "$work/record/frames/" --fps 30 >"$work/out" 2>"$work/err" &
+# A background job of a script starts with Ctrl-C ignored; the program gets it as from a
+# terminal.
+env --default-signal=INT "$wine" "$work/console.exe" --record "$work/record/frames/" --fps 30 \
+  >"$work/out" 2>"$work/err" &
 show=$!
 for _ in $(seq 1 3000); do grep -q 'frame [0-9]' "$work/err" && break; sleep 0.1; done
 check "--record shows progress" grep -q 'frame [0-9]' "$work/err"

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/process.h"
 #include "platform/standard_streams.h"
 
 namespace {
@@ -47,11 +48,13 @@ void inForkedChild() {
 }  // namespace
 
 // Set once, before the display is opened: SDL puts its own handler for refused requests in
-// front of this one and hands the error on to it.
+// front of this one and hands the error on to it. A write to a connection the server has cut
+// must fail and reach the handler, not end the program by SIGPIPE first.
 void watchDisplayConnection(const char* message) {
   watch.message.store(message);
   if (watch.handling) return;
   watch.handling = true;
+  ignoreBrokenPipes();
   pthread_atfork(beforeFork, nullptr, inForkedChild);
   XSetIOErrorHandler(onBrokenConnection);
   XSetErrorHandler(onRefusedRequest);

@@ -43,7 +43,7 @@ int runLive(const Options& options) {
   // A display that refuses the window or context ends it as any failure to open does; one
   // that cuts the show off later (its window killed, the server gone) with a line of its own.
   watchDisplayConnection(kOpenGLFailed);
-  startShowStartupWatch();
+  startShowStartupWatch(false);
   if (!openShowDisplay(displayOptionsOf(options))) {
     stopStartupWatch();
     showErrorMessage(displayFailure().message.c_str());
@@ -58,7 +58,7 @@ int runLive(const Options& options) {
   const int fps = options.offline.fps;
   for (bool firstPass = true;; firstPass = false) {
     if (!firstPass) {
-      startShowStartupWatch();
+      startShowStartupWatch(false);
       if (!renewShowContext()) {
         stopStartupWatch();
         showErrorMessage(displayFailure().message.c_str());

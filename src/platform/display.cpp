@@ -261,7 +261,7 @@ bool windowSizeSettled() {
     return false;
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(display.window, &width, &height);
-  showSizeForWindow(width, height);
+  showSizeForWindow(width, height, showSamples());
   if (width == showOutputWidth() && height == showOutputHeight()) {
     display.settlingWidth = 0;
     return false;

@@ -16,6 +16,15 @@
 //                                    closed, never cut off, and a box is shown in the program
 //                                    itself, so nothing is watched
 //                                    (display_connection_windows.cpp).
+//   windowSizeOnDisplay(window, width, height)
+//                                    the window's drawable size in pixels as the display has
+//                                    it now: on X asked of the server, since another client
+//                                    may have resized the window after SDL last heard of it
+//                                    and the GL driver asks the server too; on Windows SDL's
+//                                    (the window's own thread resizes it).
 #pragma once
 
+struct SDL_Window;
+
 void watchDisplayConnection(const char* message);
+void windowSizeOnDisplay(SDL_Window* window, int& width, int& height);

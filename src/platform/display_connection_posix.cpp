@@ -4,6 +4,8 @@
 // hold.
 #include "platform/display_connection.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <pthread.h>
 #include <sys/prctl.h>
@@ -58,4 +60,20 @@ void watchDisplayConnection(const char* message) {
   pthread_atfork(beforeFork, nullptr, inForkedChild);
   XSetIOErrorHandler(onBrokenConnection);
   XSetErrorHandler(onRefusedRequest);
+}
+
+// SDL's own size when the window is not on X (Wayland, or a driver that shows no window).
+void windowSizeOnDisplay(SDL_Window* window, int& width, int& height) {
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned int serverWidth = 0, serverHeight = 0, border = 0, depth = 0;
+  if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &serverWidth,
+                   &serverHeight, &border, &depth) == 0)
+    return;
+  width = int(serverWidth);
+  height = int(serverHeight);
 }

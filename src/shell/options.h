@@ -30,6 +30,7 @@
 #include <string>
 
 #include "offline/offline_options.h"
+#include "platform/show_size.h"
 #include "platform/tick_clock.h"
 
 enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
@@ -52,10 +53,6 @@ struct Options {
   // rate (--from's fast-forward, the seeks), size and samples too.
   OfflineOptions offline;
 };
-
-// The sizes --size takes, pixels: kSmallestSize up to kLargestSize each way.
-constexpr int kSmallestSize[2] = {320, 240};
-constexpr int kLargestSize[2] = {7680, 4320};
 
 // The most arguments an option takes.
 constexpr int kMostWords = 2;

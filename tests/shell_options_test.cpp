@@ -159,13 +159,13 @@ TEST(Options, TimesTakeMinutesAndSeconds) {
     bool accepted;
     uint32_t ms;
   } forms[] = {
-      {"1:05", true, 65000},      {"0:00", true, 0},          {"0:29.45", true, 29450},
-      {"1:22.08", true, 82080},   {"2:30.2", true, 150200},   {"0:01.005", true, 1005},
-      {"00:59.999", true, 59999}, {"2:38", true, 158000},     {"1:5", false, 0},
-      {"1:60", false, 0},         {":05", false, 0},          {"1:", false, 0},
-      {"1:05.", false, 0},        {"1:05.1234", false, 0},    {"1:05:00", false, 0},
-      {"-1:05", false, 0},        {"1:05 ", false, 0},        {" 1:05", false, 0},
-      {"1:0x", false, 0},         {"1:05.5x", false, 0},      {"1.5:00", false, 0},
+      {"1:05", true, 65000},      {"0:00", true, 0},        {"0:29.45", true, 29450},
+      {"1:22.08", true, 82080},   {"2:30.2", true, 150200}, {"0:01.005", true, 1005},
+      {"00:59.999", true, 59999}, {"2:38", true, 158000},   {"1:5", false, 0},
+      {"1:60", false, 0},         {":05", false, 0},        {"1:", false, 0},
+      {"1:05.", false, 0},        {"1:05.1234", false, 0},  {"1:05:00", false, 0},
+      {"-1:05", false, 0},        {"1:05 ", false, 0},      {" 1:05", false, 0},
+      {"1:0x", false, 0},         {"1:05.5x", false, 0},    {"1.5:00", false, 0},
       {"1:+5", false, 0},         {"1:05.-1", false, 0},
   };
   for (const auto& form : forms) {
@@ -433,6 +433,23 @@ TEST(PaceOption, RefusedWithAnErrorNamingTheOption) {
       {{"--pace", "60 "}, "--pace"},    {{"--soundtrack", "x.wav", "--pace", "60"}, "--pace"},
   };
   for (const Refusal& c : cases) expectRefused(c);
+}
+
+TEST(Options, ScreensaverIsLivePlayFullscreen) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--screensaver"},
+        {"--screensaver", "--volume", "30"},
+        {"--no-vsync", "--screensaver", "--size", "1280x720"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse(args, options, error)) << error;
+    EXPECT_TRUE(options.screensaver);
+    EXPECT_EQ(options.mode, RunMode::Live);
+  }
+  expectRefused({{"--screensaver", "--window"}, "--screensaver plays fullscreen"});
+  expectRefused({{"--record", "v.mkv", "--screensaver"}, "--screensaver goes with live play"});
+  expectRefused({{"--screensaver", "--shot", "1", "x.png"}, "--screensaver"});
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ constexpr int kWindowIconSize = 64;  // pixels each way
 // Without --size it draws at the window's own pixels; --size alone keeps N 1.
 DisplayOptions displayOptionsOf(const Options& options) {
   DisplayOptions display;
-  display.windowed = options.windowed;
+  display.windowed = options.windowed && !options.screensaver;
   display.vsync = options.vsync;
   display.hidden = options.hasFrom;
   display.width = options.hasSize ? options.offline.width : 0;
@@ -51,10 +51,13 @@ int runLive(const Options& options) {
   }
   watchDisplayConnection("quartzmoth: the display closed the connection");
 
+  // A screen saver is silent unless asked to sound, and ends at any sign of someone there.
+  setLiveVolume(options.screensaver && !options.hasVolume ? 0 : options.volumePercent);
+  if (options.screensaver) endShowOnAnyInput();
+
   // Each pass: start-up, frames until Escape or the end of the show, shut-down. With --loop
-  // the next pass starts afresh, as if the program had been started again: a new GL context,
-  // the director and the random numbers back at their start.
-  setLiveVolume(options.volumePercent);
+  // (and as a screen saver) the next pass starts afresh, as if the program had been started
+  // again: a new GL context, the director and the random numbers back at their start.
   const int fps = options.offline.fps;
   for (bool firstPass = true;; firstPass = false) {
     if (!firstPass) {
@@ -74,7 +77,7 @@ int runLive(const Options& options) {
       closeShowDisplay();
       return 1;
     }
-    const bool again = options.loop && lastKeyCode() != kEscapeKey;
+    const bool again = (options.loop || options.screensaver) && lastKeyCode() != kEscapeKey;
     // The show has ended: a display that stops answering now cannot keep the program.
     if (!again) startDeadline(kShutdownMs, 0, nullptr);
     shutdownShow();

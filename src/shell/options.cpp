@@ -158,6 +158,11 @@ bool parseFrom(const char*, const char* const* words, Options& options, std::str
   return true;
 }
 
+bool parseScreensaver(const char*, const char* const*, Options& options, std::string&) {
+  options.screensaver = true;
+  return true;
+}
+
 bool parseLoop(const char*, const char* const*, Options& options, std::string&) {
   options.loop = true;
   return true;
@@ -289,14 +294,19 @@ bool checkCombinations(const Options& options, std::string& error) {
     error = "--fps goes with --record, --shot, --trace or --from";
     return false;
   }
-  const char* liveOnly = options.hasFrom     ? "--from"
-                         : options.loop      ? "--loop"
-                         : options.windowed  ? "--window"
-                         : !options.vsync    ? "--no-vsync"
-                         : options.hasVolume ? "--volume"
-                                             : nullptr;
+  const char* liveOnly = options.hasFrom       ? "--from"
+                         : options.loop        ? "--loop"
+                         : options.windowed    ? "--window"
+                         : !options.vsync      ? "--no-vsync"
+                         : options.hasVolume   ? "--volume"
+                         : options.screensaver ? "--screensaver"
+                                               : nullptr;
   if (liveOnly != nullptr && options.mode != RunMode::Live) {
     error = std::string(liveOnly) + " goes with live play only";
+    return false;
+  }
+  if (options.screensaver && options.windowed) {
+    error = "--screensaver plays fullscreen, not with --window";
     return false;
   }
   const char* sized = options.hasSize ? "--size" : options.hasAa ? "--aa" : nullptr;
@@ -357,6 +367,10 @@ std::span<const OptionRow> optionRows() {
        "2 by default (1 on a software renderer), offline 1; a sharp fullscreen show: "
        "quartzmoth --aa 4",
        parseAa},
+      {"--screensaver", 0, "",
+       "play the show as a screen saver: fullscreen, again and again, silent unless --volume "
+       "is given; any key, click or move of the pointer by more than a few pixels ends it",
+       parseScreensaver},
       {"--volume", 1, " PERCENT",
        "the music's volume at start, 0 to 100 (default 100), as the volume keys change it; "
        "recordings and --soundtrack are never changed by it",

@@ -11,7 +11,9 @@
 //                                             a --shot time past the show's last frame at the
 //                                             frame rate, --window, --no-vsync, --from,
 //                                             --loop or --volume with anything but live
-//                                             play, a --volume outside 0 .. 100, a --size
+//                                             play, a --volume outside 0 .. 100,
+//                                             --screensaver with --window or any but live
+//                                             play, a --size
 //                                             that is not even W x H from kSmallestSize to
 //                                             kLargestSize, an --aa other than 1, 2 or 4,
 //                                             --size or --aa with --trace or --soundtrack, a
@@ -37,18 +39,19 @@ enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
 
 struct Options {
   RunMode mode = RunMode::Live;
-  bool windowed = false;    // --window
-  bool vsync = true;        // --no-vsync clears it
-  bool loop = false;        // --loop: the show again and again until Escape
-  bool hasFrom = false;     // --from MS given
-  uint32_t fromMs = 0;      // --from: live play starts at this demo time, 0..kShowEndAfterMs
-  bool hasFps = false;      // --fps N given
-  bool hasSize = false;     // --size WxH given; else offline 800 x 600, live the window's
-  bool hasAa = false;       // --aa N given; else offline 1, live by the renderer
-  bool hasVolume = false;   // --volume PERCENT given
-  int volumePercent = 100;  // --volume: the music's volume at start, 0..100
-  bool hasPace = false;     // --pace given
-  Pace pace = Pace::Ticks;  // --pace 60 (the default) or frames
+  bool windowed = false;     // --window
+  bool vsync = true;         // --no-vsync clears it
+  bool loop = false;         // --loop: the show again and again until Escape
+  bool hasFrom = false;      // --from MS given
+  uint32_t fromMs = 0;       // --from: live play starts at this demo time, 0..kShowEndAfterMs
+  bool hasFps = false;       // --fps N given
+  bool hasSize = false;      // --size WxH given; else offline 800 x 600, live the window's
+  bool hasAa = false;        // --aa N given; else offline 1, live by the renderer
+  bool screensaver = false;  // --screensaver: fullscreen, looped, silent unless --volume
+  bool hasVolume = false;    // --volume PERCENT given
+  int volumePercent = 100;   // --volume: the music's volume at start, 0..100
+  bool hasPace = false;      // --pace given
+  Pace pace = Pace::Ticks;   // --pace 60 (the default) or frames
   // The offline run's record, its mode set for the offline modes. Live play reads its frame
   // rate (--from's fast-forward, the seeks), size and samples too.
   OfflineOptions offline;

@@ -155,6 +155,53 @@ code=$?
 show=""
 check "Escape ends the live show with exit 0" test $code -eq 0
 
+# --- live without a sound card (Wine's sound drivers turned off): both of the player's
+# messages, each a line on stderr and a box that waits longer than the start-up limit (5 s
+# here) without the program ending; each dismissed by a key, then the show plays silently on
+# and Escape ends it with exit 0.
+(cd "$work/$name" &&
+   WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv=d" \
+   QUARTZMOTH_STARTUP_SECONDS=5 exec timeout 300 "$wine" ./quartzmoth.exe --window \
+   >"$work/out" 2>"$work/err") &
+show=$!
+# Waits (up to a minute) for stderr to hold LINES lines and a box (a window named as the
+# show's, smaller than its 800 x 600) to show; sets box.
+await_box() {
+  local id
+  for _ in $(seq 1 120); do
+    if [ "$(wc -l <"$work/err")" -ge "$1" ]; then
+      for id in $(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' 2>/dev/null); do
+        xdotool getwindowgeometry "$id" | grep -q 'Geometry: 800x600' || { box=$id; return 0; }
+      done
+    fi
+    kill -0 "$show" 2>/dev/null || return 1
+    sleep 0.5
+  done
+  return 1
+}
+for lines in 1 2; do
+  check "no sound card: box $lines shows" await_box "$lines"
+  sleep 6
+  check "no sound card: the program waits for box $lines past the start-up limit" kill -0 "$show"
+  xdotool windowfocus "$box" && xdotool key Return
+done
+import -window root "$work/before.png"
+moved=""
+for _ in $(seq 1 20); do
+  sleep 0.5
+  import -window root "$work/after.png"
+  [ "$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)" != 0 ] && { moved=1; break; }
+done
+check "no sound card: the show plays on after the boxes" test -n "$moved"
+window=$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
+xdotool windowfocus "$window" && xdotool key Escape
+wait "$show"
+code=$?
+show=""
+check "no sound card: Escape ends the silent show with exit 0 (was $code)" test $code -eq 0
+check "no sound card: stderr holds the two messages and nothing else" \
+  test "$(tr -d '\r' <"$work/err")" = $'Error upon initialization!\nError while start playing!'
+
 # --- an interrupted --record leaves nothing behind. Wine passes Ctrl-C (SIGINT) on only to
 # console programs, so this runs a copy of the program marked as one (the subsystem field of
 # its PE header); the code is the same bytes.

@@ -45,7 +45,7 @@ zip="$top/dist/$name.zip"
 check "the zip is dist/$name.zip" test -f "$zip"
 (cd "$work" && cmake -E tar xf "$zip")
 files="$(cd "$work/$name" && ls | tr '\n' ' ')"
-expected="README.txt THIRD-PARTY-LICENSES.txt quartzmoth.exe "
+expected="README.txt THIRD-PARTY-LICENSES.txt quartzmoth.exe quartzmoth.scr "
 [ -f "$top/LICENSE" ] && expected="LICENSE.txt $expected"
 check "the zip holds $expected" test "$files" = "$expected"
 exe="$work/$name/quartzmoth.exe"
@@ -154,6 +154,49 @@ wait "$show"
 code=$?
 show=""
 check "Escape ends the live show with exit 0" test $code -eq 0
+
+# --- the screen saver, quartzmoth.scr (the same program): /c says in a box that there are no
+# settings; /s plays the show fullscreen until a key.
+check "quartzmoth.scr is quartzmoth.exe" cmp -s "$exe" "$work/$name/quartzmoth.scr"
+scr() { (cd "$work/$name" && exec timeout "$1" "$wine" ./quartzmoth.scr "${@:2}"); }
+fills_screen() {
+  xdotool getwindowgeometry "$1" |
+    grep -q "Geometry: $(xdpyinfo | awk '/dimensions:/ { print $2 }')"
+}
+# Waits (up to a minute) for a visible window named as the show's; prints its id.
+await_named() {
+  local id
+  for _ in $(seq 1 120); do
+    id=$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+for form in /c /c:1234; do
+  scr 300 "$form" >"$work/out" 2>"$work/err" &
+  show=$!
+  box=$(await_named)
+  check "$form shows a box" test -n "$box"
+  xdotool key Return
+  wait "$show"
+  code=$?
+  show=""
+  check "$form ends with exit 0 once the box is closed" test $code -eq 0
+done
+for form in /s /S; do
+  scr 300 "$form" >"$work/out" 2>"$work/err" &
+  show=$!
+  window=$(await_named)
+  check "$form plays the show" test -n "$window"
+  sleep 4
+  check "$form plays it fullscreen" fills_screen "$window"
+  xdotool key a
+  wait "$show"
+  code=$?
+  show=""
+  check "$form: any key ends it with exit 0" test $code -eq 0
+done
 
 # --- live without a sound card (Wine's sound drivers turned off): both of the player's
 # messages, each a line on stderr and a box that waits longer than the start-up limit (5 s

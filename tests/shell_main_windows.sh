@@ -158,7 +158,7 @@ check "Escape ends the live show with exit 0" test $code -eq 0
 # --- the screen saver, quartzmoth.scr (the same program): /c says in a box that there are no
 # settings; /s plays the show fullscreen until a key.
 check "quartzmoth.scr is quartzmoth.exe" cmp -s "$exe" "$work/$name/quartzmoth.scr"
-scr() { (cd "$work/$name" && exec timeout "$1" "$wine" ./quartzmoth.scr "${@:2}"); }
+scr() { (cd "$work/$name" && SDL_AUDIODRIVER=dummy exec timeout "$1" "$wine" ./quartzmoth.scr "${@:2}"); }
 fills_screen() {
   xdotool getwindowgeometry "$1" |
     grep -q "Geometry: $(xdpyinfo | awk '/dimensions:/ { print $2 }')"

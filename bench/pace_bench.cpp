@@ -92,13 +92,7 @@ void BM_KnotGlowPassAt3840x2160(benchmark::State& state) {
     copyBackBufferToTexture(0, 0, square.side, square.side);
     feedbackBlurTexture(square.side, square.textureSide, texture, 0.32f, 7, shift);
     useLetterboxViewport();
-    glBlendFunc(GL_ONE, GL_ONE);
-    glEnable(GL_BLEND);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    drawUnitQuad(square.coverage);
+    addTextureOverView(texture, square.coverage);
     glDisable(GL_BLEND);
     glFinish();
   }

@@ -445,7 +445,6 @@ TEST(PaceOption, AcceptedWithEveryModeThatDraws) {
       {{"--record", "v.mkv", "--pace", "frames"}, Pace::Frames},
       {{"--pace", "frames", "--shot", "47000", "s.png", "--fps", "144"}, Pace::Frames},
       {{"--trace", "--pace", "60"}, Pace::Ticks},
-      {{"--pace", "frames", "--pace", "60"}, Pace::Ticks},  // the last one counts
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -458,10 +457,15 @@ TEST(PaceOption, AcceptedWithEveryModeThatDraws) {
 
 TEST(PaceOption, RefusedWithAnErrorNamingTheOption) {
   const Refusal cases[] = {
-      {{"--pace"}, "--pace"},           {{"--pace", ""}, "--pace"},
-      {{"--pace", "30"}, "--pace"},     {{"--pace", "060"}, "--pace"},
-      {{"--pace", "Frames"}, "--pace"}, {{"--pace", "frame"}, "--pace"},
-      {{"--pace", "60 "}, "--pace"},    {{"--soundtrack", "x.wav", "--pace", "60"}, "--pace"},
+      {{"--pace"}, "--pace"},
+      {{"--pace", ""}, "--pace"},
+      {{"--pace", "30"}, "--pace"},
+      {{"--pace", "060"}, "--pace"},
+      {{"--pace", "Frames"}, "--pace"},
+      {{"--pace", "frame"}, "--pace"},
+      {{"--pace", "60 "}, "--pace"},
+      {{"--soundtrack", "x.wav", "--pace", "60"}, "--pace"},
+      {{"--pace", "frames", "--pace", "60"}, "repeated option: --pace"},
   };
   for (const Refusal& c : cases) expectRefused(c);
 }

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <vector>
 
 #include "director/frame_clock.h"
 #include "director/timeline.h"
@@ -389,8 +390,11 @@ std::span<const OptionRow> optionRows() {
   return rows;
 }
 
+// Every option is taken once: a second one, whatever it says, is refused rather than left
+// to override the first unseen.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
   const std::span<const OptionRow> rows = optionRows();
+  std::vector<bool> given(rows.size(), false);
   for (int i = 1; i < argc; ++i) {
     const OptionRow* row = nullptr;
     for (const OptionRow& candidate : rows)
@@ -400,6 +404,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       error = std::string("unknown argument: ") + argv[i];
       return false;
     }
+    if (given[size_t(row - rows.data())]) {
+      error = std::string("repeated option: ") + row->name;
+      return false;
+    }
+    given[size_t(row - rows.data())] = true;
     const char* words[kMostWords] = {};
     for (int n = 0; n < row->words; ++n) words[n] = i + 1 + n < argc ? argv[i + 1 + n] : nullptr;
     if (!row->parse(row->name, words, options, error)) return false;

@@ -407,26 +407,26 @@ int integerCount(GLenum name) {
 
 void copy4(float out[4], const GLfloat* values) { std::memcpy(out, values, 4 * sizeof(float)); }
 
+// glEnable and glDisable: the capability kept on or off, and passed on where the GL underneath
+// has it.
+void setCapability(GLenum cap, bool on) {
+  start();
+  const int i = capabilityIndex(cap);
+  if (i < 0) return setError(GL_INVALID_ENUM);
+  layer.state.enabled[i] = on;
+  if (kCapabilities[i].device) deviceEnable(cap, on);
+}
+
 }  // namespace
 
 // State.
 
 void glEnable(GLenum cap) {
-  start();
-  const int i = capabilityIndex(cap);
-  if (i < 0) return setError(GL_INVALID_ENUM);
-  layer.state.enabled[i] = true;
-  if (kCapabilities[i].device) deviceEnable(cap, true);
+  setCapability(cap, true);
   if (cap == GL_COLOR_MATERIAL) trackColour();
 }
 
-void glDisable(GLenum cap) {
-  start();
-  const int i = capabilityIndex(cap);
-  if (i < 0) return setError(GL_INVALID_ENUM);
-  layer.state.enabled[i] = false;
-  if (kCapabilities[i].device) deviceEnable(cap, false);
-}
+void glDisable(GLenum cap) { setCapability(cap, false); }
 
 GLboolean glIsEnabled(GLenum cap) {
   start();

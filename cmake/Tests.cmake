@@ -103,7 +103,7 @@ pkg_check_modules(XMP REQUIRED IMPORTED_TARGET libxmp)
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
 list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "_(gl|slow)_test\\.cpp$")
 file(GLOB GL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_gl_test.cpp)
-# The GL layer's own GL tests draw through the layer: the layer build's (see above).
+# The GL layer's own GL tests draw through the layer: the layer build's (CMakeLists.txt).
 list(FILTER GL_TEST_SOURCES EXCLUDE REGEX "/gl11_[a-z0-9_]+_gl_test\\.cpp$")
 file(GLOB SLOW_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_slow_test.cpp)
 add_custom_target(quartzmoth_tests)

@@ -55,10 +55,10 @@ constexpr uint32_t kPosterMs = 9000;  // the poster: the title over the opening 
 constexpr int kTimedFrames = 60;      // frames quartzmothFrameWorkMs averages
 
 struct Page {
-  bool playing = false;         // the show plays; else a moment is held
-  uint32_t heldMs = kPosterMs;  // the moment held between plays
-  uint32_t fromMs = 0;          // where a play starts
-  std::vector<uint32_t> keys;   // the frame loop's keys, kept for their capacity
+  bool playing = false;               // the show plays; else a moment is held
+  uint32_t heldMs = kPosterMs;        // the moment held between plays
+  uint32_t fromMs = 0;                // where a play starts
+  std::vector<uint32_t> keys;         // the frame loop's keys, kept for their capacity
   double frameMs[kTimedFrames] = {};  // the latest frames' run times, ms, a ring
   int timedFrames = 0;                // frames timed since the play started
 };

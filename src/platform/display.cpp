@@ -176,6 +176,12 @@ bool openWindow(const DisplayOptions& options) {
     }
   }
   if (display.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.foreignWindow != 0) {
+    // Drawn with OpenGL, on the window's own visual.
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    display.window = SDL_CreateWindowFrom(reinterpret_cast<void*>(options.foreignWindow));
+    return display.window != nullptr;
+  }
   display.window = SDL_CreateWindow(kShowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width, height, flags);
   if (display.window == nullptr) return false;

@@ -71,6 +71,7 @@
 //                             the box waits for its click, every deadline (deadline.h) is
 //                             held: the start-up limit counts none of that time.
 #pragma once
+#include <cstdint>
 
 #include "platform/display_failure.h"
 #include "platform/show_size.h"
@@ -86,6 +87,10 @@ struct DisplayOptions {
   int width = kShowWidth;
   int height = kShowHeight;
   int samples = 1;  // N (--aa): 1, 2 or 4; 0: the default for the renderer
+  // A window another program made and gives the show to draw in (a screen saver's, by its
+  // native id: an X window, a Windows HWND); 0 for a window of the show's own. The show
+  // follows its size and never moves, resizes or shows it.
+  uintptr_t foreignWindow = 0;
   // The window's icon: iconSize x iconSize RGBA pixels, first row the top; none if nullptr.
   const unsigned char* icon = nullptr;
   int iconSize = 0;

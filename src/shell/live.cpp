@@ -18,11 +18,26 @@ namespace {
 constexpr uint32_t kShutdownMs = 5000;
 constexpr int kWindowIconSize = 64;  // pixels each way
 
+// The window XScreenSaver gives its screen savers to draw in: XSCREENSAVER_WINDOW, an X
+// window id in decimal or 0x hex. 0 when none is given or it is no such number.
+uintptr_t screensaverHostWindow() {
+  const char* given = std::getenv("XSCREENSAVER_WINDOW");
+  if (given == nullptr) return 0;
+  const std::string text = given;
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = hex ? text.substr(2) : text;
+  if (digits.empty() || digits.size() > 16 ||
+      digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+    return 0;
+  return uintptr_t(std::stoull(digits, nullptr, hex ? 16 : 10));
+}
+
 // The window and its GL context; with --from it stays hidden until the show reaches MS.
 // Without --size it draws at the window's own pixels; --size alone keeps N 1.
 DisplayOptions displayOptionsOf(const Options& options) {
   DisplayOptions display;
   display.windowed = options.windowed && !options.screensaver;
+  if (options.screensaver) display.foreignWindow = screensaverHostWindow();
   display.vsync = options.vsync;
   display.hidden = options.hasFrom;
   display.width = options.hasSize ? options.offline.width : 0;

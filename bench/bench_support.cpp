@@ -12,7 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "director/director.h"
+#include "director/show_lifecycle.h"
+#include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/events.h"
+#include "sound/soundtrack.h"
 
 extern char** environ;
 
@@ -113,6 +118,20 @@ bool openBenchDisplay() {
   options.messageBoxes = false;
   state = openShowDisplay(options) ? 1 : 2;
   return state == 1;
+}
+
+void startBenchRun() {
+  renewShowContext();
+  resetShowState();
+  setLastKeyCode(0);
+  useOfflineSoundOutput(true);
+  useVirtualClock(0);
+  initShow();
+}
+
+void endBenchRun() {
+  performRemainingReleases();
+  shutdownShow();
 }
 
 ProgramRun runProgram(std::vector<std::string> args) { return spawnAndWait(args, -1); }

@@ -2,6 +2,7 @@
 // moment (--from) and on a loop (--loop), the show size (--size) and anti-aliasing (--aa).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,36 @@ TEST(Options, EachOptionSetsItsField) {
   expectRefused({{"--help", "-h"}, "conflicting option: -h"});
 }
 
+// Every option given twice is refused alike, the second naming it, whatever the two say:
+// none silently takes the place of the first.
+TEST(Options, EveryOptionGivenTwiceIsRefused) {
+  // Words each option takes well; a new option with words needs a row here.
+  const std::map<std::string, std::vector<std::string>> good = {
+      {"--from", {"5000"}},       {"--record", {"v/"}}, {"--shot", {"5", "a.png"}},
+      {"--size", {"800x600"}},    {"--aa", {"2"}},      {"--volume", {"50"}},
+      {"--fps", {"30"}},          {"--pace", {"60"}},   {"--until", {"5000"}},
+      {"--soundtrack", {"s.wav"}}};
+  for (const OptionRow& row : optionRows()) {
+    if (row.parse == nullptr) continue;
+    SCOPED_TRACE(row.name);
+    const auto words = good.find(row.name);
+    ASSERT_EQ(words != good.end(), row.words > 0) << "the table above lacks its words";
+    std::vector<std::string> args;
+    for (int pass = 0; pass < 2; ++pass) {
+      args.push_back(row.name);
+      if (row.words > 0) args.insert(args.end(), words->second.begin(), words->second.end());
+    }
+    Options options;
+    std::string error;
+    EXPECT_FALSE(parse(args, options, error));
+    EXPECT_EQ(error, std::string("repeated option: ") + row.name);
+  }
+  expectRefused(
+      {{"--shot", "5", "a.png", "--fps", "30", "--fps", "60"}, "repeated option: --fps"});
+  expectRefused({{"--size", "800x600", "--size", "1600x1200"}, "repeated option: --size"});
+  expectRefused({{"--record", "v/", "--aa", "2", "--aa", "2"}, "repeated option: --aa"});
+}
+
 TEST(Options, VolumeIsAPercentageForLivePlay) {
   for (const char* percent : {"0", "45", "100"}) {
     Options options;
@@ -414,7 +445,6 @@ TEST(PaceOption, AcceptedWithEveryModeThatDraws) {
       {{"--record", "v.mkv", "--pace", "frames"}, Pace::Frames},
       {{"--pace", "frames", "--shot", "47000", "s.png", "--fps", "144"}, Pace::Frames},
       {{"--trace", "--pace", "60"}, Pace::Ticks},
-      {{"--pace", "frames", "--pace", "60"}, Pace::Ticks},  // the last one counts
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -427,10 +457,15 @@ TEST(PaceOption, AcceptedWithEveryModeThatDraws) {
 
 TEST(PaceOption, RefusedWithAnErrorNamingTheOption) {
   const Refusal cases[] = {
-      {{"--pace"}, "--pace"},           {{"--pace", ""}, "--pace"},
-      {{"--pace", "30"}, "--pace"},     {{"--pace", "060"}, "--pace"},
-      {{"--pace", "Frames"}, "--pace"}, {{"--pace", "frame"}, "--pace"},
-      {{"--pace", "60 "}, "--pace"},    {{"--soundtrack", "x.wav", "--pace", "60"}, "--pace"},
+      {{"--pace"}, "--pace"},
+      {{"--pace", ""}, "--pace"},
+      {{"--pace", "30"}, "--pace"},
+      {{"--pace", "060"}, "--pace"},
+      {{"--pace", "Frames"}, "--pace"},
+      {{"--pace", "frame"}, "--pace"},
+      {{"--pace", "60 "}, "--pace"},
+      {{"--soundtrack", "x.wav", "--pace", "60"}, "--pace"},
+      {{"--pace", "frames", "--pace", "60"}, "repeated option: --pace"},
   };
   for (const Refusal& c : cases) expectRefused(c);
 }

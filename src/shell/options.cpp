@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <vector>
 
 #include "director/frame_clock.h"
 #include "director/timeline.h"
@@ -22,12 +23,6 @@ bool parseNumber(const char* text, long long low, long long high, long long& val
   return value >= low && value <= high;
 }
 
-// Decimal digits only, no sign or space, within [low, high].
-bool parseDigits(const std::string& text, long long low, long long high, long long& value) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  return parseNumber(text.c_str(), low, high, value);
-}
-
 // A demo time within [0, high] ms: MS in plain decimal digits, or M:SS or M:SS.mmm
 // (minutes in digits, two digits of seconds below 60, one to three digits of its fraction),
 // nothing else.
@@ -41,11 +36,11 @@ bool parseTime(const char* text, long long high, long long& ms) {
       time.substr(colon + 1, dot == std::string::npos ? dot : dot - colon - 1);
   const std::string fraction = dot == std::string::npos ? "" : time.substr(dot + 1);
   long long minutes = 0, whole = 0, part = 0;
-  if (!parseDigits(time.substr(0, colon), 0, high / 60000, minutes) || seconds.size() != 2 ||
-      !parseDigits(seconds, 0, 59, whole))
+  if (!parseNumber(time.substr(0, colon).c_str(), 0, high / 60000, minutes) ||
+      seconds.size() != 2 || !parseNumber(seconds.c_str(), 0, 59, whole))
     return false;
   if (dot != std::string::npos &&
-      (fraction.empty() || fraction.size() > 3 || !parseDigits(fraction, 0, 999, part)))
+      (fraction.empty() || fraction.size() > 3 || !parseNumber(fraction.c_str(), 0, 999, part)))
     return false;
   for (size_t digits = fraction.size(); digits < 3; ++digits) part *= 10;
   ms = minutes * 60000 + whole * 1000 + part;
@@ -59,9 +54,9 @@ bool parseSize(const char* text, int& width, int& height) {
   const size_t x = size.find('x');
   long long w = 0, h = 0;
   if (x == std::string::npos ||
-      !parseDigits(size.substr(0, x), kSmallestSize[0], kLargestSize[0], w) ||
-      !parseDigits(size.substr(x + 1), kSmallestSize[1], kLargestSize[1], h) || w % 2 != 0 ||
-      h % 2 != 0)
+      !parseNumber(size.substr(0, x).c_str(), kSmallestSize[0], kLargestSize[0], w) ||
+      !parseNumber(size.substr(x + 1).c_str(), kSmallestSize[1], kLargestSize[1], h) ||
+      w % 2 != 0 || h % 2 != 0)
     return false;
   width = int(w);
   height = int(h);
@@ -427,8 +422,11 @@ int parseScreenSaverArguments(int argc, char** argv, Options& options, std::stri
   return *rest == ':' ? 1 : 2;
 }
 
+// Every option is taken once: a second one, whatever it says, is refused rather than left
+// to override the first unseen.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
   const std::span<const OptionRow> rows = optionRows();
+  std::vector<bool> given(rows.size(), false);
   const int taken = parseScreenSaverArguments(argc, argv, options, error);
   if (taken < 0) return false;
   for (int i = 1 + taken; i < argc; ++i) {
@@ -440,6 +438,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       error = std::string("unknown argument: ") + argv[i];
       return false;
     }
+    if (given[size_t(row - rows.data())]) {
+      error = std::string("repeated option: ") + row->name;
+      return false;
+    }
+    given[size_t(row - rows.data())] = true;
     const char* words[kMostWords] = {};
     for (int n = 0; n < row->words; ++n) words[n] = i + 1 + n < argc ? argv[i + 1 + n] : nullptr;
     if (!row->parse(row->name, words, options, error)) return false;

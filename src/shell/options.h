@@ -4,7 +4,8 @@
 //   parseOptions(argc, argv, options, error)  fills options from the arguments, each looked
 //                                             up in the table and handed its words; then the
 //                                             checks between options. False with a one-line
-//                                             error naming the bad argument: also a --record
+//                                             error naming the bad argument: also any option
+//                                             given twice ("repeated option: --fps"), a --record
 //                                             path that is neither a folder nor .mp4 / .mkv,
 //                                             a --soundtrack path not .wav, .flac, .ogg,
 //                                             .opus or .mp3, a --shot path not .png,

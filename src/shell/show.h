@@ -26,7 +26,11 @@
 //                    settled at a new size (windowSizeSettled). keys is the loop's own list,
 //                    kept from turn to turn for its capacity. LiveFrameFailed as restartShowAt.
 //                    With QUARTZMOTH_FRAME_TIMES naming a file, each frame's demo time goes
-//                    there, a line a frame, once the frame is presented (for tests).
+//                    there, a line a frame, once the frame is presented (for tests). A
+//                    frame that comes more than 250 ms after the last one drawn playing
+//                    (the program stopped, the machine suspended) first holds the clock
+//                    back by as much as it ran beyond the music meanwhile, so that picture
+//                    and music go on together.
 //   runFrameLoop(fps)  resetLiveControls, then runLiveFrame until the show ends; false when a
 //                    turn failed. Paused, it waits 10 ms a turn.
 #pragma once

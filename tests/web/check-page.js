@@ -230,6 +230,13 @@ async function checkFrom(browser, server) {
   await page.key("Escape");
   await page.waitFor(`document.documentElement.dataset.show === "held"`, kHangMs);
   check("?from=: no console errors", page.errors.length === 0, page.errors.join(" | "));
+  // A moment --from would refuse: the page says why, and shows no show.
+  const refused = await browser.newPage(800, 600);
+  await refused.open(`${server.url}index.html?from=2:75`);
+  await refused.waitFor(`document.documentElement.dataset.show !== "loading"`, kHangMs);
+  const said = await refused.evaluate(`document.documentElement.dataset.show + ": " +
+    document.getElementById("message").textContent`);
+  check("?from=2:75 is refused as --from refuses it", /^failed: --from needs/.test(said), said);
 }
 
 async function checkWithoutWebgl2(server) {

@@ -25,16 +25,23 @@ at_exit() {
   for mount in "${mounts[@]}"; do umount "$mount" 2>/dev/null; done
 }
 
-# Wine: a prefix of its own, kept in the cache between runs (making one takes half a minute),
-# quiet, without the .NET and HTML engines it would offer to download.
-export WINEPREFIX="${XDG_CACHE_HOME:-$HOME/.cache}/quartzmoth/wine64-prefix"
+# Wine: a prefix made once and kept in the cache (making one takes half a minute), copied
+# for this run: ending the Wine server at the end (wineserver -k) then ends this run's
+# programs only, never those of another run on the same machine. Quiet, without the .NET and
+# HTML engines it would offer to download.
+template="${XDG_CACHE_HOME:-$HOME/.cache}/quartzmoth/wine64-prefix"
+export WINEPREFIX="$work/wine64-prefix"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 # Wine turns the command line into the program's UTF-16 by the locale's character set: a
 # UTF-8 one, whatever the environment had (none at all in a bare one reads as ASCII).
 export LC_ALL=C.UTF-8
 start_xvfb "$work" || exit 1
-mkdir -p "$WINEPREFIX"
-"$wine" wineboot --init >/dev/null 2>&1
+mkdir -p "$template"
+# One run at a time brings the template up to date (its server gone, its registry written
+# out) and copies it.
+flock "$template.lock" bash -c 'WINEPREFIX="$1" "$2" wineboot --init >/dev/null 2>&1
+  WINEPREFIX="$1" "$3" -w; cp -a "$1" "$4"' - "$template" "$wine" "${wine%/*}/wineserver" \
+  "$WINEPREFIX"
 # One Wine server for every run below, instead of one started (and waited for) per run.
 "${wine%/*}/wineserver" -p
 

@@ -12,7 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "director/director.h"
+#include "director/show_lifecycle.h"
+#include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/events.h"
+#include "sound/soundtrack.h"
 
 extern char** environ;
 
@@ -46,10 +51,20 @@ ProgramRun spawnAndWait(std::vector<std::string> args, int untilFrame) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   if (untilFrame >= 0) posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  // SIGINT at its default in the program, which keeps a stop signal it was started with
+  // ignored (as a background job of a script starts) ignored.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  posix_spawnattr_setsigdefault(&attributes, &interrupt);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   const Clock::time_point start = Clock::now();
   pid_t child = -1;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   bool stopped = false;
   if (untilFrame >= 0) {
     close(errPipe[1]);
@@ -103,6 +118,20 @@ bool openBenchDisplay() {
   options.messageBoxes = false;
   state = openShowDisplay(options) ? 1 : 2;
   return state == 1;
+}
+
+void startBenchRun() {
+  renewShowContext();
+  resetShowState();
+  setLastKeyCode(0);
+  useOfflineSoundOutput(true);
+  useVirtualClock(0);
+  initShow();
+}
+
+void endBenchRun() {
+  performRemainingReleases();
+  shutdownShow();
 }
 
 ProgramRun runProgram(std::vector<std::string> args) { return spawnAndWait(args, -1); }

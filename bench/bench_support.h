@@ -1,9 +1,13 @@
-// What several benchmarks share: the offline display they draw into, and running the program
-// itself as a child process.
+// What several benchmarks share: the offline display they draw into, a run of the show in
+// it, and running the program itself as a child process.
 //
 //   openBenchDisplay()   opens the show's display as the offline modes do (SDL's offscreen
 //                        driver, no message boxes) on the first call; later calls say whether
 //                        that first opening worked
+//   startBenchRun()      a run of the show as the offline modes start one, on a fresh GL
+//                        context: state reset, no key pressed, no sound card, the virtual
+//                        clock at 0, start-up done
+//   endBenchRun()        its releases performed and the show shut down
 //   runProgram(args)     runs args[0] with the rest as its arguments, standard output to
 //                        /dev/null, and waits for it: whether it exited 0, its wall time, its
 //                        processor time, minor page faults and peak resident memory
@@ -18,6 +22,8 @@
 #include <vector>
 
 bool openBenchDisplay();
+void startBenchRun();
+void endBenchRun();
 
 // A progress mark of a --record: frames written by then, ms since the spawn.
 struct ProgressMark {

@@ -16,34 +16,16 @@
 #include "bench_support.h"
 #include "director/director.h"
 #include "director/seek.h"
-#include "director/show_lifecycle.h"
 #include "gfx/letterbox.h"
 #include "gfx/passes.h"
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/events.h"
 #include "platform/show_size.h"
 #include "platform/tick_clock.h"
-#include "sound/soundtrack.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A run of the show as the offline modes start one, on a fresh GL context.
-void startRun() {
-  renewShowContext();
-  resetShowState();
-  setLastKeyCode(0);
-  useOfflineSoundOutput(true);
-  useVirtualClock(0);
-  initShow();
-}
-
-void endRun() {
-  performRemainingReleases();
-  shutdownShow();
-}
 
 // Arguments: demo ms to start at, frames a second.
 void BM_LiveFramesOnTheFixedStep(benchmark::State& state) {
@@ -59,7 +41,7 @@ void BM_LiveFramesOnTheFixedStep(benchmark::State& state) {
   uint64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    startRun();
+    startBenchRun();
     seekShow(fromMs, 60, SeekWatch{nullptr, nullptr});
     glFinish();
     state.ResumeTiming();
@@ -71,7 +53,7 @@ void BM_LiveFramesOnTheFixedStep(benchmark::State& state) {
     }
     totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     state.PauseTiming();
-    endRun();
+    endBenchRun();
     state.ResumeTiming();
   }
   state.counters["ms_per_frame"] = totalMs / double(frames);
@@ -110,13 +92,7 @@ void BM_KnotGlowPassAt3840x2160(benchmark::State& state) {
     copyBackBufferToTexture(0, 0, square.side, square.side);
     feedbackBlurTexture(square.side, square.textureSide, texture, 0.32f, 7, shift);
     useLetterboxViewport();
-    glBlendFunc(GL_ONE, GL_ONE);
-    glEnable(GL_BLEND);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    drawUnitQuad(square.coverage);
+    addTextureOverView(texture, square.coverage);
     glDisable(GL_BLEND);
     glFinish();
   }

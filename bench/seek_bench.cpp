@@ -18,13 +18,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "director/director.h"
 #include "director/seek.h"
-#include "director/show_lifecycle.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/events.h"
-#include "sound/soundtrack.h"
 
 namespace {
 
@@ -34,23 +28,12 @@ double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A run of the show as the offline modes start one, on a fresh GL context; the start-up's
-// wall time in ms.
-double startRun() {
+// A fresh run started (bench_support.h), its GL work finished: the start-up's wall time in ms.
+double timeStartup() {
   const Clock::time_point start = Clock::now();
-  renewShowContext();
-  resetShowState();
-  setLastKeyCode(0);
-  useOfflineSoundOutput(true);
-  useVirtualClock(0);
-  initShow();
+  startBenchRun();
   glFinish();
   return msSince(start);
-}
-
-void endRun() {
-  performRemainingReleases();
-  shutdownShow();
 }
 
 // One seek in a fresh run: its wall time in ms, and the start-up's before it.
@@ -61,11 +44,11 @@ struct SeekTime {
 
 SeekTime timeSeek(uint32_t ms, int fps) {
   SeekTime time;
-  time.startupMs = startRun();
+  time.startupMs = timeStartup();
   const Clock::time_point start = Clock::now();
   seekShow(ms, fps, SeekWatch{nullptr, nullptr});
   time.seekMs = msSince(start);
-  endRun();
+  endBenchRun();
   return time;
 }
 

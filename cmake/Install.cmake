@@ -2,7 +2,8 @@
 #
 # `cmake --install` puts the program in bin/ and the rest where a Linux desktop looks for
 # it: the manual page in section 6 (games and demos), the desktop entry, the icon at every
-# size of the hicolor theme, and the copyright and changelog under share/doc/quartzmoth/.
+# size of the hicolor theme, XScreenSaver's entry (libexec/xscreensaver/quartzmoth and its
+# description), and the copyright and changelog under share/doc/quartzmoth/.
 # The manual page and the changelog are installed compressed (gzip -n -9, so the bytes do
 # not depend on the time of the build); the icons are drawn at build time by make_icon from
 # the show's embedded artwork.
@@ -56,6 +57,12 @@ install(FILES ${QUARTZMOTH_PACKAGING_DIR}/quartzmoth.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${QUARTZMOTH_GENERATED_DIR}/hicolor
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# XScreenSaver's entry: the hack it runs (the show as a screen saver in the window it gives)
+# and its description for the settings.
+install(PROGRAMS ${QUARTZMOTH_PACKAGING_DIR}/xscreensaver/quartzmoth
+  DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+install(FILES ${QUARTZMOTH_PACKAGING_DIR}/xscreensaver/quartzmoth.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${QUARTZMOTH_PACKAGING_DIR}/copyright ${QUARTZMOTH_GENERATED_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -103,7 +103,7 @@ pkg_check_modules(XMP REQUIRED IMPORTED_TARGET libxmp)
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
 list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "_(gl|slow)_test\\.cpp$")
 file(GLOB GL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_gl_test.cpp)
-# The GL layer's own GL tests draw through the layer: the layer build's (see above).
+# The GL layer's own GL tests draw through the layer: the layer build's (CMakeLists.txt).
 list(FILTER GL_TEST_SOURCES EXCLUDE REGEX "/gl11_[a-z0-9_]+_gl_test\\.cpp$")
 file(GLOB SLOW_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_slow_test.cpp)
 add_custom_target(quartzmoth_tests)
@@ -112,10 +112,9 @@ foreach(kind unit gl slow)
   string(TOUPPER ${kind} kind_upper)
   set(test_program quartzmoth_${kind}_tests)
   add_executable(${test_program} ${${kind_upper}_TEST_SOURCES})
-  target_include_directories(${test_program} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${test_program} PRIVATE quartzmoth_show GTest::gtest GTest::gtest_main
+  # The support's include path (tests/) and libraries (the show, GoogleTest) come with it.
+  target_link_libraries(${test_program} PRIVATE quartzmoth_test_support GTest::gtest_main
     PkgConfig::XMP)
-  target_link_libraries(${test_program} PRIVATE quartzmoth_test_support)
   target_compile_definitions(${test_program} PRIVATE
     QUARTZMOTH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QUARTZMOTH_BINARY_DIR="${CMAKE_BINARY_DIR}"

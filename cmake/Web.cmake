@@ -3,6 +3,10 @@
 # quartzmoth_web_libraries(VAR) before the show library is made, quartzmoth_web_program(TARGET)
 # once the program is.
 #
+# quartzmoth_web_unit_tests() builds the GL layer's unit tests (the parts that need no GL) to
+# WebAssembly for Node.js, on GoogleTest built from Debian's sources in /usr/src/googletest:
+# quartzmoth_gl11_unit_tests.js, run by tests/shell_main_web.sh.
+#
 # The libraries are the static builds scripts/build-web-libraries puts in
 # QUARTZMOTH_WEB_PREFIX (no emscripten port: those are downloaded). The program is
 # src/shell/main_web.cpp on the show library, linked into quartzmoth.js and quartzmoth.wasm
@@ -45,4 +49,23 @@ function(quartzmoth_web_program target)
     # main and free; the page's entry points are kept by EMSCRIPTEN_KEEPALIVE.
     "-sEXPORTED_FUNCTIONS=[_main,_free]"
     -sMODULARIZE=0)
+endfunction()
+
+# The GL layer's unit tests as a Node.js program; GoogleTest's own sources built in.
+function(quartzmoth_web_unit_tests)
+  set(gtest /usr/src/googletest/googletest)
+  if(NOT EXISTS ${gtest}/src/gtest-all.cc)
+    message(FATAL_ERROR "GoogleTest's sources are missing from ${gtest} (package googletest)")
+  endif()
+  set(modules matrix display_list mipmaps primitives)
+  set(sources ${gtest}/src/gtest-all.cc ${gtest}/src/gtest_main.cc)
+  foreach(module ${modules})
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/src/gl11/${module}.cpp
+      ${CMAKE_SOURCE_DIR}/tests/gl11_${module}_test.cpp)
+  endforeach()
+  add_executable(quartzmoth_gl11_unit_tests ${sources})
+  target_include_directories(quartzmoth_gl11_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/src
+    ${gtest}/include ${gtest})
+  target_link_options(quartzmoth_gl11_unit_tests PRIVATE -sENVIRONMENT=node
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 endfunction()

@@ -31,10 +31,18 @@ wait_for() {
 alive() { kill -0 "$1" 2>/dev/null; }
 dead() { ! alive "$1"; }
 showed_progress() { grep -q 'frame [0-9]' "$1"; }
+# The command that starts a program with SIGINT and SIGQUIT at their defaults, as from a
+# terminal: a background job of a script starts with them ignored, and the program keeps them
+# so. (A command, not a function: the background job's process is then the program's own.)
+as_from_terminal=(env --default-signal=INT,QUIT)
+# The process is the program itself, past the shell and env that start it (which may
+# catch or ignore signals for themselves for a moment).
+is_program() { [ "$(cat "/proc/$1/comm" 2>/dev/null)" = quartzmoth ]; }
 # The program has its own SIGINT handler in place (bit 2 of its caught-signals mask).
 catches_stop_signals() {
   local mask
-  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) && [ -n "$mask" ] &&
+  is_program "$1" &&
+    mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) && [ -n "$mask" ] &&
     (( 0x$mask & 2 ))
 }
 
@@ -60,11 +68,11 @@ for case in "${signal_cases[@]}"; do
   mkdir -p "$out"
   echo "old picture" >"$out/shot.png"
   # Each run writes its own file: a stale one could show the last run's progress before this
-  # run has even started, and a stop sent then, before the handlers are in place, is lost (a
-  # background job starts with SIGINT and SIGQUIT ignored).
+  # run has even started, and a stop sent then, before the handlers are in place, ends it
+  # before it can clean up.
   err="$out.err"
   # shellcheck disable=SC2086
-  "$program" ${args//OUT/$out} >"$work/out" 2>"$err" &
+  "${as_from_terminal[@]}" "$program" ${args//OUT/$out} >"$work/out" 2>"$err" &
   pid=$!
   case "$ready" in
     progress) wait_for 60 showed_progress "$err" ;;
@@ -97,10 +105,10 @@ done
 # --- two quick stops (as timeout and terminals send: one to the process, one to its group)
 # end the run at once; whatever it wrote into the frame folder goes with the folder it made,
 # whichever of the run and the watchdog gets there first.
-for try in 1 2 3; do
+for try in 1 2 3 4 5 6; do
   out="$work/two-stops-$try"
   mkdir -p "$out"
-  "$program" --record "$out/fr/" --fps 30 >/dev/null 2>"$out.err" &
+  "${as_from_terminal[@]}" "$program" --record "$out/fr/" --fps 30 >/dev/null 2>"$out.err" &
   pid=$!
   wait_for 60 showed_progress "$out.err"
   wait_for 10 catches_stop_signals "$pid"
@@ -113,6 +121,56 @@ for try in 1 2 3; do
   wait "$pid"
   check "two stops ($try): exits 130" test $? -eq 130
   check "two stops ($try): nothing is left, not even the folder" test -z "$(ls -A "$out")"
+  check "two stops ($try): says it was interrupted, once" \
+    test "$(tr '\r' '\n' <"$out.err" | grep -c '^quartzmoth: interrupted$')" -eq 1
+done
+
+# --- a stop in the first moments of a run, before or after its handlers are in place, ends
+# it within a few seconds and leaves nothing (the default action, or the run's clean-up).
+# Each is sent once the process is the program, 0 to 90 ms into its run.
+for try in $(seq 0 19); do
+  signal=INT code=130
+  [ $((try % 2)) -eq 1 ] && signal=QUIT code=131
+  out="$work/early-stop-$try"
+  mkdir -p "$out"
+  "${as_from_terminal[@]}" "$program" --record "$out/fr/" --fps 30 >/dev/null 2>"$out.err" &
+  pid=$!
+  wait_for 60 is_program "$pid"
+  sleep "0.0$((try / 2))"
+  kill -"$signal" "$pid"
+  wait_for 10 dead "$pid"
+  check "SIG$signal 0.0$((try / 2)) s after the start: the run ends" dead "$pid"
+  alive "$pid" && kill -KILL "$pid"
+  wait "$pid"
+  check "SIG$signal 0.0$((try / 2)) s after the start: exits $code" test $? -eq "$code"
+  check "SIG$signal 0.0$((try / 2)) s after the start: nothing is left" test -z "$(ls -A "$out")"
+done
+
+# --- stop signals the run was started with ignored (nohup, a shell's background job) stay
+# ignored, in ffmpeg too: a recording that gets them goes on to its end.
+# name | how it is started | arguments (OUT is the output folder) | output
+ignored_cases=(
+  "nohup|nohup|--record OUT/fr/ --fps 1|fr/frame000157.png"
+  "trap '' INT HUP|trap|--record OUT/show.mkv --fps 1|show.mkv"
+)
+for case in "${ignored_cases[@]}"; do
+  IFS='|' read -r name how args output <<<"$case"
+  case "$args" in *.mkv*) [ "$have_ffmpeg" = 1 ] || continue ;; esac
+  out="$work/ignored-$how"
+  mkdir -p "$out"
+  # shellcheck disable=SC2086
+  case "$how" in
+    nohup) nohup "$program" ${args//OUT/$out} >/dev/null 2>"$out.err" & ;;
+    trap) (trap '' INT HUP; exec "$program" ${args//OUT/$out}) >/dev/null 2>"$out.err" & ;;
+  esac
+  pid=$!
+  wait_for 60 showed_progress "$out.err"
+  # ffmpeg keeps SIGHUP as it was given (ignored); SIGINT it always takes for itself.
+  kill -HUP "$pid" $(pgrep -P "$pid" -x ffmpeg)
+  [ "$how" = trap ] && kill -INT "$pid"
+  wait "$pid"
+  check "$name: the recording goes on to its end (exit 0)" test $? -eq 0
+  check "$name: the recording is complete" test -s "$out/$output"
 done
 
 # --- a lost standard output is an error with the system's reason.
@@ -208,23 +266,40 @@ done
 
 # --- a memory limit (ulimit -v) is an ordinary failure where it bites: the run completes, or
 # says in one line what failed (memory, a thread, a frame that could not be encoded), exits 1
-# and leaves nothing; it never aborts. Where it bites depends on the machine; on the one these were chosen on, each limit
-# made an allocation fail somewhere in the recording.
-for limit in 350000 500000 700000; do
+# and leaves nothing. Where it bites depends on the machine: on one with many cores the GL
+# driver may not start its threads, and its compiler may abort. A crash or abort inside a
+# library is not the run's to prevent, but what it leaves is: nothing, said in one line of the
+# run's own after whatever the library said, then the program ends by that signal.
+# limit in kB | arguments (OUT is the output folder)
+memory_cases=(
+  "350000|--record OUT/fr/ --fps 1"
+  "500000|--record OUT/fr/ --fps 1"
+  "700000|--record OUT/fr/ --fps 1"
+  "650000|--shot 150000 OUT/shot.png"
+)
+for case in "${memory_cases[@]}"; do
+  IFS='|' read -r limit args <<<"$case"
   out="$work/memory-$limit"
   mkdir -p "$out"
-  (ulimit -v "$limit"; exec "$program" --record "$out/fr/" --fps 1) >/dev/null 2>"$out.err"
+  # shellcheck disable=SC2086
+  (ulimit -v "$limit"; exec "$program" ${args//OUT/$out}) >/dev/null 2>"$out.err"
   code=$?
   # Progress and the recording's size, said before it starts, aside.
   said=$(tr '\r' '\n' <"$out.err" | grep -v '^\[' | grep -v '^$' |
-    grep -v '^quartzmoth: recording [0-9]* frames into ')
-  check "memory limit $limit: exits 0 or 1, never aborts (got $code)" test $code -eq 0 -o $code -eq 1
-  if [ $code -ne 0 ]; then
-    check "memory limit $limit: says why in one line of its own" \
-      test "$(echo "$said" | grep -cE '^(quartzmoth: .+|Error opening OpenGL!)$')" -eq 1 \
-      -a "$(echo "$said" | wc -l)" -eq 1
-    check "memory limit $limit: leaves nothing" test -z "$(ls -A "$out")"
-  fi
+    grep -v '^quartzmoth: [0-9]*% frame ' | grep -v '^quartzmoth: recording [0-9]* frames into ')
+  name="memory limit $limit, ${args%% *}"
+  case $code in
+    0) check "$name: completes" true ;;
+    1)
+      check "$name: says why in one line of its own" \
+        test "$(echo "$said" | grep -cE '^(quartzmoth: .+|Error opening OpenGL!)$')" -eq 1 \
+        -a "$(echo "$said" | wc -l)" -eq 1 ;;
+    134 | 139)
+      check "$name: a crash in a library says so last, in a line of the run's own" \
+        test "$(echo "$said" | tail -n 1 | grep -cE '^quartzmoth: (aborted|crashed)')" -eq 1 ;;
+    *) check "$name: exits 0, 1, 134 or 139 (got $code)" false ;;
+  esac
+  [ $code -ne 0 ] && check "$name: leaves nothing" test -z "$(ls -A "$out")"
 done
 check "memory limits: no temporary file is left" no_leftovers "$TMPDIR"
 

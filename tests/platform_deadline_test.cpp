@@ -1,8 +1,9 @@
 // Deadlines end a process stuck in a call, and only then; the start-up watch runs beside the
-// call deadline; a hold stops both until resumed.
+// call deadline and tells an idle start-up from a slow one; a hold stops both until resumed.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "platform/deadline.h"
@@ -19,6 +20,43 @@ TEST(DeadlineDeathTest, AStartUpThatOutlastsItsWatchEndsWithCode1AndItsMessage) 
         std::_Exit(0);
       },
       testing::ExitedWithCode(1), "^quartzmoth: the show did not start in time\n$");
+}
+
+// A start-up whose threads all wait ends long before its limit, with the words for that.
+TEST(DeadlineDeathTest, AnIdleStartUpIsToldApartAndEndsEarly) {
+  EXPECT_EXIT(
+      {
+        startStartupWatch(60000, "slow", 400, "stuck");
+        sleepMs(60000);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(1), "^stuck\n$");
+}
+
+// One that keeps a processor busy is slow, not stuck: it has its whole time.
+TEST(DeadlineDeathTest, ABusyStartUpIsNotIdle) {
+  EXPECT_EXIT(
+      {
+        startStartupWatch(60000, "slow", 400, "stuck");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        volatile uint64_t work = 0;
+        while (std::chrono::steady_clock::now() < end) work = work + 1;
+        stopStartupWatch();
+        std::_Exit(7);
+      },
+      testing::ExitedWithCode(7), "^$");
+}
+
+// Held for a message box's click, an idle start-up is the user's wait.
+TEST(DeadlineDeathTest, AHeldStartUpIsNotIdle) {
+  EXPECT_EXIT(
+      {
+        startStartupWatch(60000, "slow", 400, "stuck");
+        holdDeadlines();
+        sleepMs(1500);
+        std::_Exit(7);
+      },
+      testing::ExitedWithCode(7), "^$");
 }
 
 TEST(DeadlineDeathTest, TheStartUpWatchOutlivesACallDeadlineThatWasMet) {

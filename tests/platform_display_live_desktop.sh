@@ -10,13 +10,20 @@ program="$1"
 source "$(dirname "$0")/support/checks.sh"
 live_script xdotool xwininfo xprop  # packages xvfb, xdotool, x11-utils
 flood=""
-at_exit() { stop_process "$flood"; }
+silent=""         # the listener of the display that never answers
+silent_socket=""  # and its socket
+at_exit() {
+  stop_process "$flood"
+  stop_process "$silent"
+  [ -z "$silent_socket" ] || rm -f "$silent_socket"
+}
 
-# A display number that no server holds.
+# A display number that no server holds, by its socket file, its lock or its abstract socket.
 free_display() {
   local n
   for n in $(seq "$1" 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return; }
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] ||
+      grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix || { echo "$n"; return; }
   done
 }
 
@@ -43,14 +50,22 @@ check "a dead display says only Error opening OpenGL!" said_only 'Error opening 
 start_xvfb "$work" || exit 1
 check "Xvfb answers on $DISPLAY" xdotool getdisplaygeometry >/dev/null
 
-# A display that takes the connection but never answers (its server stopped): a few seconds,
-# then the show's message, exit 1.
-kill -STOP "$xvfb"
+# A display that takes the connection but never answers (a frozen server): a few seconds,
+# then the show's message, exit 1. Its server is a socket listened on and never read, on a
+# display number of its own, which nothing can wake: a stopped Xvfb was seen answering again
+# on a busy machine, and the show then played on it until the test's limit.
+silent_display=$(free_display 150)
+silent_socket="/tmp/.X11-unix/X$silent_display"
+perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Type => SOCK_STREAM(), Local => $ARGV[0],
+  Listen => 16) or die "$!\n"; open(my $up, ">", $ARGV[1]) or die; close($up); sleep' \
+  "$silent_socket" "$work/silent-up" &
+silent=$!
+for _ in $(seq 1 100); do [ -e "$work/silent-up" ] && break; sleep 0.1; done
+check "the display that never answers listens on :$silent_display" test -S "$silent_socket"
 SECONDS=0
-run_show DISPLAY="$DISPLAY" -- --window >"$work/out" 2>"$work/err"
+run_show DISPLAY=":$silent_display" -- --window >"$work/out" 2>"$work/err"
 code=$?
 took=$SECONDS
-kill -CONT "$xvfb"
 check "a frozen display exits 1 (got $code)" test $code -eq 1
 check "a frozen display is given up within 15 s (took $took s)" test "$took" -lt 15
 check "a frozen display says only Error opening OpenGL!" said_only 'Error opening OpenGL!'

@@ -47,11 +47,11 @@ PATH="$work/no-git:/usr/bin:/bin" GIT_DIR="$work/none" "$work/plain/scripts/use-
 check "no repository: succeeds quietly" test $? -eq 0 -a ! -s "$work/out"
 
 # Every script that builds (cmake --build, cpack) or commits runs the switch;
-# build-windows-libraries builds other projects' libraries, only under build-windows, into a
-# cache keyed by its own text.
+# build-windows-libraries and build-web-libraries build other projects' libraries, only under
+# build-windows and build-web, into caches keyed by their own text.
 for script in "$top"/scripts/*; do
   [ -f "$script" ] || continue
-  [ "$(basename "$script")" = build-windows-libraries ] && continue
+  case "$(basename "$script")" in build-*-libraries) continue ;; esac
   grep -qE 'cmake --build|cpack|git( -C [^ ]+)? commit' "$script" || continue
   check "$(basename "$script") switches on the hooks" \
     grep -qE 'scripts/(use-hooks|build)( |"|$)' "$script"

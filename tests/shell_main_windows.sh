@@ -25,13 +25,23 @@ at_exit() {
   for mount in "${mounts[@]}"; do umount "$mount" 2>/dev/null; done
 }
 
-# Wine: a prefix of its own, kept in the cache between runs (making one takes half a minute),
-# quiet, without the .NET and HTML engines it would offer to download.
-export WINEPREFIX="${XDG_CACHE_HOME:-$HOME/.cache}/quartzmoth/wine64-prefix"
+# Wine: a prefix made once and kept in the cache (making one takes half a minute), copied
+# for this run: ending the Wine server at the end (wineserver -k) then ends this run's
+# programs only, never those of another run on the same machine. Quiet, without the .NET and
+# HTML engines it would offer to download.
+template="${XDG_CACHE_HOME:-$HOME/.cache}/quartzmoth/wine64-prefix"
+export WINEPREFIX="$work/wine64-prefix"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# Wine turns the command line into the program's UTF-16 by the locale's character set: a
+# UTF-8 one, whatever the environment had (none at all in a bare one reads as ASCII).
+export LC_ALL=C.UTF-8
 start_xvfb "$work" || exit 1
-mkdir -p "$WINEPREFIX"
-"$wine" wineboot --init >/dev/null 2>&1
+mkdir -p "$template"
+# One run at a time brings the template up to date (its server gone, its registry written
+# out) and copies it.
+flock "$template.lock" bash -c 'WINEPREFIX="$1" "$2" wineboot --init >/dev/null 2>&1
+  WINEPREFIX="$1" "$3" -w; cp -a "$1" "$4"' - "$template" "$wine" "${wine%/*}/wineserver" \
+  "$WINEPREFIX"
 # One Wine server for every run below, instead of one started (and waited for) per run.
 "${wine%/*}/wineserver" -p
 
@@ -42,7 +52,7 @@ zip="$top/dist/$name.zip"
 check "the zip is dist/$name.zip" test -f "$zip"
 (cd "$work" && cmake -E tar xf "$zip")
 files="$(cd "$work/$name" && ls | tr '\n' ' ')"
-expected="README.txt THIRD-PARTY-LICENSES.txt quartzmoth.exe "
+expected="README.txt THIRD-PARTY-LICENSES.txt quartzmoth.exe quartzmoth.scr "
 [ -f "$top/LICENSE" ] && expected="LICENSE.txt $expected"
 check "the zip holds $expected" test "$files" = "$expected"
 exe="$work/$name/quartzmoth.exe"
@@ -152,6 +162,96 @@ code=$?
 show=""
 check "Escape ends the live show with exit 0" test $code -eq 0
 
+# --- the screen saver, quartzmoth.scr (the same program): /c says in a box that there are no
+# settings; /s plays the show fullscreen until a key.
+check "quartzmoth.scr is quartzmoth.exe" cmp -s "$exe" "$work/$name/quartzmoth.scr"
+scr() { (cd "$work/$name" && SDL_AUDIODRIVER=dummy exec timeout "$1" "$wine" ./quartzmoth.scr "${@:2}"); }
+fills_screen() {
+  xdotool getwindowgeometry "$1" |
+    grep -q "Geometry: $(xdpyinfo | awk '/dimensions:/ { print $2 }')"
+}
+# Waits (up to a minute) for a visible window named as the show's; prints its id.
+await_named() {
+  local id
+  for _ in $(seq 1 120); do
+    id=$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+for form in /c /c:1234; do
+  scr 300 "$form" >"$work/out" 2>"$work/err" &
+  show=$!
+  box=$(await_named)
+  check "$form shows a box" test -n "$box"
+  xdotool key Return
+  wait "$show"
+  code=$?
+  show=""
+  check "$form ends with exit 0 once the box is closed" test $code -eq 0
+done
+for form in /s /S; do
+  scr 300 "$form" >"$work/out" 2>"$work/err" &
+  show=$!
+  window=$(await_named)
+  check "$form plays the show" test -n "$window"
+  sleep 4
+  check "$form plays it fullscreen" fills_screen "$window"
+  xdotool key a
+  wait "$show"
+  code=$?
+  show=""
+  check "$form: any key ends it with exit 0" test $code -eq 0
+done
+
+# --- live without a sound card (Wine's sound drivers turned off): both of the player's
+# messages, each a line on stderr and a box that waits longer than the start-up limit (5 s
+# here) without the program ending; each dismissed by a key, then the show plays silently on
+# and Escape ends it with exit 0.
+(cd "$work/$name" &&
+   WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv=d" \
+   QUARTZMOTH_STARTUP_SECONDS=5 exec timeout 300 "$wine" ./quartzmoth.exe --window \
+   >"$work/out" 2>"$work/err") &
+show=$!
+# Waits (up to a minute) for stderr to hold LINES lines and a box (a window named as the
+# show's, smaller than its 800 x 600) to show; sets box.
+await_box() {
+  local id
+  for _ in $(seq 1 120); do
+    if [ "$(wc -l <"$work/err")" -ge "$1" ]; then
+      for id in $(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' 2>/dev/null); do
+        xdotool getwindowgeometry "$id" | grep -q 'Geometry: 800x600' || { box=$id; return 0; }
+      done
+    fi
+    kill -0 "$show" 2>/dev/null || return 1
+    sleep 0.5
+  done
+  return 1
+}
+for lines in 1 2; do
+  check "no sound card: box $lines shows" await_box "$lines"
+  sleep 6
+  check "no sound card: the program waits for box $lines past the start-up limit" kill -0 "$show"
+  xdotool windowfocus "$box" && xdotool key Return
+done
+import -window root "$work/before.png"
+moved=""
+for _ in $(seq 1 20); do
+  sleep 0.5
+  import -window root "$work/after.png"
+  [ "$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)" != 0 ] && { moved=1; break; }
+done
+check "no sound card: the show plays on after the boxes" test -n "$moved"
+window=$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
+xdotool windowfocus "$window" && xdotool key Escape
+wait "$show"
+code=$?
+show=""
+check "no sound card: Escape ends the silent show with exit 0 (was $code)" test $code -eq 0
+check "no sound card: stderr holds the two messages and nothing else" \
+  test "$(tr -d '\r' <"$work/err")" = $'Error upon initialization!\nError while start playing!'
+
 # --- an interrupted --record leaves nothing behind. Wine passes Ctrl-C (SIGINT) on only to
 # console programs, so this runs a copy of the program marked as one (the subsystem field of
 # its PE header); the code is the same bytes.
@@ -159,7 +259,10 @@ cp "$exe" "$work/console.exe"
 pe_header=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
 printf '\003\000' | dd of="$work/console.exe" bs=1 seek=$((pe_header + 92)) conv=notrunc status=none
 mkdir -p "$work/record"
-"$wine" "$work/console.exe" --record "$work/record/frames/" --fps 30 >"$work/out" 2>"$work/err" &
+# A background job of a script starts with Ctrl-C ignored; the program gets it as from a
+# terminal.
+env --default-signal=INT "$wine" "$work/console.exe" --record "$work/record/frames/" --fps 30 \
+  >"$work/out" 2>"$work/err" &
 show=$!
 for _ in $(seq 1 3000); do grep -q 'frame [0-9]' "$work/err" && break; sleep 0.1; done
 check "--record shows progress" grep -q 'frame [0-9]' "$work/err"

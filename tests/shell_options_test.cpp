@@ -2,6 +2,7 @@
 // moment (--from) and on a loop (--loop), the show size (--size) and anti-aliasing (--aa).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -159,13 +160,13 @@ TEST(Options, TimesTakeMinutesAndSeconds) {
     bool accepted;
     uint32_t ms;
   } forms[] = {
-      {"1:05", true, 65000},      {"0:00", true, 0},          {"0:29.45", true, 29450},
-      {"1:22.08", true, 82080},   {"2:30.2", true, 150200},   {"0:01.005", true, 1005},
-      {"00:59.999", true, 59999}, {"2:38", true, 158000},     {"1:5", false, 0},
-      {"1:60", false, 0},         {":05", false, 0},          {"1:", false, 0},
-      {"1:05.", false, 0},        {"1:05.1234", false, 0},    {"1:05:00", false, 0},
-      {"-1:05", false, 0},        {"1:05 ", false, 0},        {" 1:05", false, 0},
-      {"1:0x", false, 0},         {"1:05.5x", false, 0},      {"1.5:00", false, 0},
+      {"1:05", true, 65000},      {"0:00", true, 0},        {"0:29.45", true, 29450},
+      {"1:22.08", true, 82080},   {"2:30.2", true, 150200}, {"0:01.005", true, 1005},
+      {"00:59.999", true, 59999}, {"2:38", true, 158000},   {"1:5", false, 0},
+      {"1:60", false, 0},         {":05", false, 0},        {"1:", false, 0},
+      {"1:05.", false, 0},        {"1:05.1234", false, 0},  {"1:05:00", false, 0},
+      {"-1:05", false, 0},        {"1:05 ", false, 0},      {" 1:05", false, 0},
+      {"1:0x", false, 0},         {"1:05.5x", false, 0},    {"1.5:00", false, 0},
       {"1:+5", false, 0},         {"1:05.-1", false, 0},
   };
   for (const auto& form : forms) {
@@ -378,6 +379,36 @@ TEST(Options, EachOptionSetsItsField) {
   expectRefused({{"--help", "-h"}, "conflicting option: -h"});
 }
 
+// Every option given twice is refused alike, the second naming it, whatever the two say:
+// none silently takes the place of the first.
+TEST(Options, EveryOptionGivenTwiceIsRefused) {
+  // Words each option takes well; a new option with words needs a row here.
+  const std::map<std::string, std::vector<std::string>> good = {
+      {"--from", {"5000"}},       {"--record", {"v/"}}, {"--shot", {"5", "a.png"}},
+      {"--size", {"800x600"}},    {"--aa", {"2"}},      {"--volume", {"50"}},
+      {"--fps", {"30"}},          {"--pace", {"60"}},   {"--until", {"5000"}},
+      {"--soundtrack", {"s.wav"}}};
+  for (const OptionRow& row : optionRows()) {
+    if (row.parse == nullptr) continue;
+    SCOPED_TRACE(row.name);
+    const auto words = good.find(row.name);
+    ASSERT_EQ(words != good.end(), row.words > 0) << "the table above lacks its words";
+    std::vector<std::string> args;
+    for (int pass = 0; pass < 2; ++pass) {
+      args.push_back(row.name);
+      if (row.words > 0) args.insert(args.end(), words->second.begin(), words->second.end());
+    }
+    Options options;
+    std::string error;
+    EXPECT_FALSE(parse(args, options, error));
+    EXPECT_EQ(error, std::string("repeated option: ") + row.name);
+  }
+  expectRefused(
+      {{"--shot", "5", "a.png", "--fps", "30", "--fps", "60"}, "repeated option: --fps"});
+  expectRefused({{"--size", "800x600", "--size", "1600x1200"}, "repeated option: --size"});
+  expectRefused({{"--record", "v/", "--aa", "2", "--aa", "2"}, "repeated option: --aa"});
+}
+
 TEST(Options, VolumeIsAPercentageForLivePlay) {
   for (const char* percent : {"0", "45", "100"}) {
     Options options;
@@ -414,7 +445,6 @@ TEST(PaceOption, AcceptedWithEveryModeThatDraws) {
       {{"--record", "v.mkv", "--pace", "frames"}, Pace::Frames},
       {{"--pace", "frames", "--shot", "47000", "s.png", "--fps", "144"}, Pace::Frames},
       {{"--trace", "--pace", "60"}, Pace::Ticks},
-      {{"--pace", "frames", "--pace", "60"}, Pace::Ticks},  // the last one counts
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -427,12 +457,80 @@ TEST(PaceOption, AcceptedWithEveryModeThatDraws) {
 
 TEST(PaceOption, RefusedWithAnErrorNamingTheOption) {
   const Refusal cases[] = {
-      {{"--pace"}, "--pace"},           {{"--pace", ""}, "--pace"},
-      {{"--pace", "30"}, "--pace"},     {{"--pace", "060"}, "--pace"},
-      {{"--pace", "Frames"}, "--pace"}, {{"--pace", "frame"}, "--pace"},
-      {{"--pace", "60 "}, "--pace"},    {{"--soundtrack", "x.wav", "--pace", "60"}, "--pace"},
+      {{"--pace"}, "--pace"},
+      {{"--pace", ""}, "--pace"},
+      {{"--pace", "30"}, "--pace"},
+      {{"--pace", "060"}, "--pace"},
+      {{"--pace", "Frames"}, "--pace"},
+      {{"--pace", "frame"}, "--pace"},
+      {{"--pace", "60 "}, "--pace"},
+      {{"--soundtrack", "x.wav", "--pace", "60"}, "--pace"},
+      {{"--pace", "frames", "--pace", "60"}, "repeated option: --pace"},
   };
   for (const Refusal& c : cases) expectRefused(c);
+}
+
+TEST(Options, ScreensaverIsLivePlayFullscreen) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--screensaver"},
+        {"--screensaver", "--volume", "30"},
+        {"--no-vsync", "--screensaver", "--size", "1280x720"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse(args, options, error)) << error;
+    EXPECT_TRUE(options.screensaver);
+    EXPECT_EQ(options.mode, RunMode::Live);
+  }
+  expectRefused({{"--screensaver", "--window"}, "--screensaver plays fullscreen"});
+  expectRefused({{"--record", "v.mkv", "--screensaver"}, "--screensaver goes with live play"});
+  expectRefused({{"--screensaver", "--shot", "1", "x.png"}, "--screensaver"});
+}
+
+// The arguments Windows gives a screen saver, in the forms it uses.
+TEST(Options, WindowsScreenSaverArguments) {
+  const struct {
+    std::vector<std::string> argv;  // argv[0] first
+    bool accepted;
+    RunMode mode;
+    bool screensaver;
+    uintptr_t preview;
+  } cases[] = {
+      {{"quartzmoth.scr", "/s"}, true, RunMode::Live, true, 0},
+      {{"QUARTZMOTH.SCR", "/S"}, true, RunMode::Live, true, 0},
+      {{"quartzmoth.scr", "/s", "--volume", "40"}, true, RunMode::Live, true, 0},
+      {{"quartzmoth.scr", "/p", "1234"}, true, RunMode::Live, true, 1234},
+      {{"quartzmoth.scr", "/p:5678"}, true, RunMode::Live, true, 5678},
+      {{"quartzmoth.scr", "/P:99"}, true, RunMode::Live, true, 99},
+      {{"quartzmoth.scr", "/c"}, true, RunMode::Settings, false, 0},
+      {{"quartzmoth.scr", "/c:4321"}, true, RunMode::Settings, false, 0},
+      {{"quartzmoth.scr", "/C"}, true, RunMode::Settings, false, 0},
+      {{"quartzmoth.scr"}, true, RunMode::Settings, false, 0},
+      {{"C:/Windows/System32/Quartzmoth.Scr"}, true, RunMode::Settings, false, 0},
+      {{"quartzmoth.exe"}, true, RunMode::Live, false, 0},  // the show, as always
+      {{"quartzmoth"}, true, RunMode::Live, false, 0},
+      {{"quartzmoth.scr", "/p"}, false, RunMode::Live, false, 0},
+      {{"quartzmoth.scr", "/p:x1"}, false, RunMode::Live, false, 0},
+      {{"quartzmoth.scr", "/p", "0"}, false, RunMode::Live, false, 0},
+      {{"quartzmoth.scr", "/x"}, false, RunMode::Live, false, 0},
+      {{"quartzmoth.scr", "/sx"}, false, RunMode::Live, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.argv));
+    std::vector<std::string> words = c.argv;
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    Options options;
+    std::string error;
+    EXPECT_EQ(parseOptions(int(argv.size()), argv.data(), options, error), c.accepted) << error;
+    if (!c.accepted) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(options.mode, c.mode);
+    EXPECT_EQ(options.screensaver, c.screensaver);
+    EXPECT_EQ(options.previewWindow, c.preview);
+  }
 }
 
 }  // namespace

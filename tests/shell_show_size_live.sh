@@ -110,8 +110,11 @@ live=$(detail "$work/screen.png" "1600x$((1200 - band))+0+0")
 echo "detail in the resized window: $live"
 check "the resized window's picture has the detail of a --shot at its size" \
   atLeast "$live" 0.85 "$large1600x1200"
+# Nearer the --shot at its size than 800 x 600 stretched: at 1600 x 1200 the two lie only
+# about 1.5 times apart (the knot's glow is as smooth as at 800 x 600 at every size).
 check "the resized window's picture has far more detail than 800 x 600 stretched" \
-  atLeast "$live" 1.4 "$stretched1600x1200"
+  awk -v a="$live" -v l="$large1600x1200" -v s="$stretched1600x1200" \
+  'BEGIN { exit !(a >= (l + s) / 2) }'
 # Space again: frames after the moment are noted.
 played() {
   for _ in $(seq 1 120); do

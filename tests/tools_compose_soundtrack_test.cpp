@@ -183,6 +183,38 @@ TEST_F(ModuleTest, SectionsAreWholeBars) {
   }
 }
 
+// A groove with no cut or flash inside it keeps one steady pulse: one tempo from its first row
+// to its last, and every beat within 5 ms of the straight line through its beats (its last beat
+// may be shortened to meet the next cut: only its beat starts count).
+TEST_F(ModuleTest, GroovesWithoutHitsInsideKeepASteadyPulse) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  auto any = [](const PlayedRow&) { return true; };
+  int checked = 0;
+  for (size_t i = 0; i + 1 < std::size(kSections); i++) {
+    const SectionScore& s = kSections[i];
+    bool hitInside = false;
+    for (uint32_t cue : pictureCues())
+      hitInside |= cue > s.startMs && cue < kSections[i + 1].startMs;
+    if (!s.kick[0] || hitInside) continue;
+    size_t first = rowNear(rows, s.startMs, any),
+           end = rowNear(rows, kSections[i + 1].startMs, any);
+    std::vector<double> beats;
+    for (size_t r = first; r < end; r += 8) beats.push_back(rows[r].ms);
+    double n = beats.size(), sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t k = 0; k < beats.size(); k++)
+      sx += k, sy += beats[k], sxx += double(k) * k, sxy += k * beats[k];
+    double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx), base = (sy - slope * sx) / n;
+    for (size_t k = 0; k < beats.size(); k++)
+      EXPECT_LE(std::fabs(beats[k] - (base + slope * k)), 5.0)
+          << s.name << "'s beat " << k << " is off its grid";
+    for (size_t r = first; r < end; r++)
+      EXPECT_EQ(rows[r].bpm, rows[first].bpm) << s.name << " changes tempo at row " << r - first;
+    checked++;
+  }
+  EXPECT_GE(checked, 7);
+}
+
 // No kick sounds in the two rows before or after a pinned hit (a cut or a flash) except the
 // hits' own, so nothing doubles a hit.
 TEST_F(ModuleTest, NoGrooveKickBesideAHit) {

@@ -66,6 +66,17 @@ void drawUnitQuad(float coverage) {
   glEnd();
 }
 
+void addTextureOverView(unsigned int texture, float coverage) {
+  glBlendFunc(GL_ONE, GL_ONE);
+  glEnable(GL_BLEND);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glBindTexture(GL_TEXTURE_2D, texture);
+  drawUnitQuad(coverage);
+}
+
 void scaleTextureCoordinates(float coverage) {
   glMatrixMode(GL_TEXTURE);
   glLoadIdentity();

@@ -22,6 +22,12 @@
 //                                        the whole texture; less: a corner square held in a
 //                                        larger texture), in the current matrices, colour,
 //                                        texture and blending.
+//   addTextureOverView(texture, coverage)
+//                                        adds the texture (blend function ONE, ONE; blending
+//                                        turned on and left on) over the whole viewport:
+//                                        both matrices loaded with the identity, GL_MODELVIEW
+//                                        current, the texture bound, then drawUnitQuad(coverage)
+//                                        in the current colour.
 //   scaleTextureCoordinates(coverage)    sets the texture matrix to scale s and t by coverage
 //                                        (1: identity), so a mesh's 0..1 texture coordinates
 //                                        reach a corner square held in a larger texture;
@@ -53,6 +59,7 @@ void fillTexture(unsigned int texture, unsigned char value, int side);
 void readTexture(unsigned int texture, std::vector<unsigned char>& out);
 void copyBackBufferToTexture(int x, int y, int width, int height);
 void drawUnitQuad(float coverage);
+void addTextureOverView(unsigned int texture, float coverage);
 void scaleTextureCoordinates(float coverage);
 void drawShiftedQuad(int left, int right, int bottom, int top, float grey, float sMax, float tMax);
 void feedbackBlurTexture(int size, int textureSide, unsigned int texture, float grey, int passes,

@@ -270,6 +270,17 @@ void drawTriangles(const std::vector<DeviceVertex>& vertices) {
   deviceDraw(vertices.data(), int(vertices.size()), uniforms());
 }
 
+// The primitive's vertices gathered in layer.primitiveVertices, put in the order of its
+// triangles and drawn (or compiled); false for a mode that is no primitive the layer draws.
+bool drawPrimitive(GLenum mode) {
+  layer.corners.clear();
+  if (!triangleCorners(mode, int(layer.primitiveVertices.size()), layer.corners)) return false;
+  layer.triangles.clear();
+  for (int corner : layer.corners) layer.triangles.push_back(layer.primitiveVertices[corner]);
+  drawTriangles(layer.triangles);
+  return true;
+}
+
 // The colour material's tracking: with GL_COLOR_MATERIAL on, the current colour is the front
 // and back materials' ambient and diffuse colour.
 void trackColour() {
@@ -407,26 +418,26 @@ int integerCount(GLenum name) {
 
 void copy4(float out[4], const GLfloat* values) { std::memcpy(out, values, 4 * sizeof(float)); }
 
+// glEnable and glDisable: the capability kept on or off, and passed on where the GL underneath
+// has it.
+void setCapability(GLenum cap, bool on) {
+  start();
+  const int i = capabilityIndex(cap);
+  if (i < 0) return setError(GL_INVALID_ENUM);
+  layer.state.enabled[i] = on;
+  if (kCapabilities[i].device) deviceEnable(cap, on);
+}
+
 }  // namespace
 
 // State.
 
 void glEnable(GLenum cap) {
-  start();
-  const int i = capabilityIndex(cap);
-  if (i < 0) return setError(GL_INVALID_ENUM);
-  layer.state.enabled[i] = true;
-  if (kCapabilities[i].device) deviceEnable(cap, true);
+  setCapability(cap, true);
   if (cap == GL_COLOR_MATERIAL) trackColour();
 }
 
-void glDisable(GLenum cap) {
-  start();
-  const int i = capabilityIndex(cap);
-  if (i < 0) return setError(GL_INVALID_ENUM);
-  layer.state.enabled[i] = false;
-  if (kCapabilities[i].device) deviceEnable(cap, false);
-}
+void glDisable(GLenum cap) { setCapability(cap, false); }
 
 GLboolean glIsEnabled(GLenum cap) {
   start();
@@ -851,11 +862,7 @@ void glBegin(GLenum mode) {
 void glEnd() {
   if (!layer.inBegin) return setError(GL_INVALID_OPERATION);
   layer.inBegin = false;
-  layer.corners.clear();
-  triangleCorners(layer.primitive, int(layer.primitiveVertices.size()), layer.corners);
-  layer.triangles.clear();
-  for (int corner : layer.corners) layer.triangles.push_back(layer.primitiveVertices[corner]);
-  drawTriangles(layer.triangles);
+  drawPrimitive(layer.primitive);
 }
 
 void glVertex2f(GLfloat x, GLfloat y) { addVertex(x, y, 0); }
@@ -949,11 +956,7 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indic
     else std::memcpy(v.texCoord, layer.state.texCoord, sizeof v.texCoord);
     layer.primitiveVertices.push_back(v);
   }
-  layer.corners.clear();
-  if (!triangleCorners(mode, count, layer.corners)) return setError(GL_INVALID_ENUM);
-  layer.triangles.clear();
-  for (int corner : layer.corners) layer.triangles.push_back(layer.primitiveVertices[corner]);
-  drawTriangles(layer.triangles);
+  if (!drawPrimitive(mode)) setError(GL_INVALID_ENUM);
 }
 
 // Display lists.

@@ -52,7 +52,7 @@ bool checkTarget(const OfflineOptions& options, std::string& error) {
 }
 
 bool openOfflineShow(const OfflineOptions& options) {
-  startShowStartupWatch();
+  startShowStartupWatch(true);
   setEnvironment("SDL_VIDEODRIVER", offlineVideoDriver());
   // SDL leaves Ctrl-C and SIGTERM to this program's own handlers.
   setEnvironment("SDL_NO_SIGNAL_HANDLERS", "1");

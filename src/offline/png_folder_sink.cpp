@@ -6,6 +6,7 @@
 #include "offline/modes.h"
 #include "offline/output_file.h"
 #include "offline/png_file.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/stop_signals.h"
 #include "sound/sound_format.h"
@@ -13,6 +14,7 @@
 namespace {
 
 struct PngFolderSink : FrameSink {
+  std::string note;    // said as the recording begins
   std::string folder;  // ending in '/'
   // What this run made; each is owned (stop_signals.h) until the recording is complete.
   std::vector<std::string> madeFolders;  // folders, outermost first, each ending in '/'
@@ -49,12 +51,15 @@ struct PngFolderSink : FrameSink {
     return true;
   }
 
+  // The note is said once the folder and its first file exist: a folder that cannot be
+  // made or written into gets its one error line alone.
   bool begin(const std::string& path, int fps, std::string& error) override {
     folder = path;
     return checkFrameFolder(folder, error) && makeFolders(error) &&
            addFile(
                "soundtrack.wav",
-               [fps](const WriteBytes& write, std::string& fillError) {
+               [this, fps](const WriteBytes& write, std::string& fillError) {
+                 if (!note.empty()) reportNote(note);
                  return renderShowSoundtrack(fps, write, fillError);
                },
                error);
@@ -123,7 +128,11 @@ bool checkFrameFolder(const std::string& path, std::string& error) {
   return empty;
 }
 
-std::unique_ptr<FrameSink> makePngFolderSink() { return std::make_unique<PngFolderSink>(); }
+std::unique_ptr<FrameSink> makePngFolderSink(const std::string& note) {
+  auto sink = std::make_unique<PngFolderSink>();
+  sink->note = note;
+  return sink;
+}
 
 uint64_t estimateFrameFolderBytes(uint64_t frames, int width, int height, uint32_t soundMs) {
   const uint64_t frameBytes = uint64_t(width) * uint64_t(height) * 4 / 10;

@@ -16,10 +16,16 @@
 
 namespace {
 
-std::unique_ptr<FrameSink> makeSink(RecordFormat format) {
-  return format == RecordFormat::Frames
-             ? makePngFolderSink()
-             : makeFfmpegSink(format == RecordFormat::Mkv, showOutputWidth(), showOutputHeight());
+// The sink for the format; a folder of frames says, as it begins, how much it will hold.
+std::unique_ptr<FrameSink> makeSink(const OfflineOptions& options) {
+  if (options.recordFormat != RecordFormat::Frames)
+    return makeFfmpegSink(options.recordFormat == RecordFormat::Mkv, showOutputWidth(),
+                          showOutputHeight());
+  const uint64_t total = countShowFrames(options.fps);
+  const uint64_t bytes = estimateFrameFolderBytes(total, showOutputWidth(), showOutputHeight(),
+                                                  lastOfflineFrameTime(options.fps));
+  return makePngFolderSink("recording " + std::to_string(total) + " frames into " + options.path +
+                           ": about " + describeBytes(bytes));
 }
 
 // The frame just drawn.
@@ -41,15 +47,9 @@ int abandonRecording(FrameSink& sink, const std::string& error) {
 }  // namespace
 
 int runRecord(const OfflineOptions& options) {
-  const std::unique_ptr<FrameSink> sink = makeSink(options.recordFormat);
+  const std::unique_ptr<FrameSink> sink = makeSink(options);
   const uint64_t total = countShowFrames(options.fps);
   std::string error;
-  if (options.recordFormat == RecordFormat::Frames && checkFrameFolder(options.path, error)) {
-    const uint64_t bytes = estimateFrameFolderBytes(total, showOutputWidth(), showOutputHeight(),
-                                                    lastOfflineFrameTime(options.fps));
-    reportNote("recording " + std::to_string(total) + " frames into " + options.path +
-               ": about " + describeBytes(bytes));
-  }
   if (!sink->begin(options.path, options.fps, error) || stopSignal() != 0)
     return abandonRecording(*sink, error);
   FrameWriter writer;

@@ -35,6 +35,8 @@ void continueLiveClock() {
   clock.isVirtual = false;
 }
 
+void holdLiveClockBack(uint32_t ms) { clock.liveOffsetMs -= ms; }
+
 int platformRand() {
   clock.randState = clock.randState * 214013u + 2531011u;
   return static_cast<int>((clock.randState >> 16) & 0x7FFF);

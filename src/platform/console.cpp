@@ -109,6 +109,9 @@ void reportError(const std::string& message) {
 }
 
 int stoppedExitCode() {
-  reportError("interrupted");
+  if (beginStopReport()) {
+    reportError("interrupted");
+    endStopReport();
+  }
   return 128 + stopSignal();
 }

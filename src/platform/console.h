@@ -32,8 +32,9 @@
 //   reportError(message)        writes "quartzmoth: message" on a line of its own, ending an
 //                               open progress line first; control characters in it (a path's
 //                               newline) are shown escaped (message_line.h).
-//   stoppedExitCode()           reports "interrupted" and returns the exit code of a run a
-//                               stop signal ended: 128 + the signal's number.
+//   stoppedExitCode()           reports "interrupted" (unless the stop watchdog has, see
+//                               stop_signals.h) and returns the exit code of a run a stop
+//                               signal ended: 128 + the signal's number.
 #pragma once
 #include <cstdint>
 #include <string>

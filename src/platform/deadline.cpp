@@ -8,11 +8,19 @@
 #include <string>
 #include <thread>
 
+#include "platform/process.h"
 #include "platform/standard_streams.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// An idle start-up: kIdleChecks checks in a row, each finding that the program used less than
+// 1 / kIdleShare of one processor since the one before. A slow start-up on a busy machine
+// still uses its share; one whose threads all wait for each other uses none. A single idle
+// check (the program stopped by SIGSTOP, say) is not enough.
+constexpr int kIdleChecks = 4;
+constexpr uint64_t kIdleShare = 100;
 
 struct Watch {
   std::mutex lock;
@@ -21,6 +29,8 @@ struct Watch {
   bool held = false;                // standing still since heldSince
   Clock::time_point end;            // when the process ends, unless held or stopped first
   Clock::time_point heldSince;
+  uint32_t idleMs = 0;                // 0, or how long an idle start-up may last
+  const char* idleMessage = nullptr;  // what is said when it lasts longer
   std::thread watchdog;
 };
 
@@ -37,14 +47,40 @@ struct Deadlines {
 };
 Deadlines deadlines;
 
-// Waits for the end, which a hold puts off by as long as it lasts.
+// Waits for the end, which a hold puts off by as long as it lasts; with idleMs, checks the
+// processor time used kIdleChecks times in each idleMs and ends an idle start-up early.
 void watchUntil(Watch& watch, int exitCode, const char* message) {
   std::unique_lock<std::mutex> hold(watch.lock);
+  const Clock::duration checkEvery =
+      std::chrono::milliseconds(watch.idleMs / kIdleChecks > 0 ? watch.idleMs / kIdleChecks : 1);
+  int idleChecks = 0;
+  Clock::time_point lastCheck = Clock::now();
+  uint64_t usedAtLastCheck = processorTimeUs();
   for (;;) {
-    watch.changed.wait(hold, [&watch] { return !watch.running || !watch.held; });
+    if (watch.held) {
+      watch.changed.wait(hold, [&watch] { return !watch.running || !watch.held; });
+      idleChecks = 0;  // the wait was the user's
+      lastCheck = Clock::now();
+      usedAtLastCheck = processorTimeUs();
+    }
     if (!watch.running) return;
-    if (Clock::now() >= watch.end) break;
-    watch.changed.wait_until(hold, watch.end);  // every stop, hold and resume wakes it
+    const Clock::time_point now = Clock::now();
+    if (now >= watch.end) break;
+    if (watch.idleMs > 0 && now >= lastCheck + checkEvery) {
+      const uint64_t used = processorTimeUs();
+      const auto sinceUs = uint64_t(
+          std::chrono::duration_cast<std::chrono::microseconds>(now - lastCheck).count());
+      idleChecks = (used - usedAtLastCheck) * kIdleShare < sinceUs ? idleChecks + 1 : 0;
+      if (idleChecks >= kIdleChecks) {
+        message = watch.idleMessage;
+        break;
+      }
+      lastCheck = now;
+      usedAtLastCheck = used;
+    }
+    // Every stop, hold and resume wakes it.
+    const Clock::time_point check = lastCheck + checkEvery;
+    watch.changed.wait_until(hold, watch.idleMs > 0 && check < watch.end ? check : watch.end);
   }
   // The main thread is stuck: whatever it was doing, the process ends here. Its own muting of
   // standard error must not swallow the last word.
@@ -62,11 +98,14 @@ void stopWatch(Watch& watch) {
   if (watch.watchdog.joinable()) watch.watchdog.join();
 }
 
-void startWatch(Watch& watch, uint32_t ms, int exitCode, const char* message) {
+void startWatch(Watch& watch, uint32_t ms, int exitCode, const char* message, uint32_t idleMs,
+                const char* idleMessage) {
   stopWatch(watch);
   std::lock_guard<std::mutex> hold(watch.lock);
   watch.end = Clock::now() + std::chrono::milliseconds(ms);
   watch.held = false;
+  watch.idleMs = idleMs;
+  watch.idleMessage = idleMessage;
   watch.watchdog = std::thread(watchUntil, std::ref(watch), exitCode, message);
   watch.running = true;
 }
@@ -89,6 +128,10 @@ void resumeWatch(Watch& watch) {
   watch.changed.notify_all();
 }
 
+// An offline start-up waits on nothing outside the program: one whose threads all wait this
+// long, as when the GL driver could not start its own (under a memory limit), is stuck.
+constexpr uint32_t kIdleOfflineStartupMs = 5000;
+
 // The show's start-up limit and the line said when it passes.
 struct StartupLimit {
   uint32_t ms;
@@ -110,19 +153,24 @@ StartupLimit showStartupLimit() {
 }  // namespace
 
 void startDeadline(uint32_t ms, int exitCode, const char* message) {
-  startWatch(deadlines.call, ms, exitCode, message);
+  startWatch(deadlines.call, ms, exitCode, message, 0, nullptr);
 }
 
 void stopDeadline() { stopWatch(deadlines.call); }
 
-void startStartupWatch(uint32_t ms, const char* message) {
-  startWatch(deadlines.startup, ms, 1, message);
+void startStartupWatch(uint32_t ms, const char* message, uint32_t idleMs,
+                       const char* idleMessage) {
+  startWatch(deadlines.startup, ms, 1, message, idleMs, idleMessage);
 }
 
 // Read once: the watchdog keeps reading the line.
-void startShowStartupWatch() {
+void startShowStartupWatch(bool offline) {
   static const StartupLimit limit = showStartupLimit();
-  startStartupWatch(limit.ms, limit.tooLong.c_str());
+  if (offline)
+    startStartupWatch(limit.ms, limit.tooLong.c_str(), kIdleOfflineStartupMs,
+                      "quartzmoth: the show's start-up is stuck: all its threads wait (one the "
+                      "GL driver needs may not have started)");
+  else startStartupWatch(limit.ms, limit.tooLong.c_str());
 }
 
 void stopStartupWatch() { stopWatch(deadlines.startup); }

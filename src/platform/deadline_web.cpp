@@ -7,7 +7,7 @@
 
 void startDeadline(uint32_t, int, const char*) {}
 void stopDeadline() {}
-void startStartupWatch(uint32_t, const char*) {}
+void startStartupWatch(uint32_t, const char*, uint32_t, const char*) {}
 void stopStartupWatch() {}
 void holdDeadlines() {}
 void resumeDeadlines() {}

@@ -14,9 +14,11 @@
 #include "platform/context_surface.h"
 #include "platform/deadline.h"
 #include "platform/events.h"
+#include "platform/foreign_window.h"
 #include "platform/framebuffer.h"
 #include "platform/present.h"
 #include "platform/show_size.h"
+#include "platform/window_icon.h"
 #include "platform/standard_streams.h"
 
 namespace {
@@ -32,6 +34,7 @@ struct Display {
   bool vsync = true;
   bool messageBoxes = false;
   bool hadWindowLook = false;    // the window has had its border and window size once
+  uintptr_t foreignWindow = 0;   // the window another program gave the show, 0 for its own
   int windowWidth = kShowWidth;  // the size a window opens at, screen units
   int windowHeight = kShowHeight;
   int settlingWidth = 0;  // following: the drawable size last seen, pixels
@@ -176,10 +179,18 @@ bool openWindow(const DisplayOptions& options) {
     }
   }
   if (display.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.foreignWindow != 0) {
+    // Drawn with OpenGL, on the window's own visual.
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    display.foreignWindow = options.foreignWindow;
+    display.window = SDL_CreateWindowFrom(reinterpret_cast<void*>(options.foreignWindow));
+    return display.window != nullptr;
+  }
   display.window = SDL_CreateWindow(kShowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width, height, flags);
   if (display.window == nullptr) return false;
-  if (options.icon != nullptr) showWindowIcon(options.icon, options.iconSize);
+  if (options.icon != nullptr && !windowTakesFileIcon())
+    showWindowIcon(options.icon, options.iconSize);
   if (!options.offline && options.windowed) placeWindow(width, height);
   return true;
 }
@@ -261,7 +272,7 @@ bool windowSizeSettled() {
     return false;
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(display.window, &width, &height);
-  showSizeForWindow(width, height);
+  showSizeForWindow(width, height, showSamples());
   if (width == showOutputWidth() && height == showOutputHeight()) {
     display.settlingWidth = 0;
     return false;
@@ -311,4 +322,12 @@ void closeShowDisplay() {
 void showErrorMessage(const char* text) {
   std::fprintf(stderr, "%s\n", text);
   showErrorBox(text);
+}
+
+bool showInformationBox(const char* text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kShowTitle, text, nullptr) == 0;
+}
+
+bool foreignWindowGone() {
+  return display.foreignWindow != 0 && !nativeWindowExists(display.foreignWindow);
 }

@@ -63,14 +63,22 @@
 // A window (--window, or leaving fullscreen) opens within the screen's usable area (the
 // screen without its panels, less the window's frame where the system tells it), centred
 // there, by fitWindowSize: a netbook's 1024 x 600 screen gets the whole picture. The window
-// carries the icon given in the options, where the system takes it from the program.
+// carries the icon given in the options where the system does not take it from the program
+// file (window_icon.h).
 //   closeShowDisplay()        destroys the window, shows the pointer again.
+//   showInformationBox(text)  shows the text in a box titled " _52.quartzmoth" and waits for
+//                             its click; false where no box can be shown (no display).
+//   foreignWindowGone()       whether the window another program gave the show to draw in
+//                             (DisplayOptions::foreignWindow) has been destroyed, as Windows'
+//                             preview window is when its dialog closes; false for the show's
+//                             own window. The frame loop then ends the show as a close does.
 //   showErrorMessage(text)    writes the text to stderr and, when message boxes are allowed
 //                             (live on a desktop), shows it in a box titled " _52.quartzmoth",
 //                             in front of the show's window while there is one. While
 //                             the box waits for its click, every deadline (deadline.h) is
 //                             held: the start-up limit counts none of that time.
 #pragma once
+#include <cstdint>
 
 #include "platform/display_failure.h"
 #include "platform/show_size.h"
@@ -86,6 +94,10 @@ struct DisplayOptions {
   int width = kShowWidth;
   int height = kShowHeight;
   int samples = 1;  // N (--aa): 1, 2 or 4; 0: the default for the renderer
+  // A window another program made and gives the show to draw in (a screen saver's, by its
+  // native id: an X window, a Windows HWND); 0 for a window of the show's own. The show
+  // follows its size and never moves, resizes or shows it.
+  uintptr_t foreignWindow = 0;
   // The window's icon: iconSize x iconSize RGBA pixels, first row the top; none if nullptr.
   const unsigned char* icon = nullptr;
   int iconSize = 0;
@@ -104,3 +116,5 @@ void toggleShowFullscreen();
 WindowSize fitWindowSize(int width, int height, int roomWidth, int roomHeight);
 void closeShowDisplay();
 void showErrorMessage(const char* text);
+bool showInformationBox(const char* text);
+bool foreignWindowGone();

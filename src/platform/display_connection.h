@@ -15,7 +15,19 @@
 //                                    (display_connection_posix.cpp); on Windows a window is
 //                                    closed, never cut off, and a box is shown in the program
 //                                    itself, so nothing is watched
-//                                    (display_connection_windows.cpp).
+//                                    (display_connection_windows.cpp); nor in a web page,
+//                                    which has no display connection
+//                                    (display_connection_web.cpp).
+//   windowSizeOnDisplay(window, width, height)
+//                                    the window's drawable size in pixels as the display has
+//                                    it now: on X asked of the server, since another client
+//                                    may have resized the window after SDL last heard of it
+//                                    and the GL driver asks the server too; on Windows and in
+//                                    a web page SDL's (the window's own thread, or the page,
+//                                    resizes it).
 #pragma once
 
+struct SDL_Window;
+
 void watchDisplayConnection(const char* message);
+void windowSizeOnDisplay(SDL_Window* window, int& width, int& height);

@@ -4,6 +4,8 @@
 // hold.
 #include "platform/display_connection.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <pthread.h>
 #include <sys/prctl.h>
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/process.h"
 #include "platform/standard_streams.h"
 
 namespace {
@@ -47,12 +50,30 @@ void inForkedChild() {
 }  // namespace
 
 // Set once, before the display is opened: SDL puts its own handler for refused requests in
-// front of this one and hands the error on to it.
+// front of this one and hands the error on to it. A write to a connection the server has cut
+// must fail and reach the handler, not end the program by SIGPIPE first.
 void watchDisplayConnection(const char* message) {
   watch.message.store(message);
   if (watch.handling) return;
   watch.handling = true;
+  ignoreBrokenPipes();
   pthread_atfork(beforeFork, nullptr, inForkedChild);
   XSetIOErrorHandler(onBrokenConnection);
   XSetErrorHandler(onRefusedRequest);
+}
+
+// SDL's own size when the window is not on X (Wayland, or a driver that shows no window).
+void windowSizeOnDisplay(SDL_Window* window, int& width, int& height) {
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned int serverWidth = 0, serverHeight = 0, border = 0, depth = 0;
+  if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &serverWidth,
+                   &serverHeight, &border, &depth) == 0)
+    return;
+  width = int(serverWidth);
+  height = int(serverHeight);
 }

@@ -22,6 +22,9 @@ struct Messages {
   uint32_t lastKeyCode = 0;        // key code of the last key-down, kEscapeKey for Escape
   std::vector<SDL_Event> waiting;  // escapeWaiting's look at the queue, kept for its capacity
   void (*switchFullscreen)() = nullptr;  // the display's switch, once it has a window
+  bool anyInputEnds = false;       // a screen saver: every key, click and real move is Escape
+  bool pointerSeen = false;        // the pointer's first position is known
+  int pointerX = 0, pointerY = 0;  // that position, window pixels
 };
 
 Messages messages;
@@ -70,9 +73,24 @@ bool closesTheShow(const SDL_Event& event) {
          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
+// For a screen saver: a key, a click, or the pointer further than the slack from where it
+// was first seen (a window appearing under the pointer reports it once without a move).
+bool endsTheScreenSaver(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) return true;
+  if (event.type != SDL_MOUSEMOTION) return false;
+  if (!messages.pointerSeen) {
+    messages.pointerSeen = true;
+    messages.pointerX = event.motion.x - event.motion.xrel;
+    messages.pointerY = event.motion.y - event.motion.yrel;
+  }
+  const int dx = event.motion.x - messages.pointerX, dy = event.motion.y - messages.pointerY;
+  return dx * dx + dy * dy > kPointerSlackPixels * kPointerSlackPixels;
+}
+
 bool endsTheShow(const SDL_Event& event) {
   return closesTheShow(event) ||
-         (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
+         (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) ||
+         (messages.anyInputEnds && endsTheScreenSaver(event));
 }
 
 // Alt+Enter and F11: the player's fullscreen switch, never the show's key presses.
@@ -88,6 +106,12 @@ bool isAltKey(const SDL_Keysym& key) { return key.sym == SDLK_LALT || key.sym ==
 
 void ignoreUnusedEvents() {
   for (SDL_EventType type : ignoredEvents) SDL_EventState(type, SDL_IGNORE);
+}
+
+void endShowOnAnyInput() {
+  messages.anyInputEnds = true;
+  SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE);
+  SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_ENABLE);
 }
 
 void useFullscreenSwitch(void (*switchFullscreen)()) {
@@ -107,6 +131,12 @@ void handleWaitingMessages(std::vector<uint32_t>& keys) {
   int left = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
   for (; left > 0 && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
        --left) {
+    if (messages.anyInputEnds && endsTheShow(event)) {
+      keys.push_back(kEscapeKey);
+      escape = true;
+      messages.lastKeyCode = kEscapeKey;
+      continue;
+    }
     if (!isShowMessage(event)) continue;
     uint32_t key = 0;
     if (event.type == SDL_KEYDOWN && isFullscreenKey(event.key.keysym)) {

@@ -23,6 +23,11 @@
 //                             (then lastKeyCode() becomes kEscapeKey), or lastKeyCode() is
 //                             kEscapeKey already; takes no message, so keys pressed meanwhile
 //                             wait for handleWaitingMessages in their order.
+//   endShowOnAnyInput()       for a screen saver, once the window is made: from then on every
+//                             key-down (any key, Alt and held keys too), every mouse button
+//                             and a pointer moved more than kPointerSlackPixels from where it
+//                             was first seen end the show as Escape does, in
+//                             handleWaitingMessages and escapeWaiting alike.
 //   lastKeyCode()             the key code of the most recent key-down; 0 before any.
 //   setLastKeyCode(code)      sets it: 0 once a key has been acted upon.
 #pragma once
@@ -47,7 +52,10 @@ constexpr uint32_t kKeyI = 'i';
 constexpr uint32_t kKeyKeypadMinus = 0x40000056;
 constexpr uint32_t kKeyKeypadPlus = 0x40000057;
 
+constexpr int kPointerSlackPixels = 8;  // a screen saver's pointer moves less, unnoticed
+
 void ignoreUnusedEvents();
+void endShowOnAnyInput();
 void useFullscreenSwitch(void (*switchFullscreen)());
 void handleWaitingMessages(std::vector<uint32_t>& keys);
 bool escapeWaiting();

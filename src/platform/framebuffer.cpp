@@ -116,11 +116,6 @@ std::string sizeText(int width, int height, const char* between) {
 // driver's limits.
 bool chooseShowSize(FramebufferSetup& setup, int drawableWidth, int drawableHeight) {
   int width = showOutputWidth(), height = showOutputHeight();
-  if (setup.followsWindow) {
-    width = drawableWidth;
-    height = drawableHeight;
-    showSizeForWindow(width, height);
-  }
   int samples = showSamples();
   if (setup.samplesByRenderer) samples = softwareRenderer() ? 1 : 2;
   int largestWidth = 0, largestHeight = 0;
@@ -128,10 +123,14 @@ bool chooseShowSize(FramebufferSetup& setup, int drawableWidth, int drawableHeig
   const auto fits = [&](int n) {
     return int64_t(width) * n <= largestWidth && int64_t(height) * n <= largestHeight;
   };
-  if (setup.samplesByRenderer && setup.followsWindow && !fits(samples)) samples = 1;
-  if (setup.followsWindow && !fits(samples)) {
-    width = std::min(width, largestWidth / samples);
-    height = std::min(height, largestHeight / samples);
+  if (setup.followsWindow) {
+    width = drawableWidth;
+    height = drawableHeight;
+    showSizeForWindow(width, height, 1);
+    if (setup.samplesByRenderer && !fits(samples)) samples = 1;
+    width = drawableWidth;
+    height = drawableHeight;
+    showSizeForWindow(width, height, samples);
   }
   setShowSize(width, height, samples);
   if (fits(samples)) return true;
@@ -204,7 +203,9 @@ bool useWindowBuffer(FramebufferSetup& setup, int width, int height) {
                  asked;
   setup.followsWindow = true;
   setup.samplesByRenderer = false;
-  setShowSize(std::max(width, 1), std::max(height, 1), 1);
+  int largestWidth = 0, largestHeight = 0;
+  largestWindow(largestWidth, largestHeight);
+  setShowSize(std::clamp(width, 1, largestWidth), std::clamp(height, 1, largestHeight), 1);
   return true;
 }
 
@@ -240,7 +241,7 @@ bool createShowFramebuffer(FramebufferSetup& setup, int drawableWidth, int drawa
 
 bool showFramebufferObjects() { return framebuffer.objects; }
 
-void showSizeForWindow(int& width, int& height) {
+void showSizeForWindow(int& width, int& height, int samples) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   const int pictureHeight = pictureIn(width, height).height;
@@ -248,6 +249,23 @@ void showSizeForWindow(int& width, int& height) {
     width = int(int64_t(width) * kSoftwareLiveHeight / pictureHeight) & ~1;
     height = int(int64_t(height) * kSoftwareLiveHeight / pictureHeight) & ~1;
   }
+  // Beyond the largest show size, or what the driver draws at N, the same shape smaller.
+  int largestWidth = 0, largestHeight = 0;
+  largestFramebuffer(largestWidth, largestHeight);
+  const int mostWidth = std::max(1, std::min(kLargestSize[0], largestWidth / samples));
+  const int mostHeight = std::max(1, std::min(kLargestSize[1], largestHeight / samples));
+  if (width > mostWidth || height > mostHeight) {
+    const double scale = std::min(double(mostWidth) / width, double(mostHeight) / height);
+    width = std::clamp(int(width * scale), 1, mostWidth);
+    height = std::clamp(int(height * scale), 1, mostHeight);
+  }
+}
+
+void largestWindow(int& width, int& height) {
+  largestFramebuffer(width, height);
+  if (framebuffer.objects) return;
+  width = std::min(width, kLargestSize[0]);
+  height = std::min(height, kLargestSize[1]);
 }
 
 // At the window's own size with N 1 or 2 this is one blit, exact (a linear blit at half size

@@ -21,12 +21,20 @@
 //                             displayFailure).
 //   showFramebufferObjects()  whether the show draws into a framebuffer object on the context
 //                             made last (else into the window's back buffer).
-//   showSizeForWindow(width, height)
+//   showSizeForWindow(width, height, samples)
 //                             turns the window's drawable size in pixels into the show size
-//                             that follows it: at least 1 x 1; with framebuffer objects on a
-//                             software renderer (renderer_name.h: llvmpipe, softpipe, "GDI
-//                             Generic", "Software", SwiftShader) shrunk in proportion, to even sizes, so
-//                             that the picture is no taller than kSoftwareLiveHeight.
+//                             that follows it at N samples: at least 1 x 1; with framebuffer
+//                             objects on a software renderer (renderer_name.h: llvmpipe,
+//                             softpipe, "GDI Generic", "Software", SwiftShader) shrunk in
+//                             proportion, to even sizes, so that the picture is no taller than
+//                             kSoftwareLiveHeight; and shrunk in proportion to at most
+//                             kLargestSize and the driver's renderbuffer and viewport limits
+//                             over N (presenting scales it up to the window).
+//   largestWindow(width, height)
+//                             the largest window drawable the show presents into: the
+//                             driver's renderbuffer and viewport limits (the window's back
+//                             buffer is drawn into); where that back buffer is the show's,
+//                             also at most kLargestSize.
 //   drawShowFrameInWindow(width, height)
 //                             with framebuffer objects: clears the window's back buffer (its
 //                             drawable that size) black and blits the show's framebuffer into
@@ -59,7 +67,8 @@ struct FramebufferSetup {
 
 bool createShowFramebuffer(FramebufferSetup& setup, int drawableWidth, int drawableHeight);
 bool showFramebufferObjects();
-void showSizeForWindow(int& width, int& height);
+void showSizeForWindow(int& width, int& height, int samples);
+void largestWindow(int& width, int& height);
 void drawShowFrameInWindow(int width, int height);
 void bindShowFramebuffer();
 int glVersion();

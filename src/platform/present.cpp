@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/display_connection.h"
 #include "platform/framebuffer.h"
 #include "platform/show_size.h"
 
@@ -61,6 +62,23 @@ void swapOpaque() {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapWindow(presenting.window);
+}
+
+// Whether the window's drawable, width x height pixels as the display has it now, is within
+// what the driver draws into. Another program can make the window far larger (32767 x 32767)
+// than the driver's buffers go, and a software renderer's transfer of such a frame to the X
+// server crashes: such a window is not drawn into, but made as large as allowed again. The
+// driver takes the window's size anew at the first drawing after a swap, which is the
+// show's own drawing where the window's back buffer is the show's: so the window is looked
+// at again right after each swap, to be made smaller before that.
+bool windowWithinLimits(int& width, int& height) {
+  windowSizeOnDisplay(presenting.window, width, height);
+  int largestWidth = 0, largestHeight = 0;
+  largestWindow(largestWidth, largestHeight);
+  if (width <= largestWidth && height <= largestHeight) return true;
+  SDL_SetWindowSize(presenting.window, std::min(width, largestWidth),
+                    std::min(height, largestHeight));
+  return false;
 }
 
 // The status line over whatever the window's back buffer holds, at its place, blended by its
@@ -116,11 +134,10 @@ void drawStatusLine(int windowWidth, int windowHeight) {
   glPopAttrib();
 }
 
-// The show's framebuffer filtered down to the window, aspect kept, black around it, opaque;
-// swapped; then the show's framebuffer bound again with the state presenting changed put back.
-void presentFramebuffer() {
-  int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(presenting.window, &width, &height);
+// The show's framebuffer filtered down to the window's drawable, width x height, aspect
+// kept, black around it, opaque; swapped; then the show's framebuffer bound again with the
+// state presenting changed put back.
+void presentFramebuffer(int width, int height) {
   const PresentingState kept = keepPresentingState();
   drawShowFrameInWindow(width, height);
   drawStatusLine(width, height);
@@ -187,15 +204,19 @@ void presentWindowBuffer(bool again) {
 }  // namespace
 
 void presentShowFrame() {
-  if (presenting.window == nullptr) return;
-  if (showFramebufferObjects()) presentFramebuffer();
+  int width = 0, height = 0;
+  if (presenting.window == nullptr || !windowWithinLimits(width, height)) return;
+  if (showFramebufferObjects()) presentFramebuffer(width, height);
   else presentWindowBuffer(false);
+  windowWithinLimits(width, height);
 }
 
 void presentShowFrameAgain() {
-  if (presenting.window == nullptr) return;
-  if (showFramebufferObjects()) presentFramebuffer();
+  int width = 0, height = 0;
+  if (presenting.window == nullptr || !windowWithinLimits(width, height)) return;
+  if (showFramebufferObjects()) presentFramebuffer(width, height);
   else presentWindowBuffer(true);
+  windowWithinLimits(width, height);
 }
 
 void presentInWindow(SDL_Window* window) { presenting.window = window; }

@@ -8,7 +8,10 @@
 //                             swaps; the viewport, scissor, clear colour and colour mask are
 //                             left as it found them. In the window's back buffer: keeps a copy
 //                             of the frame, makes alpha opaque, swaps. Offline or hidden: does
-//                             nothing.
+//                             nothing. A window larger than the driver draws into
+//                             (largestWindow in framebuffer.h; another program may resize it
+//                             so) is not drawn into: it is made as large as allowed again,
+//                             and frames are presented once it is.
 //   presentShowFrameAgain()   presents again the frame presented last (while paused, nothing
 //                             new drawn), or after renewShowContext the frame drawn since; in
 //                             the window's back buffer, whose content a swap leaves undefined,

@@ -2,12 +2,15 @@
 // input. One implementation per OS (process_posix.cpp, process_windows.cpp). A call that
 // fails sets reason to the system's text for the failure.
 //
-//   ignoreBrokenPipes()     process-wide from then on: a write to a pipe whose reader has
-//                           gone fails (PipeWrite::Closed) instead of ending this program.
-//                           Call it before starting a program to write to.
+//   ignoreBrokenPipes()     process-wide from then on: a write to a pipe or socket whose
+//                           reader has gone fails (PipeWrite::Closed) instead of ending this
+//                           program. Call it before starting a program to write to, or
+//                           before connecting to a display.
 //   findOnPath(name)        true when an executable program of that name is on PATH (where
 //                           PATH is unset, on the system's default path, as the shell looks).
 //   currentProcessId()      this program's process id, for unique file names.
+//   processorTimeUs()       the processor time this program has used so far, all its threads
+//                           together, in microseconds.
 //   setEnvironment(name, value)  sets an environment variable of this program (and of the
 //                           libraries and programs it starts).
 //   startProgram(args, child, reason)
@@ -16,7 +19,8 @@
 //                           standard output is this program's, standard error a pipe read
 //                           by readProgramMessages (so its words never land inside this
 //                           program's progress line); the signals this
-//                           program catches or ignores are back at their defaults in it, and
+//                           program catches or ignores are back at their defaults in it
+//                           (but a stop signal it was started with ignored stays ignored), and
 //                           no other file of this program is open in it. child gets the
 //                           program and the pipe's write end, which never blocks. reason
 //                           says which step failed and names the program: "cannot make a
@@ -59,6 +63,7 @@ enum class PipeWrite { Written, Closed, Failed };
 void ignoreBrokenPipes();
 bool findOnPath(const char* name);
 int currentProcessId();
+uint64_t processorTimeUs();
 void setEnvironment(const char* name, const char* value);
 bool startProgram(std::vector<std::string> args, ChildProgram& child, std::string& reason);
 PipeWrite writeToProgram(ChildProgram& child, const unsigned char* bytes, size_t size, int waitMs,

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/stop_signals.h"
 
@@ -43,6 +44,12 @@ bool findOnPath(const char* name) {
 
 int currentProcessId() { return static_cast<int>(getpid()); }
 
+uint64_t processorTimeUs() {
+  timespec used = {};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return uint64_t(used.tv_sec) * 1000000 + uint64_t(used.tv_nsec) / 1000;
+}
+
 void setEnvironment(const char* name, const char* value) { setenv(name, value, 1); }
 
 bool startProgram(std::vector<std::string> args, ChildProgram& child, std::string& reason) {
@@ -61,15 +68,15 @@ bool startProgram(std::vector<std::string> args, ChildProgram& child, std::strin
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
   posix_spawn_file_actions_adddup2(&actions, messageEnds[1], 2);
-  // The program starts with no signal blocked and with the ones this program catches or
-  // ignores back at their defaults.
+  // The program starts with no signal blocked, the ones this program catches back at their
+  // defaults (as every exec does), and the two it ignores for itself too. A stop signal this
+  // program was started with ignored (nohup) stays ignored in it.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t signals;
   sigemptyset(&signals);
   posix_spawnattr_setsigmask(&attributes, &signals);
-  for (int signo : {SIGPIPE, SIGXFSZ, SIGHUP, SIGINT, SIGQUIT, SIGTERM})
-    sigaddset(&signals, signo);
+  for (int signo : {SIGPIPE, SIGXFSZ}) sigaddset(&signals, signo);
   posix_spawnattr_setsigdefault(&attributes, &signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   std::vector<char*> argv;

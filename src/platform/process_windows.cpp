@@ -101,6 +101,15 @@ bool findOnPath(const char* name) { return !findProgram(name).empty(); }
 
 int currentProcessId() { return int(GetCurrentProcessId()); }
 
+uint64_t processorTimeUs() {
+  FILETIME created, ended, kernel, user;  // kernel and user time in units of 100 ns
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+  const auto units = [](const FILETIME& time) {
+    return (uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  return (units(kernel) + units(user)) / 10;
+}
+
 // Through the C runtime, which keeps its own copy of the environment and passes the change on
 // to the system's, where SDL and the programs started later read it.
 void setEnvironment(const char* name, const char* value) { _putenv_s(name, value); }

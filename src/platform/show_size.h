@@ -48,6 +48,11 @@
 //                                   computed without a loop; 1 for a scale not above 0.
 #pragma once
 
+// The show sizes --size takes, pixels: kSmallestSize up to kLargestSize each way. Live, the
+// show size that follows the window is at most kLargestSize too.
+constexpr int kSmallestSize[2] = {320, 240};
+constexpr int kLargestSize[2] = {7680, 4320};
+
 constexpr int kShowWidth = 800;  // the show's picture in pixels, as it was made
 constexpr int kShowHeight = 600;
 constexpr int kShowBandHeight = 412;  // its letterbox band across the full width, pixels

@@ -1,19 +1,27 @@
 // Stop signals: Ctrl-C (SIGINT), SIGTERM, a closed terminal or dropped session (SIGHUP) and
 // SIGQUIT ask the run to stop. The run then removes what it was writing, ends any program it
 // started and exits with 128 + the signal's number; live, the show ends as Escape ends it.
-// One implementation per OS (stop_signals_posix.cpp, stop_signals_windows.cpp,
-// stop_signals_web.cpp); on Windows Ctrl-C and Ctrl-Break stand for SIGINT, closing the
-// console for SIGTERM; a web page gets none.
+// What a run owns is kept in stop_signals.cpp; catching the signals is each OS's
+// (stop_signals_posix.cpp, stop_signals_windows.cpp); on Windows Ctrl-C and Ctrl-Break stand
+// for SIGINT, closing the console for SIGTERM. A web page gets none and owns nothing
+// (stop_signals_web.cpp stands in for both).
 //
 //   catchStopSignals()  installs handlers for the four on the calling thread's behalf: they
 //                       note the signal and, when another thread (the GL driver's, a writer)
 //                       takes it, pass it on to the calling thread so that a blocking call
-//                       there returns early. Call it from the thread that runs the frames;
-//                       later calls do nothing. It also starts the stop watchdog: a stop that
-//                       has not ended the program within 2 s, or a second stop, ends it at
-//                       once (a driver deadlocked at start-up, a display that froze): the
-//                       owned program is killed, the owned files and folders are removed,
-//                       and the exit code is 128 + the first stop's number.
+//                       there returns early. A signal the program was started with ignored
+//                       (nohup, a shell's background job, trap '' INT) stays ignored, and so
+//                       it does in the programs the run starts. Call it from the thread that
+//                       runs the frames; later calls do nothing. It also starts the stop
+//                       watchdog: a stop that has not ended the program within 2 s, or a
+//                       second stop, ends it at once (a driver deadlocked at start-up, a
+//                       display that froze): the owned program is killed, the owned files and
+//                       folders are removed, "quartzmoth: interrupted" is said unless the run
+//                       has said it, and the exit code is 128 + the first stop's number.
+//                       And it catches crashes (a bad memory access, an abort, in the program
+//                       or in a library such as the GL driver): what the run owns is removed,
+//                       one line says so, and the program ends by the same signal with its
+//                       default action (exit status 134 for an abort, 139 for a bad access).
 //   stopSignal()        0 until a stop signal arrives, then its number (1, 2, 3 or 15).
 //   ownRunFile(path) / disownRunFile(path)
 //                       a file the run made and has not handed over yet (a temporary file, a
@@ -33,6 +41,10 @@
 //   ownChildProgram(process) / disownChildProgram()
 //                       the program (its process id, or a HANDLE's value) the watchdog kills
 //                       when it ends the program; disowned once it has been reaped.
+//   beginStopReport() / endStopReport()
+//                       "interrupted" is said once, by the run or by the watchdog: the run
+//                       says it only when beginStopReport() is true, then calls
+//                       endStopReport(); the watchdog waits for a line the run has begun.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -46,3 +58,5 @@ void releaseStopCleanup();
 void removeRunFiles();
 void ownChildProgram(intptr_t process);
 void disownChildProgram();
+bool beginStopReport();
+void endStopReport();

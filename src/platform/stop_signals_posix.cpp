@@ -1,5 +1,5 @@
-#include "platform/stop_signals.h"
-
+// Stop signals and crashes on POSIX: signal handlers, and a watchdog thread woken through a
+// pipe.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -7,25 +7,37 @@
 
 #include <cerrno>
 #include <csignal>
-#include <iterator>
-#include <mutex>
-#include <new>
+#include <cstring>
 #include <thread>
-#include <vector>
+
+#include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
+#include "platform/stop_signals_os.h"
 
 namespace {
 
 constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 constexpr int kServeStopMs = 2000;  // how long the run has to end after a stop
 
+// The signals of a crash, each with the words that name it.
+struct Crash {
+  int signo;
+  const char* what;
+};
+constexpr Crash kCrashes[] = {
+    {SIGSEGV, "crashed (a bad memory access)"},
+    {SIGBUS, "crashed (a bad memory access)"},
+    {SIGILL, "crashed (an illegal instruction)"},
+    {SIGFPE, "crashed (an arithmetic fault)"},
+    {SIGABRT, "aborted"},
+};
+
 struct StopSignals {
   volatile sig_atomic_t received = 0;   // 0, or the first stop signal's number
   volatile sig_atomic_t passingOn = 0;  // a stop is being passed on to the runner: not a new one
   pthread_t runner = {};                // the thread that runs the frames
   int wake[2] = {-1, -1};               // a byte per stop, from the handler to the watchdog
-  std::recursive_mutex ownedLock;       // held by the clean-up and by whoever makes a file
-  std::vector<std::string> ownedPaths;  // oldest first; a folder's ends in '/'
-  pid_t ownedProgram = -1;
+  char crashLine[128] = {};             // the crash handler's line, put together there
 };
 // Never destroyed: the watchdog may still use it while the program exits.
 StopSignals& stops = *new StopSignals();
@@ -48,6 +60,23 @@ void noteStopSignal(int signo) {
   errno = saved;
 }
 
+// A crash, on whatever thread it happened: what the run owns goes, one line says so, and
+// the signal is raised again with its default action (the handler was reset on entry and
+// does not block it), so the program ends as it would have without the handler.
+void endCrash(int signo) {
+  const bool removed = removeOwnedInCrash();
+  const char* what = "crashed";
+  for (const Crash& crash : kCrashes)
+    if (crash.signo == signo) what = crash.what;
+  // strcpy and strcat only: nothing in a crash handler may allocate or lock.
+  std::strcpy(stops.crashLine, "quartzmoth: ");
+  std::strcat(stops.crashLine, what);
+  if (removed) std::strcat(stops.crashLine, "; what the run was writing is removed");
+  restoreErrorOutput();
+  writeErrorLineNow(stops.crashLine);
+  raise(signo);
+}
+
 // Reads one byte from the handler; false when none came within timeoutMs (-1: no limit).
 bool awaitStop(int timeoutMs) {
   pollfd ready = {stops.wake[0], POLLIN, 0};
@@ -60,22 +89,10 @@ bool awaitStop(int timeoutMs) {
   }
 }
 
-// Kills the owned program, then removes the owned paths, newest first: a folder after the
-// files in it. The program goes first, so that it cannot make a removed file anew. Neither
-// allocates nor takes a lock but ownedLock, which the caller holds.
-void removeOwned() {
-  if (stops.ownedProgram > 0) kill(stops.ownedProgram, SIGKILL);
-  for (auto path = stops.ownedPaths.rbegin(); path != stops.ownedPaths.rend(); ++path) {
-    if (!path->empty() && path->back() == '/') rmdir(path->c_str());
-    else unlink(path->c_str());
-  }
-}
-
 // Ends the process for a stop the run did not serve: what it owns goes, nothing else runs.
-// The lock stays held, so no thread of the run makes another file meanwhile.
 [[noreturn]] void endUnservedStop() {
-  stops.ownedLock.lock();
-  removeOwned();
+  removeOwnedForEnd();
+  sayInterruptedForEnd();
   _exit(128 + stops.received);
 }
 
@@ -112,48 +129,25 @@ void catchStopSignals() {
   for (int signo : kStopSignals) sigaddset(&action.sa_mask, signo);
   // No SA_RESTART: a write blocked on a full pipe or terminal returns instead of waiting on.
   action.sa_flags = 0;
-  for (int signo : kStopSignals) sigaction(signo, &action, nullptr);
+  for (int signo : kStopSignals) {
+    struct sigaction before = {};
+    sigaction(signo, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(signo, &action, nullptr);
+  }
+  struct sigaction crash = {};
+  crash.sa_handler = endCrash;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (const Crash& each : kCrashes) sigaction(each.signo, &crash, nullptr);
 }
 
 int stopSignal() { return stops.received; }
 
-bool ownRunFile(const std::string& path) {
-  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
-  try {
-    stops.ownedPaths.push_back(path);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+void endOwnedProgram(intptr_t program) {
+  if (program > 0) kill(static_cast<pid_t>(program), SIGKILL);
 }
 
-void disownRunFile(const std::string& path) {
-  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
-  // Newest first: a path is mostly disowned soon after it was owned.
-  for (auto owned = stops.ownedPaths.rbegin(); owned != stops.ownedPaths.rend(); ++owned) {
-    if (*owned == path) {
-      stops.ownedPaths.erase(std::next(owned).base());
-      return;
-    }
-  }
-}
-
-void holdStopCleanup() { stops.ownedLock.lock(); }
-
-void releaseStopCleanup() { stops.ownedLock.unlock(); }
-
-void removeRunFiles() {
-  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
-  removeOwned();
-  stops.ownedPaths.clear();
-}
-
-void ownChildProgram(intptr_t process) {
-  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
-  stops.ownedProgram = static_cast<pid_t>(process);
-}
-
-void disownChildProgram() {
-  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
-  stops.ownedProgram = -1;
+void removeOwnedPath(const std::string& path) {
+  if (!path.empty() && path.back() == '/') rmdir(path.c_str());
+  else unlink(path.c_str());
 }

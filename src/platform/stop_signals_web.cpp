@@ -1,5 +1,6 @@
 // Stop signals in a web page: a page gets none (closing its tab ends it outright) and writes
-// no files and starts no programs, so there is nothing to note, own or clean up.
+// no files and starts no programs, so there is nothing to note, own or clean up. It stands in
+// for stop_signals.cpp too.
 #include "platform/stop_signals.h"
 
 #include <cstdint>
@@ -14,3 +15,5 @@ void releaseStopCleanup() {}
 void removeRunFiles() {}
 void ownChildProgram(intptr_t) {}
 void disownChildProgram() {}
+bool beginStopReport() { return true; }
+void endStopReport() {}

@@ -1,38 +1,35 @@
-// Stop signals on Windows: the console's control events. Ctrl-C and Ctrl-Break stand for
-// SIGINT (2); closing the console window, logging off and shutting down for SIGTERM (15).
-// Windows runs the handler on a thread of its own; it notes the event, wakes the watchdog and
-// cancels any blocking I/O of the thread that runs the frames, so that returns early. For the
-// close, log-off and shut-down events Windows ends the program once the handler returns, so
-// the handler waits instead, while the run (or the watchdog) removes what it was writing and
-// exits.
-#include "platform/stop_signals.h"
-
+// Stop signals and crashes on Windows: the console's control events. Ctrl-C and Ctrl-Break
+// stand for SIGINT (2); closing the console window, logging off and shutting down for
+// SIGTERM (15). Windows runs the handler on a thread of its own; it notes the event, wakes the
+// watchdog and cancels any blocking I/O of the thread that runs the frames, so that returns
+// early. For the close, log-off and shut-down events Windows ends the program once the
+// handler returns, so the handler waits instead, while the run (or the watchdog) removes what
+// it was writing and exits. A crash is an unhandled exception, an abort the C runtime's
+// SIGABRT.
 #include <windows.h>
 
 #include <atomic>
-#include <cstddef>
-#include <mutex>
-#include <new>
+#include <csignal>
 #include <thread>
-#include <vector>
 
+#include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
+#include "platform/stop_signals_os.h"
 #include "platform/system_text_windows.h"
 
 namespace {
 
-constexpr int kInterrupt = 2;          // SIGINT's number
-constexpr int kTerminate = 15;         // SIGTERM's number
-constexpr DWORD kServeStopMs = 2000;   // how long the run has to end after a stop
-constexpr DWORD kCloseGraceMs = 4500;  // Windows ends the program 5 s after a close event
+constexpr int kInterrupt = 2;           // SIGINT's number
+constexpr int kTerminate = 15;          // SIGTERM's number
+constexpr DWORD kServeStopMs = 2000;    // how long the run has to end after a stop
+constexpr DWORD kCloseGraceMs = 4500;   // Windows ends the program 5 s after a close event
+constexpr size_t kLongestPath = 32768;  // in UTF-16 units, the system's limit
 
 struct StopSignals {
-  std::atomic<int> received{0};          // 0, or the first stop signal's number
-  HANDLE runner = nullptr;               // the thread that runs the frames
-  HANDLE wake = nullptr;                 // a semaphore counting the stops, for the watchdog
-  std::recursive_mutex ownedLock;        // held by the clean-up and by whoever makes a file
-  std::vector<std::wstring> ownedPaths;  // system paths, oldest first; a folder's ends in '/'
-  std::vector<std::string> ownedNames;   // the same paths as the program names them
-  HANDLE ownedProgram = nullptr;         // nullptr when none
+  std::atomic<int> received{0};             // 0, or the first stop signal's number
+  HANDLE runner = nullptr;                  // the thread that runs the frames
+  HANDLE wake = nullptr;                    // a semaphore counting the stops, for the watchdog
+  wchar_t removing[kLongestPath + 1] = {};  // the path being removed, as the system names it
 };
 // Never destroyed: the watchdog may still use it while the program exits.
 StopSignals& stops = *new StopSignals();
@@ -47,24 +44,29 @@ BOOL WINAPI noteStopEvent(DWORD event) {
   return TRUE;
 }
 
-// Ends the owned program, then removes the owned paths, newest first: a folder after the
-// files in it. The program goes first, so that it cannot make a removed file anew. Neither
-// allocates nor takes a lock but ownedLock, which the caller holds.
-void removeOwned() {
-  if (stops.ownedProgram != nullptr) TerminateProcess(stops.ownedProgram, 1);
-  for (size_t n = stops.ownedPaths.size(); n-- > 0;) {
-    const std::wstring& path = stops.ownedPaths[n];
-    if (!path.empty() && (path.back() == L'/' || path.back() == L'\\'))
-      RemoveDirectoryW(path.c_str());
-    else DeleteFileW(path.c_str());
-  }
+// A crash: what the run owns goes and one line says so; then Windows ends the program as it
+// would have without the filter, or the C runtime's abort ends it with exit code 3.
+LONG WINAPI endCrash(EXCEPTION_POINTERS*) {
+  const bool removed = removeOwnedInCrash();
+  restoreErrorOutput();
+  writeErrorLineNow(removed ? "quartzmoth: crashed; what the run was writing is removed"
+                            : "quartzmoth: crashed");
+  return EXCEPTION_CONTINUE_SEARCH;  // Windows ends the program with the exception's code
+}
+
+void endAbort(int signo) {
+  const bool removed = removeOwnedInCrash();
+  restoreErrorOutput();
+  writeErrorLineNow(removed ? "quartzmoth: aborted; what the run was writing is removed"
+                            : "quartzmoth: aborted");
+  std::signal(signo, SIG_DFL);
+  std::raise(signo);
 }
 
 // Ends the process for a stop the run did not serve: what it owns goes, nothing else runs.
-// The lock stays held, so no thread of the run makes another file meanwhile.
 [[noreturn]] void endUnservedStop() {
-  stops.ownedLock.lock();
-  removeOwned();
+  removeOwnedForEnd();
+  sayInterruptedForEnd();
   TerminateProcess(GetCurrentProcess(), UINT(128 + stops.received.load()));
   for (;;) Sleep(INFINITE);  // TerminateProcess does not return for this process
 }
@@ -85,55 +87,19 @@ void catchStopSignals() {
   DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &stops.runner, 0,
                   FALSE, DUPLICATE_SAME_ACCESS);
   std::thread(watchStops).detach();
-  // Ctrl-C may have come ignored from the parent (as with start /b); take it back, as a
-  // signal handler takes back an ignored signal.
-  SetConsoleCtrlHandler(nullptr, FALSE);
+  // A Ctrl-C the program was started with ignored (as by start /b) stays ignored: Windows
+  // then passes it to no handler.
   SetConsoleCtrlHandler(noteStopEvent, TRUE);
+  SetUnhandledExceptionFilter(endCrash);
+  std::signal(SIGABRT, endAbort);
 }
 
 int stopSignal() { return stops.received.load(); }
 
-bool ownRunFile(const std::string& path) {
-  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
-  try {
-    stops.ownedPaths.push_back(systemPath(path));  // converted here: the watchdog only removes
-    stops.ownedNames.push_back(path);
-  } catch (const std::bad_alloc&) {
-    if (stops.ownedPaths.size() > stops.ownedNames.size()) stops.ownedPaths.pop_back();
-    return false;
-  }
-  return true;
-}
+void endOwnedProgram(intptr_t program) { TerminateProcess(reinterpret_cast<HANDLE>(program), 1); }
 
-void disownRunFile(const std::string& path) {
-  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
-  // Newest first: a path is mostly disowned soon after it was owned.
-  for (size_t n = stops.ownedNames.size(); n-- > 0;) {
-    if (stops.ownedNames[n] == path) {
-      stops.ownedPaths.erase(stops.ownedPaths.begin() + std::ptrdiff_t(n));
-      stops.ownedNames.erase(stops.ownedNames.begin() + std::ptrdiff_t(n));
-      return;
-    }
-  }
-}
-
-void holdStopCleanup() { stops.ownedLock.lock(); }
-
-void releaseStopCleanup() { stops.ownedLock.unlock(); }
-
-void removeRunFiles() {
-  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
-  removeOwned();
-  stops.ownedPaths.clear();
-  stops.ownedNames.clear();
-}
-
-void ownChildProgram(intptr_t process) {
-  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
-  stops.ownedProgram = reinterpret_cast<HANDLE>(process);
-}
-
-void disownChildProgram() {
-  std::lock_guard<std::recursive_mutex> hold(stops.ownedLock);
-  stops.ownedProgram = nullptr;
+void removeOwnedPath(const std::string& path) {
+  if (!systemPathInto(path, stops.removing, kLongestPath + 1)) return;
+  if (!path.empty() && path.back() == '/') RemoveDirectoryW(stops.removing);
+  else DeleteFileW(stops.removing);
 }

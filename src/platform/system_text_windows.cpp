@@ -22,12 +22,37 @@ std::string toUtf8(const std::wstring& text) {
   return out;
 }
 
+namespace {
+
+// The long full form "//?/" takes '\' throughout.
+void useLongFormSeparators(wchar_t* path, size_t length) {
+  if (length < 4 || path[0] != L'/' || path[1] != L'/' || path[2] != L'?' || path[3] != L'/')
+    return;
+  for (size_t n = 0; n < length; ++n)
+    if (path[n] == L'/') path[n] = L'\\';
+}
+
+}  // namespace
+
 std::wstring systemPath(const std::string& path) {
   std::wstring out = toWide(path);
-  if (out.rfind(L"//?/", 0) == 0)
-    for (wchar_t& c : out)
-      if (c == L'/') c = L'\\';
+  useLongFormSeparators(out.data(), out.size());
   return out;
+}
+
+bool systemPathInto(const std::string& path, wchar_t* out, size_t capacity) {
+  for (UINT codePage : {UINT(CP_UTF8), UINT(CP_ACP)}) {
+    const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+    const int length = path.empty()
+                           ? 0
+                           : MultiByteToWideChar(codePage, flags, path.data(), int(path.size()),
+                                                 out, int(capacity - 1));
+    if (length == 0 && !path.empty()) continue;
+    out[length] = L'\0';
+    useLongFormSeparators(out, size_t(length));
+    return true;
+  }
+  return false;
 }
 
 std::string systemMessage(DWORD code) {

@@ -8,6 +8,9 @@
 //                        API. A long full name that begins "//?/" (the system's "\\?\",
 //                        which lifts the length limit) gets '\' throughout, as that form
 //                        requires; any other path goes as it is (Windows reads '/' as '\').
+//   systemPathInto(path, out, capacity)
+//                        the same into out, ended by a zero, without allocating (for a
+//                        watchdog or a crash); false when it does not fit in capacity units.
 //   systemMessage(code)  the system's message for an error code (GetLastError's), without
 //                        its closing full stop and line end: "Access is denied".
 #pragma once
@@ -18,4 +21,5 @@
 std::wstring toWide(const std::string& text);
 std::string toUtf8(const std::wstring& text);
 std::wstring systemPath(const std::string& path);
+bool systemPathInto(const std::string& path, wchar_t* out, size_t capacity);
 std::string systemMessage(DWORD code);

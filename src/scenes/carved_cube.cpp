@@ -196,14 +196,7 @@ void addCarvedCubeGlow() {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_LIGHTING);
-  glBlendFunc(GL_ONE, GL_ONE);
-  glEnable(GL_BLEND);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glBindTexture(GL_TEXTURE_2D, carvedCube.glowTexture);
-  drawUnitQuad(glowSquare(kCarvedCubeGlowSize).coverage);
+  addTextureOverView(carvedCube.glowTexture, glowSquare(kCarvedCubeGlowSize).coverage);
   glDisable(GL_BLEND);
 }
 

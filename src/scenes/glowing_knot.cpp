@@ -153,14 +153,7 @@ void renderLitPicture(double t) {
 // wall, so with the depth test still on it is added everywhere.
 void addGlow() {
   glDisable(GL_LIGHTING);
-  glBlendFunc(GL_ONE, GL_ONE);
-  glEnable(GL_BLEND);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glBindTexture(GL_TEXTURE_2D, knot.glowTexture);
-  drawUnitQuad(glowSquare(kGlowSize).coverage);
+  addTextureOverView(knot.glowTexture, glowSquare(kGlowSize).coverage);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // quartzmoth in a web page: the program packaging/web/index.html runs, on the canvas through
 // SDL2's emscripten video, the music through SDL2's audio.
 //
-// The page starts it with no arguments, or with --from MS (its ?from=), or with --shot MS
-// (its ?shot=). It then draws a moment of the show and holds it, without sound: --shot's
+// The page starts it with no arguments, or with --from TIME (its ?from=), or with --shot TIME
+// (its ?shot=), TIME as --from takes it. It then draws a moment of the show and holds it, without sound: --shot's
 // moment, else the poster's (kPosterMs). The page's Play button calls quartzmothPlay(): the
 // show plays with its music from the start, or from --from's moment, its keys as on the
 // desktop, until Escape, the show's end or quartzmothEnd(); then the poster is drawn and held
@@ -44,6 +44,7 @@
 #include "platform/events.h"
 #include "platform/present.h"
 #include "shell/live_controls.h"
+#include "shell/options.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"
 
@@ -54,10 +55,10 @@ constexpr uint32_t kPosterMs = 9000;  // the poster: the title over the opening 
 constexpr int kTimedFrames = 60;      // frames quartzmothFrameWorkMs averages
 
 struct Page {
-  bool playing = false;         // the show plays; else a moment is held
-  uint32_t heldMs = kPosterMs;  // the moment held between plays
-  uint32_t fromMs = 0;          // where a play starts
-  std::vector<uint32_t> keys;   // the frame loop's keys, kept for their capacity
+  bool playing = false;               // the show plays; else a moment is held
+  uint32_t heldMs = kPosterMs;        // the moment held between plays
+  uint32_t fromMs = 0;                // where a play starts
+  std::vector<uint32_t> keys;         // the frame loop's keys, kept for their capacity
   double frameMs[kTimedFrames] = {};  // the latest frames' run times, ms, a ring
   int timedFrames = 0;                // frames timed since the play started
 };
@@ -117,19 +118,27 @@ void pageFrame() {
   if (frame != LiveFrame::Going) endPlay(frame == LiveFrame::Failed);
 }
 
-// The page's arguments: none, --from MS or --shot MS; MS demo milliseconds up to the show's
-// last frame. False for anything else.
-bool readArguments(int argc, char** argv, bool& shot, uint32_t& ms) {
+// The page's arguments: none, --from TIME or --shot TIME, TIME as --from takes it (MS, M:SS
+// or M:SS.mmm); a shot's up to the show's last frame. False for anything else, with the
+// reason in error.
+bool readArguments(int argc, char** argv, bool& shot, uint32_t& ms, std::string& error) {
   shot = false;
   ms = 0;
   if (argc == 1) return true;
-  if (argc != 3) return false;
-  shot = std::strcmp(argv[1], "--shot") == 0;
-  if (!shot && std::strcmp(argv[1], "--from") != 0) return false;
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(argv[2], &end, 10);
-  if (end == argv[2] || *end != '\0' || value > lastOfflineFrameTime(kFps)) return false;
-  ms = uint32_t(value);
+  shot = argc == 3 && std::strcmp(argv[1], "--shot") == 0;
+  if (argc != 3 || (!shot && std::strcmp(argv[1], "--from") != 0)) {
+    error = "the page takes ?from= or ?shot=";
+    return false;
+  }
+  char from[] = "--from";
+  char* asFrom[] = {argv[0], from, argv[2]};
+  Options options;
+  if (!parseOptions(3, asFrom, options, error)) return false;
+  ms = options.fromMs;
+  if (shot && ms > lastOfflineFrameTime(kFps)) {
+    error = "?shot= is past the show's last frame";
+    return false;
+  }
   return true;
 }
 
@@ -188,8 +197,9 @@ EMSCRIPTEN_KEEPALIVE double quartzmothFrameWorkMs() {
 int main(int argc, char** argv) {
   bool shot = false;
   uint32_t ms = 0;
-  if (!readArguments(argc, argv, shot, ms)) {
-    tellPage("failed: the page's ?from= or ?shot= is not a moment of the show");
+  std::string error;
+  if (!readArguments(argc, argv, shot, ms, error)) {
+    tellPage(("failed: " + error).c_str());
     return 2;
   }
   page.fromMs = shot ? 0 : ms;

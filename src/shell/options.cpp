@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <vector>
 
 #include "director/frame_clock.h"
 #include "director/timeline.h"
@@ -22,12 +23,6 @@ bool parseNumber(const char* text, long long low, long long high, long long& val
   return value >= low && value <= high;
 }
 
-// Decimal digits only, no sign or space, within [low, high].
-bool parseDigits(const std::string& text, long long low, long long high, long long& value) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  return parseNumber(text.c_str(), low, high, value);
-}
-
 // A demo time within [0, high] ms: MS in plain decimal digits, or M:SS or M:SS.mmm
 // (minutes in digits, two digits of seconds below 60, one to three digits of its fraction),
 // nothing else.
@@ -41,11 +36,11 @@ bool parseTime(const char* text, long long high, long long& ms) {
       time.substr(colon + 1, dot == std::string::npos ? dot : dot - colon - 1);
   const std::string fraction = dot == std::string::npos ? "" : time.substr(dot + 1);
   long long minutes = 0, whole = 0, part = 0;
-  if (!parseDigits(time.substr(0, colon), 0, high / 60000, minutes) || seconds.size() != 2 ||
-      !parseDigits(seconds, 0, 59, whole))
+  if (!parseNumber(time.substr(0, colon).c_str(), 0, high / 60000, minutes) ||
+      seconds.size() != 2 || !parseNumber(seconds.c_str(), 0, 59, whole))
     return false;
   if (dot != std::string::npos &&
-      (fraction.empty() || fraction.size() > 3 || !parseDigits(fraction, 0, 999, part)))
+      (fraction.empty() || fraction.size() > 3 || !parseNumber(fraction.c_str(), 0, 999, part)))
     return false;
   for (size_t digits = fraction.size(); digits < 3; ++digits) part *= 10;
   ms = minutes * 60000 + whole * 1000 + part;
@@ -59,9 +54,9 @@ bool parseSize(const char* text, int& width, int& height) {
   const size_t x = size.find('x');
   long long w = 0, h = 0;
   if (x == std::string::npos ||
-      !parseDigits(size.substr(0, x), kSmallestSize[0], kLargestSize[0], w) ||
-      !parseDigits(size.substr(x + 1), kSmallestSize[1], kLargestSize[1], h) || w % 2 != 0 ||
-      h % 2 != 0)
+      !parseNumber(size.substr(0, x).c_str(), kSmallestSize[0], kLargestSize[0], w) ||
+      !parseNumber(size.substr(x + 1).c_str(), kSmallestSize[1], kLargestSize[1], h) ||
+      w % 2 != 0 || h % 2 != 0)
     return false;
   width = int(w);
   height = int(h);
@@ -155,6 +150,11 @@ bool parseFrom(const char*, const char* const* words, Options& options, std::str
   }
   options.hasFrom = true;
   options.fromMs = uint32_t(value);
+  return true;
+}
+
+bool parseScreensaver(const char*, const char* const*, Options& options, std::string&) {
+  options.screensaver = true;
   return true;
 }
 
@@ -289,14 +289,19 @@ bool checkCombinations(const Options& options, std::string& error) {
     error = "--fps goes with --record, --shot, --trace or --from";
     return false;
   }
-  const char* liveOnly = options.hasFrom     ? "--from"
-                         : options.loop      ? "--loop"
-                         : options.windowed  ? "--window"
-                         : !options.vsync    ? "--no-vsync"
-                         : options.hasVolume ? "--volume"
-                                             : nullptr;
+  const char* liveOnly = options.hasFrom       ? "--from"
+                         : options.loop        ? "--loop"
+                         : options.windowed    ? "--window"
+                         : !options.vsync      ? "--no-vsync"
+                         : options.hasVolume   ? "--volume"
+                         : options.screensaver ? "--screensaver"
+                                               : nullptr;
   if (liveOnly != nullptr && options.mode != RunMode::Live) {
     error = std::string(liveOnly) + " goes with live play only";
+    return false;
+  }
+  if (options.screensaver && options.windowed) {
+    error = "--screensaver plays fullscreen, not with --window";
     return false;
   }
   const char* sized = options.hasSize ? "--size" : options.hasAa ? "--aa" : nullptr;
@@ -357,6 +362,10 @@ std::span<const OptionRow> optionRows() {
        "2 by default (1 on a software renderer), offline 1; a sharp fullscreen show: "
        "quartzmoth --aa 4",
        parseAa},
+      {"--screensaver", 0, "",
+       "play the show as a screen saver: fullscreen, again and again, silent unless --volume "
+       "is given; any key, click or move of the pointer by more than a few pixels ends it",
+       parseScreensaver},
       {"--volume", 1, " PERCENT",
        "the music's volume at start, 0 to 100 (default 100), as the volume keys change it; "
        "recordings and --soundtrack are never changed by it",
@@ -381,9 +390,46 @@ std::span<const OptionRow> optionRows() {
   return rows;
 }
 
+// The arguments Windows gives a screen saver, when argv holds them: how many it took (0 for
+// none of them); -1 with error for a preview window that is no number.
+int parseScreenSaverArguments(int argc, char** argv, Options& options, std::string& error) {
+  const std::string program = argc > 0 ? argv[0] : "";
+  if (argc == 1 && program.size() > 4 &&
+      strcasecmp(program.c_str() + program.size() - 4, ".scr") == 0) {
+    options.mode = RunMode::Settings;
+    return 0;
+  }
+  if (argc < 2 || argv[1][0] != '/' || argv[1][1] == '\0') return 0;
+  const char form = char(argv[1][1] | 0x20);  // in any case
+  const char* rest = argv[1] + 2;
+  if (form == 's' && *rest == '\0') {
+    options.screensaver = true;
+    return 1;
+  }
+  if (form == 'c' && (*rest == '\0' || *rest == ':')) {
+    options.mode = RunMode::Settings;
+    return argc - 1;  // the window Windows names is of no use: there are no settings
+  }
+  if (form != 'p' || (*rest != '\0' && *rest != ':')) return 0;
+  const char* window = *rest == ':' ? rest + 1 : argc > 2 ? argv[2] : nullptr;
+  long long value = 0;
+  if (!parseNumber(window, 1, 0x7FFFFFFFFFFFll, value)) {
+    error = std::string(argv[1]) + " needs the number of the preview window";
+    return -1;
+  }
+  options.screensaver = true;
+  options.previewWindow = uintptr_t(value);
+  return *rest == ':' ? 1 : 2;
+}
+
+// Every option is taken once: a second one, whatever it says, is refused rather than left
+// to override the first unseen.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
   const std::span<const OptionRow> rows = optionRows();
-  for (int i = 1; i < argc; ++i) {
+  std::vector<bool> given(rows.size(), false);
+  const int taken = parseScreenSaverArguments(argc, argv, options, error);
+  if (taken < 0) return false;
+  for (int i = 1 + taken; i < argc; ++i) {
     const OptionRow* row = nullptr;
     for (const OptionRow& candidate : rows)
       if (candidate.parse != nullptr && std::strcmp(argv[i], candidate.name) == 0)
@@ -392,6 +438,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       error = std::string("unknown argument: ") + argv[i];
       return false;
     }
+    if (given[size_t(row - rows.data())]) {
+      error = std::string("repeated option: ") + row->name;
+      return false;
+    }
+    given[size_t(row - rows.data())] = true;
     const char* words[kMostWords] = {};
     for (int n = 0; n < row->words; ++n) words[n] = i + 1 + n < argc ? argv[i + 1 + n] : nullptr;
     if (!row->parse(row->name, words, options, error)) return false;

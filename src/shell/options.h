@@ -4,19 +4,29 @@
 //   parseOptions(argc, argv, options, error)  fills options from the arguments, each looked
 //                                             up in the table and handed its words; then the
 //                                             checks between options. False with a one-line
-//                                             error naming the bad argument: also a --record
+//                                             error naming the bad argument: also any option
+//                                             given twice ("repeated option: --fps"), a --record
 //                                             path that is neither a folder nor .mp4 / .mkv,
 //                                             a --soundtrack path not .wav, .flac, .ogg,
 //                                             .opus or .mp3, a --shot path not .png,
 //                                             a --shot time past the show's last frame at the
 //                                             frame rate, --window, --no-vsync, --from,
 //                                             --loop or --volume with anything but live
-//                                             play, a --volume outside 0 .. 100, a --size
+//                                             play, a --volume outside 0 .. 100,
+//                                             --screensaver with --window or any but live
+//                                             play, a --size
 //                                             that is not even W x H from kSmallestSize to
 //                                             kLargestSize, an --aa other than 1, 2 or 4,
 //                                             --size or --aa with --trace or --soundtrack, a
 //                                             --pace other than 60 or frames, and --pace with
 //                                             --soundtrack.
+//                                             First, the arguments Windows gives a screen
+//                                             saver, in any case: /s plays it (as
+//                                             --screensaver), /p N and /p:N play it in the
+//                                             preview window N, /c and /c:N ask for its
+//                                             settings (RunMode::Settings), and so does no
+//                                             argument at all when the program's name ends
+//                                             in .scr; options may follow /s and /p.
 //   optionRows()                              the table, in --help order: every option the
 //                                             parser takes and the one text of each that
 //                                             --help prints (help.h) and that README.md, the
@@ -30,32 +40,31 @@
 #include <string>
 
 #include "offline/offline_options.h"
+#include "platform/show_size.h"
 #include "platform/tick_clock.h"
 
-enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
+enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version, Settings };
 
 struct Options {
   RunMode mode = RunMode::Live;
-  bool windowed = false;    // --window
-  bool vsync = true;        // --no-vsync clears it
-  bool loop = false;        // --loop: the show again and again until Escape
-  bool hasFrom = false;     // --from MS given
-  uint32_t fromMs = 0;      // --from: live play starts at this demo time, 0..kShowEndAfterMs
-  bool hasFps = false;      // --fps N given
-  bool hasSize = false;     // --size WxH given; else offline 800 x 600, live the window's
-  bool hasAa = false;       // --aa N given; else offline 1, live by the renderer
-  bool hasVolume = false;   // --volume PERCENT given
-  int volumePercent = 100;  // --volume: the music's volume at start, 0..100
-  bool hasPace = false;     // --pace given
-  Pace pace = Pace::Ticks;  // --pace 60 (the default) or frames
+  bool windowed = false;        // --window
+  bool vsync = true;            // --no-vsync clears it
+  bool loop = false;            // --loop: the show again and again until Escape
+  bool hasFrom = false;         // --from MS given
+  uint32_t fromMs = 0;          // --from: live play starts at this demo time, 0..kShowEndAfterMs
+  bool hasFps = false;          // --fps N given
+  bool hasSize = false;         // --size WxH given; else offline 800 x 600, live the window's
+  bool hasAa = false;           // --aa N given; else offline 1, live by the renderer
+  bool screensaver = false;     // --screensaver: fullscreen, looped, silent unless --volume
+  uintptr_t previewWindow = 0;  // /p N: the screen saver in Windows' preview window N
+  bool hasVolume = false;       // --volume PERCENT given
+  int volumePercent = 100;      // --volume: the music's volume at start, 0..100
+  bool hasPace = false;         // --pace given
+  Pace pace = Pace::Ticks;      // --pace 60 (the default) or frames
   // The offline run's record, its mode set for the offline modes. Live play reads its frame
   // rate (--from's fast-forward, the seeks), size and samples too.
   OfflineOptions offline;
 };
-
-// The sizes --size takes, pixels: kSmallestSize up to kLargestSize each way.
-constexpr int kSmallestSize[2] = {320, 240};
-constexpr int kLargestSize[2] = {7680, 4320};
 
 // The most arguments an option takes.
 constexpr int kMostWords = 2;

@@ -28,6 +28,36 @@ namespace {
 // noted once presented, as a frame drawn by playing is.
 bool seekFrameWaiting = false;
 
+// A frame that comes much later than the last is taken for a stall: the program stopped
+// (Ctrl-Z, then fg), the machine suspended, the display frozen. The music's own thread may
+// have stood still with the program, while the clock ran on: then the picture would run
+// ahead of the music by the stall. So the clock is tied to the music again: it is held back
+// by as much as it moved beyond the music across the gap, and picture and music go on
+// together from the frame after the stall (to within the player's mixing step, 23 ms). A
+// stall the music played through (only this thread held) moves both alike and changes
+// nothing. Without music playing there is nothing to tie to. The fixed time step's ticks
+// then follow the clock as held back.
+constexpr uint32_t kStallMs = 250;  // a gap between frames taken for a stall
+
+struct StallWatch {
+  bool watching = false;  // the last frame was drawn playing, on the clock as it runs now
+  uint32_t clockMs = 0;   // the clock at that frame
+  uint32_t musicMs = 0;   // how far the music had been mixed then
+};
+
+StallWatch stallWatch;
+
+void retieClockToMusic() {
+  const bool playing = musicStatus() == MusicPlaying;
+  const uint32_t clockMs = readClockMs(), musicMs = musicPositionMs();
+  if (stallWatch.watching && playing && clockMs - stallWatch.clockMs > kStallMs) {
+    const uint32_t clockGap = clockMs - stallWatch.clockMs;
+    const uint32_t musicGap = musicMs - stallWatch.musicMs;
+    if (musicGap < clockGap) holdLiveClockBack(clockGap - musicGap);
+  }
+  stallWatch = {playing, readClockMs(), musicMs};
+}
+
 // The show just built, its music cued, brought to demo time ms; then, unless paused, the
 // music plays from ms and the live clock reads on from ms. False when Escape, a close or
 // Ctrl-C stopped it first: the window then stays as it was (hidden, with --from). Other keys
@@ -37,6 +67,7 @@ bool seekThenGoLive(uint32_t ms, int fps, bool paused) {
   if (escapeWaiting() || !seekShow(ms, fps, watch) || escapeWaiting()) return false;
   revealShowWindow();
   setVirtualClock(ms);
+  stallWatch.watching = false;  // the clock and the music start afresh
   if (paused) {
     seekFrameWaiting = true;
     return true;
@@ -93,18 +124,21 @@ bool restartShowAt(uint32_t ms, int fps, bool paused) {
 LiveFrame runLiveFrame(int fps, std::vector<uint32_t>& keys) {
   if (showFinished() || lastKeyCode() == kEscapeKey) return LiveFrame::Ended;
   if (!livePaused()) {
+    retieClockToMusic();
     directorFrame();
     glFinish();
     refreshStatusLine(demoTimeNow());
     presentShowFrame();
     noteFrameTime();
   } else {
+    stallWatch.watching = false;
     refreshStatusLine(demoTimeNow());
     presentShowFrameAgain();
     if (seekFrameWaiting) noteFrameTime();
     seekFrameWaiting = false;
   }
   handleWaitingMessages(keys);
+  if (foreignWindowGone()) setLastKeyCode(kEscapeKey);       // its host took the window away
   if (lastKeyCode() == kEscapeKey) return LiveFrame::Ended;  // no seek for keys before it
   const LiveAction action = obeyLiveKeys(keys);
   noteStatusKeys(action, keys);
@@ -118,6 +152,7 @@ LiveFrame runLiveFrame(int fps, std::vector<uint32_t>& keys) {
 }
 
 bool runFrameLoop(int fps) {
+  stallWatch.watching = false;
   resetLiveControls();
   resetStatusLine();
   std::vector<uint32_t> keys;  // the keys pressed since the last frame

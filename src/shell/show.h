@@ -28,7 +28,11 @@
 //                    With QUARTZMOTH_FRAME_TIMES naming a file, each frame's demo time goes
 //                    there, a line a frame, once the frame is presented (for tests); so
 //                    does the frame a restart while paused draws (a seek, a new window
-//                    size), once the paused loop first presents it.
+//                    size), once the paused loop first presents it. A
+//                    frame that comes more than 250 ms after the last one drawn playing
+//                    (the program stopped, the machine suspended) first holds the clock
+//                    back by as much as it ran beyond the music meanwhile, so that picture
+//                    and music go on together.
 //   runFrameLoop(fps)  resetLiveControls, then runLiveFrame until the show ends; false when a
 //                    turn failed. Paused, it waits 10 ms a turn.
 #pragma once

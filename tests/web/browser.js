@@ -234,6 +234,12 @@ async function startChromium(options = {}) {
   const program = process.env.CHROMIUM || "/usr/bin/chromium";
   const chromium = childProcess.spawn(program, chromiumFlags(profile, options.extraFlags || []),
     { stdio: ["ignore", "ignore", "pipe"] });
+  // Chromium outlives a driver that is killed: the driver ends it, and its profile goes.
+  const endChromium = () => {
+    chromium.kill("SIGKILL");
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  process.once("exit", endChromium);
   const endpoint = await new Promise((resolve, reject) => {
     let said = "";
     const listen = (chunk) => {
@@ -275,10 +281,15 @@ async function startChromium(options = {}) {
       const killer = setTimeout(() => chromium.kill("SIGKILL"), 10000);
       await exited;
       clearTimeout(killer);
+      process.off("exit", endChromium);
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
 }
+
+// A driver stopped by a signal exits through its exit handlers, which end its browsers.
+for (const [signal, code] of [["SIGINT", 130], ["SIGTERM", 143], ["SIGHUP", 129]])
+  process.once(signal, () => process.exit(code));
 
 function readPng(file) {
   return PNG.sync.read(fs.readFileSync(file));

@@ -2,8 +2,8 @@
 // fetches, ?shot=MS at a spread of moments against the native --shot MS (mean difference at
 // most 4 levels, at most 5 % of pixels more than 16 levels off, each moment's figures
 // printed), the player's mix against the native --soundtrack, Play with the AudioContext
-// running, Space pausing, Right seeking (to the picture --shot draws there), Escape bringing
-// the poster back, ?from= in M:SS,
+// running, Space pausing, Right seeking (to the picture --shot draws there), Escape and leaving
+// fullscreen bringing the poster back, the progress bar, no sound in a shot, ?from= in M:SS,
 // the line shown without WebGL 2, and no error on the console anywhere.
 //
 //   node tests/web/check-page.js DIST NATIVE WORK
@@ -93,6 +93,8 @@ async function checkShots(browser, server) {
       check(`?shot=${shot.ms} (${shot.what})`, false, `the page says ${state}`);
       continue;
     }
+    const sound = await page.evaluate(`!!(Module.SDL2 && Module.SDL2.audioContext)`);
+    check(`?shot=${shot.ms}: no sound`, sound === false);
     const canvasSize = await page.evaluate(`Module.canvas.width + "x" + Module.canvas.height`);
     check(`?shot=${shot.ms}: the canvas has the page's ${width} x ${height} device pixels`,
       canvasSize === `${width}x${height}`, canvasSize);
@@ -119,6 +121,10 @@ async function checkFiles(browser, server) {
   await page.send("Network.enable");
   await page.open(`${server.url}index.html`);
   await page.waitFor(`document.documentElement.dataset.show !== "loading"`, kHangMs);
+  const progress = await page.evaluate(`[document.getElementById("progress").hidden,
+    document.querySelector("#progress > div").style.width]`);
+  check("the progress bar counted the whole .wasm, then went", progress[0] === true &&
+    progress[1] === "100%", JSON.stringify(progress));
   const names = fetched.map((url) => url.replace(server.url, "")).sort();
   check("the page fetches index.html, quartzmoth.js and quartzmoth.wasm alone",
     JSON.stringify(names) === JSON.stringify(["index.html", "quartzmoth.js", "quartzmoth.wasm"]),
@@ -204,6 +210,13 @@ async function checkPlay(page) {
   await page.waitFor(`document.documentElement.dataset.show === "held"`, kHangMs);
   const playShown = await page.evaluate(`!document.getElementById("play").hidden`);
   check("Escape brings back the poster and its Play button", playShown);
+  // Fullscreen, the browser keeps Escape for itself: leaving fullscreen ends the show too.
+  await page.click("#play");
+  await page.waitFor(`document.documentElement.dataset.show === "playing"`, kHangMs);
+  const fullscreen = await page.evaluate(`!!document.fullscreenElement`);
+  await page.evaluate(`document.exitFullscreen()`);
+  await page.waitFor(`document.documentElement.dataset.show === "held"`, kHangMs);
+  check("Play goes fullscreen, and leaving fullscreen brings back the poster", fullscreen);
 }
 
 async function checkFrom(browser, server) {
@@ -217,6 +230,13 @@ async function checkFrom(browser, server) {
   await page.key("Escape");
   await page.waitFor(`document.documentElement.dataset.show === "held"`, kHangMs);
   check("?from=: no console errors", page.errors.length === 0, page.errors.join(" | "));
+  // A moment --from would refuse: the page says why, and shows no show.
+  const refused = await browser.newPage(800, 600);
+  await refused.open(`${server.url}index.html?from=2:75`);
+  await refused.waitFor(`document.documentElement.dataset.show !== "loading"`, kHangMs);
+  const said = await refused.evaluate(`document.documentElement.dataset.show + ": " +
+    document.getElementById("message").textContent`);
+  check("?from=2:75 is refused as --from refuses it", /^failed: --from needs/.test(said), said);
 }
 
 async function checkWithoutWebgl2(server) {

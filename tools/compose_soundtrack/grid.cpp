@@ -60,6 +60,10 @@ void retempoBar(Timing& timing, const std::vector<int>& bars, int first, int del
   for (int r = first; r < end; r++) timing.bpm[r] = std::clamp(timing.bpm[r] + delta, 32, 255);
 }
 
+void retempoRows(Timing& timing, int from, int to, int delta) {
+  for (int r = from; r < to; r++) timing.bpm[r] = std::clamp(timing.bpm[r] + delta, 32, 255);
+}
+
 double samplesBetween(const Timing& timing, int from, int to) {
   double samples = 0;
   for (int r = from; r < to; r++) samples += timing.speed[r] * samplesPerTick(timing.bpm[r]);
@@ -86,7 +90,8 @@ struct Placement {
   double start;  // samples
   double cost;
 };
-Placement nudgeInto(const Timing& timing, int previousRow, double previousStart, const Pin& pin) {
+Placement nudgeInto(const Timing& timing, int previousRow, double previousStart, const Pin& pin,
+                    int most = 1 << 20) {
   int rows = pin.row - previousRow;
   double base = previousStart + samplesBetween(timing, previousRow, pin.row);
   double tick = samplesPerTick(timing.bpm[pin.row - 1]);
@@ -94,7 +99,7 @@ Placement nudgeInto(const Timing& timing, int previousRow, double previousStart,
   int guess = static_cast<int>(std::lround((middle - base) / tick));
   Placement best{timing, 0, 1e18};
   for (int n = guess - 1; n <= guess + 1; n++) {
-    if (std::abs(n) > 2 * rows) continue;
+    if (std::abs(n) > std::min(2 * rows, most)) continue;
     Timing trial = timing;
     nudge(trial, previousRow, pin.row, n);
     double start = previousStart + samplesBetween(trial, previousRow, pin.row);
@@ -108,8 +113,8 @@ Placement nudgeInto(const Timing& timing, int previousRow, double previousStart,
 // A pin placed by nudges, with the pins locked to it after it placed the same way in turn; the
 // cost is the worst of theirs, so a run of hits is placed as a whole.
 Placement place(const Timing& timing, int previousRow, double previousStart, const Pin& pin,
-                const std::vector<Pin>& locked) {
-  Placement first = nudgeInto(timing, previousRow, previousStart, pin);
+                const std::vector<Pin>& locked, int most) {
+  Placement first = nudgeInto(timing, previousRow, previousStart, pin, most);
   Placement after = first;
   int row = pin.row;
   double worst = first.cost;
@@ -190,18 +195,26 @@ Timing pinTiming(const Grid& grid, std::vector<Pin> pins) {
            !barBetween(bars, merged[lockedEnd - 1].row, merged[lockedEnd].row))
       lockedEnd++;
     std::vector<Pin> locked(merged.begin() + i + 1, merged.begin() + lockedEnd);
-    // the bars before the pin that start at or after the previous one: their tempo may change
+    // A section with no pin inside it keeps one tempo: the whole section's tempo is the lever,
+    // and ticks are nudged only in its last beat (the shortened bar its cut asks for), so no
+    // beat of it moves. Elsewhere the bars before the pin that start at or after the previous
+    // one may change tempo.
+    const SectionSpan* whole = nullptr;
+    for (const SectionSpan& span : grid.spans)
+      if (span.end == pin.row && span.first == previousRow) whole = &span;
     std::vector<int> levers;
-    for (auto b = bars.rbegin(); b != bars.rend() && levers.size() < 2; ++b)
+    for (auto b = bars.rbegin(); b != bars.rend() && levers.size() < 2 && !whole; ++b)
       if (*b < pin.row && *b >= previousRow) levers.push_back(*b);
+    const int most = whole ? kRowsPerBeat - 1 : 1 << 20;
     Placement best{timing, 0, 1e18};
     for (int d1 = -kBpmReach; d1 <= kBpmReach; d1++)
       for (int d2 = -kBpmReach; d2 <= kBpmReach; d2++) {
-        if ((d1 && levers.empty()) || (d2 && levers.size() < 2)) continue;
+        if ((d1 && levers.empty() && !whole) || (d2 && levers.size() < 2)) continue;
         Timing trial = timing;
+        if (whole) retempoRows(trial, whole->first, whole->end, d1);
         if (!levers.empty()) retempoBar(trial, bars, levers[0], d1);
         if (levers.size() > 1) retempoBar(trial, bars, levers[1], d2);
-        Placement p = place(trial, previousRow, previousStart, pin, locked);
+        Placement p = place(trial, previousRow, previousStart, pin, locked, most);
         p.cost += kBpmCost * (std::abs(d1) + std::abs(d2));
         if (p.cost < best.cost) best = p;
       }

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr double kPeakCeilingDb = -1.8;  // dBFS the mix may reach
+constexpr double kPeakCeilingDb = -1.6;  // dBFS the mix may reach
 
 // The module mixed as the show mixes it: its peak (1.0 = full scale) and its length in s.
 struct Mixdown {

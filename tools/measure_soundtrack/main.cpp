@@ -8,6 +8,8 @@
 // single notes are struck alone. Levels are taken from band envelopes (10 ms steps), spectra
 // averaged over the whole song, and loudness by BS.1770 (tests/support/sound_analysis.h). The
 // figures, by what a listener hears first:
+//   pulse     in each groove, the beats against the straight line that fits them: its tempo,
+//             the worst beat off it, the rows whose tempo or ticks differ from the section's.
 //   hits      each cut and flash inside a groove against an ordinary beat of its section.
 //   kick      how long its body lasts and how far it falls in 200 ms and in a beat (428 ms),
 //             alone; how much of each groove bar the 40-80 Hz band of the mix spends within
@@ -170,6 +172,37 @@ void measureKick() {
     std::printf(" %s %+.1f", s.name, dB(kick / others));
   }
   std::printf(" dB (%+.1f..%+.1f)\n", over.lo, over.hi);
+}
+
+// The pulse under the hits: in each groove, the beats (every eighth row from the section's
+// start) against the straight line that fits them best, its tempo, the worst beat off that
+// grid, and the rows whose tempo or ticks differ from the section's own.
+void measurePulse() {
+  const std::vector<PlayedRow>& rows = playedRows();
+  Range off;
+  std::printf(
+      "pulse (tempo of the best grid, worst beat off it, rows off the section's tempo or 3 ticks):");
+  for (const SectionScore& s : kSections) {
+    if (!s.kick[0]) continue;
+    auto [first, end] = rowsOf(s);
+    std::vector<double> beats;
+    for (size_t r = first; r < end; r += 8) beats.push_back(rows[r].ms);
+    double n = beats.size(), sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t k = 0; k < beats.size(); k++)
+      sx += k, sy += beats[k], sxx += double(k) * k, sxy += k * beats[k];
+    double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx), base = (sy - slope * sx) / n;
+    double worst = 0;
+    for (size_t k = 0; k < beats.size(); k++)
+      worst = std::max(worst, std::fabs(beats[k] - (base + slope * k)));
+    int offTempo = 0, offTicks = 0;
+    for (size_t r = first; r < end; r++) {
+      offTempo += rows[r].bpm != rows[first].bpm;
+      offTicks += rows[r].speed != 3;
+    }
+    off.add(worst);
+    std::printf(" %s %.1f BPM %.1f ms %d/%d", s.name, 60000 / slope, worst, offTempo, offTicks);
+  }
+  std::printf("\npulse: the worst beat %.1f..%.1f ms off its section's grid\n", off.lo, off.hi);
 }
 
 // Every cut and flash inside a groove against an ordinary beat of its section: the loudness of
@@ -474,6 +507,7 @@ int main() {
     return 1;
   }
   measureKick();
+  measurePulse();
   measureHits();
   measureTop();
   measureLoudness();

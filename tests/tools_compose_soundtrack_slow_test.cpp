@@ -224,7 +224,7 @@ TEST(ModuleSlowTest, BassDucksUnderTheKick) {
 }
 
 // The mix's balance over the whole song, by octave bands against 1 kHz: the 63 and 125 Hz
-// octaves carry it (3 dB over), 250 Hz stays at least 1 dB under 125 Hz (no low-mid mud), 2 kHz
+// octaves carry it (the kick's octave 5 dB over, the bass's 3 dB), 250 Hz stays at least 1 dB under 125 Hz (no low-mid mud), 2 kHz
 // no more than 4 dB under, and the 16 kHz octave at least 12 dB under (no cymbal wash).
 TEST(ModuleSlowTest, OctavesAreInBalance) {
   const size_t size = 16384;
@@ -237,7 +237,7 @@ TEST(ModuleSlowTest, OctavesAreInBalance) {
       "octave bands against 1 kHz: 31.5 Hz %+.1f, 63 Hz %+.1f, 125 Hz %+.1f, 250 Hz %+.1f, 2 kHz %+.1f, 4 kHz %+.1f, 8 kHz %+.1f, 16 kHz %+.1f dB\n",
       octave(31.5), octave(63), octave(125), octave(250), octave(2000), octave(4000),
       octave(8000), octave(16000));
-  EXPECT_GE(octave(63), 3.0);
+  EXPECT_GE(octave(63), 5.0);
   EXPECT_GE(octave(125), 3.0);
   EXPECT_LE(octave(250), octave(125) - 1.0);
   EXPECT_GE(octave(2000), -4.0);

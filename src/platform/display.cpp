@@ -15,9 +15,11 @@
 #include "platform/deadline.h"
 #include "platform/display_connection.h"
 #include "platform/events.h"
+#include "platform/foreign_window.h"
 #include "platform/framebuffer.h"
 #include "platform/present.h"
 #include "platform/show_size.h"
+#include "platform/window_icon.h"
 #include "platform/standard_streams.h"
 
 namespace {
@@ -33,6 +35,7 @@ struct Display {
   bool vsync = true;
   bool messageBoxes = false;
   bool hadWindowLook = false;    // the window has had its border and window size once
+  uintptr_t foreignWindow = 0;   // the window another program gave the show, 0 for its own
   int windowWidth = kShowWidth;  // the size a window opens at, screen units
   int windowHeight = kShowHeight;
   bool windowPlaced = false;  // a window went fullscreen from windowX, windowY, screen units
@@ -183,13 +186,15 @@ bool openWindow(const DisplayOptions& options) {
   if (options.foreignWindow != 0) {
     // Drawn with OpenGL, on the window's own visual.
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    display.foreignWindow = options.foreignWindow;
     display.window = SDL_CreateWindowFrom(reinterpret_cast<void*>(options.foreignWindow));
     return display.window != nullptr;
   }
   display.window = SDL_CreateWindow(kShowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width, height, flags);
   if (display.window == nullptr) return false;
-  if (options.icon != nullptr) showWindowIcon(options.icon, options.iconSize);
+  if (options.icon != nullptr && !windowTakesFileIcon())
+    showWindowIcon(options.icon, options.iconSize);
   if (!options.offline && options.windowed) placeWindow(width, height);
   return true;
 }
@@ -339,4 +344,12 @@ void closeShowDisplay() {
 void showErrorMessage(const char* text) {
   std::fprintf(stderr, "%s\n", text);
   showErrorBox(text);
+}
+
+bool showInformationBox(const char* text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kShowTitle, text, nullptr) == 0;
+}
+
+bool foreignWindowGone() {
+  return display.foreignWindow != 0 && !nativeWindowExists(display.foreignWindow);
 }

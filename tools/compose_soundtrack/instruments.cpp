@@ -86,20 +86,21 @@ Filter pass(bool high, double hz, double q = 0.7071) {
   return {b0 / a0, b1 / a0, b0 / a0, -2 * c / a0, (1 - alpha) / a0};
 }
 
-// Kick: a sine dropping from 225 Hz onto A1 (55 Hz), the tonic, in about 30 ms, so its attack
-// sweeps through 120-300 Hz and knocks; the body then dies away (13 dB in 200 ms) rather than
-// droning under the next beat. Softly clipped at the start, with a short click on top.
+// Kick: a sine dropping from 225 Hz onto A1 (55 Hz), the tonic, within 20 Hz of it in 25 ms, so
+// its attack sweeps through 120-300 Hz and knocks and most of its body sits in the lowest octave;
+// the body then dies away (13 dB in 200 ms) rather than droning under the next beat. Softly
+// clipped, harder at the start, with a short click on top.
 Sample kickSample(Noise& noise) {
   std::vector<float> w(static_cast<int>(0.4 * kDrumRate));
   Filter clickTone = pass(false, 4000);
   double phase = 0;
   for (size_t i = 0; i < w.size(); i++) {
     double t = i / kDrumRate;
-    phase += 2 * kPi * (55 + 200 * std::exp(-t / 0.016)) / kDrumRate;
+    phase += 2 * kPi * (55 + 200 * std::exp(-t / 0.011)) / kDrumRate;
     double body = std::sin(phase) * std::exp(-t / 0.072);
     double click = clickTone.run(noise.next()) * std::exp(-t / 0.003);
     double knock = std::sin(2 * kPi * 180 * t) * std::exp(-t / 0.015);
-    w[i] = static_cast<float>(std::tanh(3.0 * body + 1.2 * knock) / std::tanh(3.0) + 0.4 * click);
+    w[i] = static_cast<float>(std::tanh(3.5 * body + 1.2 * knock) / std::tanh(3.5) + 0.4 * click);
   }
   Sample s = oneShot(w, true);
   s.highestNote = xmNote(kKickMidi);  // the impact plays the notes above
@@ -254,13 +255,13 @@ double leadHarmonic(int k) {  // a 30 % pulse with some saw in it, softened at t
   return (std::fabs(std::sin(kPi * k * 0.25)) + 0.3) / std::pow(k, 0.95);
 }
 // Pad: three saws 13.5 cents apart (127, 128 and 129 cycles in the loop), a soft chorus; their
-// fundamental held back and their overtones falling gently, so the chord sits in the upper mids
-// rather than thickening the low ones.
+// fundamental held back and their overtones falling as 1/k^2.5, so the chord sits in the upper
+// mids rather than thickening the low ones, and stays under the melody around 1 kHz.
 std::vector<float> padLoop() {
   std::vector<float> w(4096, 0.0f);
   for (int cycles : {127, 128, 129}) {
     std::vector<float> v =
-        additive(4096, cycles, [](int k) { return k == 1 ? 0.5 : 1.0 / std::pow(k, 2.2); });
+        additive(4096, cycles, [](int k) { return k == 1 ? 0.5 : 1.0 / std::pow(k, 2.5); });
     for (size_t n = 0; n < w.size(); n++) w[n] += v[n];
   }
   return w;
@@ -291,7 +292,7 @@ std::vector<Instrument> makeInstruments() {
       {"tom", {tomSample(noise)}, {}, -1, 0, 0, 0, 0},
       {"bass",
        {tonalLoop(bassCycle(), 64)},
-       {{0, 48}, {1, 64}, {4, 56}, {12, 40}, {30, 24}, {60, 12}, {96, 0}},
+       {{0, 48}, {1, 64}, {4, 58}, {12, 44}, {30, 28}, {60, 12}, {96, 0}},
        -1,
        0x400,
        0,

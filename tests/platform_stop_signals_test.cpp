@@ -2,6 +2,7 @@
 // signals ignored from the start stay ignored; a crash takes the run's files and ends the
 // program by its own signal.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -15,9 +16,33 @@
 
 namespace {
 
+pid_t scratchOwner = 0;
+const std::string* scratchPath = nullptr;
+
+// Removes the folder when the process that made it ends; a death test's child, which exits
+// through the same handlers, leaves it to its parent.
+void removeScratch() {
+  if (getpid() != scratchOwner) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(*scratchPath, ignored);
+}
+
+// This test process's own folder for the files it makes: other test processes, of this run
+// or of another checkout's run on the same machine, use the same names at the same time.
+const std::string& scratchDir() {
+  if (scratchPath == nullptr) {
+    scratchPath = new std::string(testing::TempDir() + "quartzmoth-stop-signals-" +
+                                  std::to_string(getpid()) + "/");
+    std::filesystem::create_directories(*scratchPath);
+    scratchOwner = getpid();
+    std::atexit(removeScratch);
+  }
+  return *scratchPath;
+}
+
 // A file that stands for a temporary file of a run.
 std::string makeFile(const char* name) {
-  const std::string path = testing::TempDir() + name;
+  const std::string path = scratchDir() + name;
   std::ofstream(path) << "partial";
   return path;
 }
@@ -67,7 +92,7 @@ TEST(StopSignalsDeathTest, ASecondStopEndsTheRunWithTheFirstStopsCode) {
 }
 
 TEST(StopSignalsDeathTest, AStopNeverServedTakesTheFoldersTheRunMadeWithTheFilesInThem) {
-  const std::string folder = testing::TempDir() + "quartzmoth-made/";
+  const std::string folder = scratchDir() + "quartzmoth-made/";
   const std::string inner = folder + "frames/";
   std::filesystem::create_directories(inner);
   const std::string soundtrack = makeFile("quartzmoth-made/soundtrack.wav");
@@ -89,7 +114,7 @@ TEST(StopSignalsDeathTest, AStopNeverServedTakesTheFoldersTheRunMadeWithTheFiles
 }
 
 TEST(StopSignalsTest, RemovingTheRunsFilesTakesWhatIsOwnedAndDisownsIt) {
-  const std::string folder = testing::TempDir() + "quartzmoth-removed/";
+  const std::string folder = scratchDir() + "quartzmoth-removed/";
   std::filesystem::create_directories(folder);
   const std::string owned = makeFile("quartzmoth-removed/frame000000.png");
   const std::string kept = makeFile("quartzmoth-kept.png");
@@ -167,8 +192,10 @@ TEST(StopSignalsDeathTest, InterruptedIsSaidOnceWhenTheRunHasSaidIt) {
 [[noreturn]] void crashBy(int signo) {
   if (signo == SIGABRT) std::abort();
   if (signo == SIGSEGV) {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;  // a real bad access: the handler returns into it again
+    // A real bad access (the handler returns into it again), on a page that may not be
+    // touched rather than through a null pointer, which the sanitizers stop first.
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
   }
   raise(signo);
   neverServe();
@@ -190,7 +217,7 @@ TEST(StopSignalsDeathTest, ACrashTakesTheRunsFilesSaysSoAndEndsByItsOwnSignal) {
   for (const Case& crash : cases) {
     SCOPED_TRACE(crash.signo);
     const std::string owned = makeFile("quartzmoth-crash.tmp");
-    const std::string folder = testing::TempDir() + "quartzmoth-crash/";
+    const std::string folder = scratchDir() + "quartzmoth-crash/";
     std::filesystem::create_directories(folder);
     const std::string frame = makeFile("quartzmoth-crash/frame000000.png");
     EXPECT_EXIT(

@@ -25,16 +25,23 @@ at_exit() {
   for mount in "${mounts[@]}"; do umount "$mount" 2>/dev/null; done
 }
 
-# Wine: a prefix of its own, kept in the cache between runs (making one takes half a minute),
-# quiet, without the .NET and HTML engines it would offer to download.
-export WINEPREFIX="${XDG_CACHE_HOME:-$HOME/.cache}/quartzmoth/wine64-prefix"
+# Wine: a prefix made once and kept in the cache (making one takes half a minute), copied
+# for this run: ending the Wine server at the end (wineserver -k) then ends this run's
+# programs only, never those of another run on the same machine. Quiet, without the .NET and
+# HTML engines it would offer to download.
+template="${XDG_CACHE_HOME:-$HOME/.cache}/quartzmoth/wine64-prefix"
+export WINEPREFIX="$work/wine64-prefix"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 # Wine turns the command line into the program's UTF-16 by the locale's character set: a
 # UTF-8 one, whatever the environment had (none at all in a bare one reads as ASCII).
 export LC_ALL=C.UTF-8
 start_xvfb "$work" || exit 1
-mkdir -p "$WINEPREFIX"
-"$wine" wineboot --init >/dev/null 2>&1
+mkdir -p "$template"
+# One run at a time brings the template up to date (its server gone, its registry written
+# out) and copies it.
+flock "$template.lock" bash -c 'WINEPREFIX="$1" "$2" wineboot --init >/dev/null 2>&1
+  WINEPREFIX="$1" "$3" -w; cp -a "$1" "$4"' - "$template" "$wine" "${wine%/*}/wineserver" \
+  "$WINEPREFIX"
 # One Wine server for every run below, instead of one started (and waited for) per run.
 "${wine%/*}/wineserver" -p
 
@@ -45,7 +52,7 @@ zip="$top/dist/$name.zip"
 check "the zip is dist/$name.zip" test -f "$zip"
 (cd "$work" && cmake -E tar xf "$zip")
 files="$(cd "$work/$name" && ls | tr '\n' ' ')"
-expected="README.txt THIRD-PARTY-LICENSES.txt quartzmoth.exe "
+expected="README.txt THIRD-PARTY-LICENSES.txt quartzmoth.exe quartzmoth.scr "
 [ -f "$top/LICENSE" ] && expected="LICENSE.txt $expected"
 check "the zip holds $expected" test "$files" = "$expected"
 exe="$work/$name/quartzmoth.exe"
@@ -154,6 +161,49 @@ wait "$show"
 code=$?
 show=""
 check "Escape ends the live show with exit 0" test $code -eq 0
+
+# --- the screen saver, quartzmoth.scr (the same program): /c says in a box that there are no
+# settings; /s plays the show fullscreen until a key.
+check "quartzmoth.scr is quartzmoth.exe" cmp -s "$exe" "$work/$name/quartzmoth.scr"
+scr() { (cd "$work/$name" && SDL_AUDIODRIVER=dummy exec timeout "$1" "$wine" ./quartzmoth.scr "${@:2}"); }
+fills_screen() {
+  xdotool getwindowgeometry "$1" |
+    grep -q "Geometry: $(xdpyinfo | awk '/dimensions:/ { print $2 }')"
+}
+# Waits (up to a minute) for a visible window named as the show's; prints its id.
+await_named() {
+  local id
+  for _ in $(seq 1 120); do
+    id=$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+for form in /c /c:1234; do
+  scr 300 "$form" >"$work/out" 2>"$work/err" &
+  show=$!
+  box=$(await_named)
+  check "$form shows a box" test -n "$box"
+  xdotool key Return
+  wait "$show"
+  code=$?
+  show=""
+  check "$form ends with exit 0 once the box is closed" test $code -eq 0
+done
+for form in /s /S; do
+  scr 300 "$form" >"$work/out" 2>"$work/err" &
+  show=$!
+  window=$(await_named)
+  check "$form plays the show" test -n "$window"
+  sleep 4
+  check "$form plays it fullscreen" fills_screen "$window"
+  xdotool key a
+  wait "$show"
+  code=$?
+  show=""
+  check "$form: any key ends it with exit 0" test $code -eq 0
+done
 
 # --- live without a sound card (Wine's sound drivers turned off): both of the player's
 # messages, each a line on stderr and a box that waits longer than the start-up limit (5 s

@@ -487,4 +487,50 @@ TEST(Options, ScreensaverIsLivePlayFullscreen) {
   expectRefused({{"--screensaver", "--shot", "1", "x.png"}, "--screensaver"});
 }
 
+// The arguments Windows gives a screen saver, in the forms it uses.
+TEST(Options, WindowsScreenSaverArguments) {
+  const struct {
+    std::vector<std::string> argv;  // argv[0] first
+    bool accepted;
+    RunMode mode;
+    bool screensaver;
+    uintptr_t preview;
+  } cases[] = {
+      {{"quartzmoth.scr", "/s"}, true, RunMode::Live, true, 0},
+      {{"QUARTZMOTH.SCR", "/S"}, true, RunMode::Live, true, 0},
+      {{"quartzmoth.scr", "/s", "--volume", "40"}, true, RunMode::Live, true, 0},
+      {{"quartzmoth.scr", "/p", "1234"}, true, RunMode::Live, true, 1234},
+      {{"quartzmoth.scr", "/p:5678"}, true, RunMode::Live, true, 5678},
+      {{"quartzmoth.scr", "/P:99"}, true, RunMode::Live, true, 99},
+      {{"quartzmoth.scr", "/c"}, true, RunMode::Settings, false, 0},
+      {{"quartzmoth.scr", "/c:4321"}, true, RunMode::Settings, false, 0},
+      {{"quartzmoth.scr", "/C"}, true, RunMode::Settings, false, 0},
+      {{"quartzmoth.scr"}, true, RunMode::Settings, false, 0},
+      {{"C:/Windows/System32/Quartzmoth.Scr"}, true, RunMode::Settings, false, 0},
+      {{"quartzmoth.exe"}, true, RunMode::Live, false, 0},  // the show, as always
+      {{"quartzmoth"}, true, RunMode::Live, false, 0},
+      {{"quartzmoth.scr", "/p"}, false, RunMode::Live, false, 0},
+      {{"quartzmoth.scr", "/p:x1"}, false, RunMode::Live, false, 0},
+      {{"quartzmoth.scr", "/p", "0"}, false, RunMode::Live, false, 0},
+      {{"quartzmoth.scr", "/x"}, false, RunMode::Live, false, 0},
+      {{"quartzmoth.scr", "/sx"}, false, RunMode::Live, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.argv));
+    std::vector<std::string> words = c.argv;
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    Options options;
+    std::string error;
+    EXPECT_EQ(parseOptions(int(argv.size()), argv.data(), options, error), c.accepted) << error;
+    if (!c.accepted) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(options.mode, c.mode);
+    EXPECT_EQ(options.screensaver, c.screensaver);
+    EXPECT_EQ(options.previewWindow, c.preview);
+  }
+}
+
 }  // namespace

@@ -49,13 +49,17 @@
 //                             or offline needs framebuffer objects the driver lacks;
 //                             otherwise 1 and "Error opening OpenGL!".
 //   windowSizeSettled()       live, following the window: true once the window's drawable
-//                             size has differed from the show size for 0.2 s without
+//                             size (as the display has it, display_connection.h, not as SDL
+//                             believes it) has differed from the show size for 0.2 s without
 //                             changing; the caller then remakes everything through a fresh
 //                             context (renewShowContext). Otherwise false.
 //   toggleShowFullscreen()    switches between fullscreen on the desktop and a window; a
 //                             window that started fullscreen gets the look of --window the
 //                             first time it leaves (border, resizable, the window size asked
-//                             or 800 x 600, centred).
+//                             or 800 x 600, centred). The window is made to cover its display
+//                             before fullscreen is asked for, and leaving puts a window back
+//                             where and as large as it was, so both ways work where no
+//                             window manager honours the request.
 //   fitWindowSize(width, height, roomWidth, roomHeight)
 //                             the size a window of width x height opens at in room of that
 //                             size: as asked where it fits, else shrunk to the largest size of
@@ -63,8 +67,15 @@
 // A window (--window, or leaving fullscreen) opens within the screen's usable area (the
 // screen without its panels, less the window's frame where the system tells it), centred
 // there, by fitWindowSize: a netbook's 1024 x 600 screen gets the whole picture. The window
-// carries the icon given in the options, where the system takes it from the program.
+// carries the icon given in the options where the system does not take it from the program
+// file (window_icon.h).
 //   closeShowDisplay()        destroys the window, shows the pointer again.
+//   showInformationBox(text)  shows the text in a box titled " _52.quartzmoth" and waits for
+//                             its click; false where no box can be shown (no display).
+//   foreignWindowGone()       whether the window another program gave the show to draw in
+//                             (DisplayOptions::foreignWindow) has been destroyed, as Windows'
+//                             preview window is when its dialog closes; false for the show's
+//                             own window. The frame loop then ends the show as a close does.
 //   showErrorMessage(text)    writes the text to stderr and, when message boxes are allowed
 //                             (live on a desktop), shows it in a box titled " _52.quartzmoth",
 //                             in front of the show's window while there is one. While
@@ -109,3 +120,5 @@ void toggleShowFullscreen();
 WindowSize fitWindowSize(int width, int height, int roomWidth, int roomHeight);
 void closeShowDisplay();
 void showErrorMessage(const char* text);
+bool showInformationBox(const char* text);
+bool foreignWindowGone();

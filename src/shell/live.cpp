@@ -37,7 +37,9 @@ uintptr_t screensaverHostWindow() {
 DisplayOptions displayOptionsOf(const Options& options) {
   DisplayOptions display;
   display.windowed = options.windowed && !options.screensaver;
-  if (options.screensaver) display.foreignWindow = screensaverHostWindow();
+  if (options.screensaver)
+    display.foreignWindow = options.previewWindow != 0 ? options.previewWindow
+                                                       : screensaverHostWindow();
   display.vsync = options.vsync;
   display.hidden = options.hasFrom;
   display.width = options.hasSize ? options.offline.width : 0;

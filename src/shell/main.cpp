@@ -9,6 +9,7 @@
 
 #include "offline/offline.h"
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/heap.h"
 #include "platform/message_line.h"
 #include "platform/standard_streams.h"
@@ -40,6 +41,14 @@ int main(int argc, char** argv) try {
   if (options.mode == RunMode::Help) return printToStdout(usageText()) ? 0 : 1;
   if (options.mode == RunMode::Version)
     return printToStdout("quartzmoth " QUARTZMOTH_VERSION "\n") ? 0 : 1;
+  if (options.mode == RunMode::Settings) {
+    // A screen saver's settings, asked for by Windows: there are none to set.
+    constexpr const char* kNoSettings = "quartzmoth has no settings to change.";
+    return showInformationBox(kNoSettings) ||
+                   printToStdout("quartzmoth has no settings to change.\n")
+               ? 0
+               : 1;
+  }
 
   prepareStartupHeap();
   usePace(options.pace);  // live, offline and in every seek alike

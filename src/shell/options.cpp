@@ -390,12 +390,46 @@ std::span<const OptionRow> optionRows() {
   return rows;
 }
 
+// The arguments Windows gives a screen saver, when argv holds them: how many it took (0 for
+// none of them); -1 with error for a preview window that is no number.
+int parseScreenSaverArguments(int argc, char** argv, Options& options, std::string& error) {
+  const std::string program = argc > 0 ? argv[0] : "";
+  if (argc == 1 && program.size() > 4 &&
+      strcasecmp(program.c_str() + program.size() - 4, ".scr") == 0) {
+    options.mode = RunMode::Settings;
+    return 0;
+  }
+  if (argc < 2 || argv[1][0] != '/' || argv[1][1] == '\0') return 0;
+  const char form = char(argv[1][1] | 0x20);  // in any case
+  const char* rest = argv[1] + 2;
+  if (form == 's' && *rest == '\0') {
+    options.screensaver = true;
+    return 1;
+  }
+  if (form == 'c' && (*rest == '\0' || *rest == ':')) {
+    options.mode = RunMode::Settings;
+    return argc - 1;  // the window Windows names is of no use: there are no settings
+  }
+  if (form != 'p' || (*rest != '\0' && *rest != ':')) return 0;
+  const char* window = *rest == ':' ? rest + 1 : argc > 2 ? argv[2] : nullptr;
+  long long value = 0;
+  if (!parseNumber(window, 1, 0x7FFFFFFFFFFFll, value)) {
+    error = std::string(argv[1]) + " needs the number of the preview window";
+    return -1;
+  }
+  options.screensaver = true;
+  options.previewWindow = uintptr_t(value);
+  return *rest == ':' ? 1 : 2;
+}
+
 // Every option is taken once: a second one, whatever it says, is refused rather than left
 // to override the first unseen.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
   const std::span<const OptionRow> rows = optionRows();
   std::vector<bool> given(rows.size(), false);
-  for (int i = 1; i < argc; ++i) {
+  const int taken = parseScreenSaverArguments(argc, argv, options, error);
+  if (taken < 0) return false;
+  for (int i = 1 + taken; i < argc; ++i) {
     const OptionRow* row = nullptr;
     for (const OptionRow& candidate : rows)
       if (candidate.parse != nullptr && std::strcmp(argv[i], candidate.name) == 0)

@@ -20,6 +20,13 @@
 //                                             --size or --aa with --trace or --soundtrack, a
 //                                             --pace other than 60 or frames, and --pace with
 //                                             --soundtrack.
+//                                             First, the arguments Windows gives a screen
+//                                             saver, in any case: /s plays it (as
+//                                             --screensaver), /p N and /p:N play it in the
+//                                             preview window N, /c and /c:N ask for its
+//                                             settings (RunMode::Settings), and so does no
+//                                             argument at all when the program's name ends
+//                                             in .scr; options may follow /s and /p.
 //   optionRows()                              the table, in --help order: every option the
 //                                             parser takes and the one text of each that
 //                                             --help prints (help.h) and that README.md, the
@@ -36,23 +43,24 @@
 #include "platform/show_size.h"
 #include "platform/tick_clock.h"
 
-enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version };
+enum class RunMode { Live, Record, Shot, Trace, Soundtrack, Help, Version, Settings };
 
 struct Options {
   RunMode mode = RunMode::Live;
-  bool windowed = false;     // --window
-  bool vsync = true;         // --no-vsync clears it
-  bool loop = false;         // --loop: the show again and again until Escape
-  bool hasFrom = false;      // --from MS given
-  uint32_t fromMs = 0;       // --from: live play starts at this demo time, 0..kShowEndAfterMs
-  bool hasFps = false;       // --fps N given
-  bool hasSize = false;      // --size WxH given; else offline 800 x 600, live the window's
-  bool hasAa = false;        // --aa N given; else offline 1, live by the renderer
-  bool screensaver = false;  // --screensaver: fullscreen, looped, silent unless --volume
-  bool hasVolume = false;    // --volume PERCENT given
-  int volumePercent = 100;   // --volume: the music's volume at start, 0..100
-  bool hasPace = false;      // --pace given
-  Pace pace = Pace::Ticks;   // --pace 60 (the default) or frames
+  bool windowed = false;        // --window
+  bool vsync = true;            // --no-vsync clears it
+  bool loop = false;            // --loop: the show again and again until Escape
+  bool hasFrom = false;         // --from MS given
+  uint32_t fromMs = 0;          // --from: live play starts at this demo time, 0..kShowEndAfterMs
+  bool hasFps = false;          // --fps N given
+  bool hasSize = false;         // --size WxH given; else offline 800 x 600, live the window's
+  bool hasAa = false;           // --aa N given; else offline 1, live by the renderer
+  bool screensaver = false;     // --screensaver: fullscreen, looped, silent unless --volume
+  uintptr_t previewWindow = 0;  // /p N: the screen saver in Windows' preview window N
+  bool hasVolume = false;       // --volume PERCENT given
+  int volumePercent = 100;      // --volume: the music's volume at start, 0..100
+  bool hasPace = false;         // --pace given
+  Pace pace = Pace::Ticks;      // --pace 60 (the default) or frames
   // The offline run's record, its mode set for the offline modes. Live play reads its frame
   // rate (--from's fast-forward, the seeks), size and samples too.
   OfflineOptions offline;

@@ -129,6 +129,7 @@ LiveFrame runLiveFrame(int fps, std::vector<uint32_t>& keys) {
     presentShowFrameAgain();
   }
   handleWaitingMessages(keys);
+  if (foreignWindowGone()) setLastKeyCode(kEscapeKey);       // its host took the window away
   if (lastKeyCode() == kEscapeKey) return LiveFrame::Ended;  // no seek for keys before it
   const LiveAction action = obeyLiveKeys(keys);
   noteStatusKeys(action, keys);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -204,6 +205,27 @@ TEST(ModuleSlowTest, KickPunchesAndDecays) {
     EXPECT_LE(share / bars, 70.0) << g.score->name;
     EXPECT_GE(rise / kicks, 6.0) << g.score->name;
   }
+}
+
+// The snare sounds in a room: alone, its 1-8 kHz band still rings 400 ms after it strikes, no
+// more than 50 dB under its crack (a dry snare is gone by 300 ms), yet falls at least 18 dB by
+// 200 ms so the tail does not wash over the next beat, and dies away steadily (each 100 ms from
+// 100 to 500 ms quieter than the one before: no second crack, no loop).
+TEST(ModuleSlowTest, TheSnareRingsInARoom) {
+  std::vector<float> snare =
+      monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), "snare", 49, 0.8));
+  std::vector<double> band = bandEnvelope(snare, 1000, 8000, 5);
+  ASSERT_GT(band.size(), 100u);
+  double peak = *std::max_element(band.begin(), band.end());
+  std::printf("snare alone, 1-8 kHz: %.1f dB under its peak at 200 ms, %.1f dB at 400 ms\n",
+              dB(peak / band[40]), dB(peak / std::max(band[80], 1e-30)));
+  EXPECT_GE(dB(peak / band[40]), 18.0) << "the room washes over the beat";
+  EXPECT_LE(dB(peak / std::max(band[80], 1e-30)), 50.0) << "the snare is dry";
+  auto block = [&](size_t from) {
+    return std::accumulate(band.begin() + from, band.begin() + from + 20, 0.0);
+  };
+  for (size_t from = 40; from <= 80; from += 20)
+    EXPECT_LT(block(from), block(from - 20)) << "at " << from * 5 << " ms";
 }
 
 // The bass ducks under the kick: over the 60 ms from each kick on a beat it is at least 3 dB

@@ -13,6 +13,7 @@
 
 #include "platform/context_surface.h"
 #include "platform/deadline.h"
+#include "platform/display_connection.h"
 #include "platform/events.h"
 #include "platform/foreign_window.h"
 #include "platform/framebuffer.h"
@@ -37,6 +38,9 @@ struct Display {
   uintptr_t foreignWindow = 0;   // the window another program gave the show, 0 for its own
   int windowWidth = kShowWidth;  // the size a window opens at, screen units
   int windowHeight = kShowHeight;
+  bool windowPlaced = false;  // a window went fullscreen from windowX, windowY, screen units
+  int windowX = 0;
+  int windowY = 0;
   int settlingWidth = 0;  // following: the drawable size last seen, pixels
   int settlingHeight = 0;
   uint32_t settlingSince = 0;  // SDL ticks when it was first seen
@@ -87,7 +91,7 @@ bool createGLContext() {
   }
   forgetPresentedFrame();
   int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(display.window, &width, &height);
+  windowSizeOnDisplay(display.window, width, height);
   return createShowFramebuffer(display.setup, width, height);
 }
 
@@ -270,8 +274,10 @@ bool windowSizeSettled() {
   if (!display.setup.followsWindow || display.hidden ||
       (SDL_GetWindowFlags(display.window) & SDL_WINDOW_MINIMIZED) != 0)
     return false;
+  // The size the display has, not SDL's: without a window manager a fullscreen request
+  // leaves the window as it was while SDL takes it for the screen's size.
   int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(display.window, &width, &height);
+  windowSizeOnDisplay(display.window, width, height);
   showSizeForWindow(width, height, showSamples());
   if (width == showOutputWidth() && height == showOutputHeight()) {
     display.settlingWidth = 0;
@@ -287,13 +293,29 @@ bool windowSizeSettled() {
   return now - display.settlingSince >= kSizeSettleMs;
 }
 
+// Without a window manager nobody honours a fullscreen request: the window is made to cover
+// its display first (as a fullscreen start makes it), and leaving puts it back where and as
+// large as it was.
 void toggleShowFullscreen() {
   if ((SDL_GetWindowFlags(display.window) & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_GetWindowPosition(display.window, &display.windowX, &display.windowY);
+    SDL_GetWindowSize(display.window, &display.windowWidth, &display.windowHeight);
+    display.windowPlaced = true;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(display.window), &bounds) == 0) {
+      SDL_SetWindowPosition(display.window, bounds.x, bounds.y);
+      SDL_SetWindowSize(display.window, bounds.w, bounds.h);
+    }
     SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
   SDL_SetWindowFullscreen(display.window, 0);
-  if (display.hadWindowLook) return;
+  if (display.hadWindowLook) {
+    if (!display.windowPlaced) return;
+    SDL_SetWindowSize(display.window, display.windowWidth, display.windowHeight);
+    SDL_SetWindowPosition(display.window, display.windowX, display.windowY);
+    return;
+  }
   display.hadWindowLook = true;
   SDL_SetWindowBordered(display.window, SDL_TRUE);
   SDL_SetWindowResizable(display.window, SDL_TRUE);

@@ -49,13 +49,17 @@
 //                             or offline needs framebuffer objects the driver lacks;
 //                             otherwise 1 and "Error opening OpenGL!".
 //   windowSizeSettled()       live, following the window: true once the window's drawable
-//                             size has differed from the show size for 0.2 s without
+//                             size (as the display has it, display_connection.h, not as SDL
+//                             believes it) has differed from the show size for 0.2 s without
 //                             changing; the caller then remakes everything through a fresh
 //                             context (renewShowContext). Otherwise false.
 //   toggleShowFullscreen()    switches between fullscreen on the desktop and a window; a
 //                             window that started fullscreen gets the look of --window the
 //                             first time it leaves (border, resizable, the window size asked
-//                             or 800 x 600, centred).
+//                             or 800 x 600, centred). The window is made to cover its display
+//                             before fullscreen is asked for, and leaving puts a window back
+//                             where and as large as it was, so both ways work where no
+//                             window manager honours the request.
 //   fitWindowSize(width, height, roomWidth, roomHeight)
 //                             the size a window of width x height opens at in room of that
 //                             size: as asked where it fits, else shrunk to the largest size of

@@ -130,10 +130,15 @@ Sample impactSample() {
 }
 
 // Snare: a tuned body and noise between 1 and 9 kHz that holds for 40 ms before it fades, so
-// its crack fills the first 80 ms; softly clipped to stay dense.
+// its crack fills the first 80 ms; softly clipped to stay dense. Under it a room: noise of 600 Hz
+// to 7 kHz, darker than the crack, that swells in over the first 25 ms (the first reflections)
+// and dies away 40 dB in about half a second, so the snare sounds in a space rather than dry.
+// The room has noise of its own, so the other drums stay as they are.
 Sample snareSample(Noise& noise) {
-  std::vector<float> w(static_cast<int>(0.3 * kDrumRate));
+  std::vector<float> w(static_cast<int>(0.55 * kDrumRate));
   Filter low = pass(true, 1400), high = pass(false, 9000);
+  Noise roomNoise{0x3B9F1A27};
+  Filter roomLow = pass(true, 600), roomHigh = pass(false, 7000);
   double phase = 0;
   for (size_t i = 0; i < w.size(); i++) {
     double t = i / kDrumRate;
@@ -141,7 +146,10 @@ Sample snareSample(Noise& noise) {
     double crack = high.run(low.run(noise.next()));
     double crackLevel = t < 0.04 ? 1.0 : std::exp(-(t - 0.04) / 0.05);
     double body = std::sin(phase) * std::exp(-t / 0.05);
-    w[i] = static_cast<float>(std::tanh(1.6 * (0.6 * body + 1.5 * crack * crackLevel)));
+    double room = roomHigh.run(roomLow.run(roomNoise.next()));
+    double roomLevel = t < 0.04 ? 0.0 : t < 0.09 ? (t - 0.04) / 0.05 : std::exp(-(t - 0.09) / 0.13);
+    w[i] = static_cast<float>(std::tanh(1.6 * (0.6 * body + 1.5 * crack * crackLevel)) +
+                              0.2 * room * roomLevel);
   }
   return oneShot(w, true);
 }

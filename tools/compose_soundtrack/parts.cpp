@@ -245,7 +245,7 @@ struct HitKit {
   bool impact;
 };
 const HitKit kHitKits[] = {
-    {'C', 64, 58, 64, 0, true},  // crash, kick and snare
+    {'C', 64, 61, 64, 0, true},  // crash, kick and snare
     {'X', 36, 0, 0, 0, false},   // a soft crash alone
     {'S', 0, 56, 64, 0, true},   // snare and kick
     {'T', 0, 0, 64, 64, false},  // high tom and snare

@@ -31,6 +31,8 @@
 //             echo against it.
 //   width     side against mid and the correlation of left and right in each groove, in the
 //             full band and below 120 Hz.
+//   room      the snare alone, 1-8 kHz: how far under its crack's peak it is at 200 and at
+//             400 ms (its tail) and when it falls 60 dB under it.
 //   harmony   bars whose chord on every beat is that of an earlier bar (the chord read off the
 //             pads): of the sections' own bars, and of the song cut into 4 beats from its start
 //             (bars that straddle the short sections' odd beats); and the chord heard on
@@ -499,6 +501,20 @@ void measureEnd() {
       levelDb(151800, kRenderStopMs), silent, levelDb(kRenderStopMs, kRenderStopMs + 20));
 }
 
+void measureRoom() {
+  std::vector<float> note =
+      monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), "snare", 49, 1));
+  std::vector<double> band = bandEnvelope(note, 1000, 8000, 5);
+  double peak = *std::max_element(band.begin(), band.end());
+  size_t last = 0;
+  for (size_t i = 0; i < band.size(); i++)
+    if (band[i] > peak * 1e-6) last = i;
+  std::printf("room: snare alone, 1-8 kHz, %.1f dB under its peak at 200 ms, %.1f dB at 400 ms, "
+              "60 dB under at %.0f ms\n",
+              dB(peak / band[200 / 5]), dB(peak / std::max(band[400 / 5], 1e-30)),
+              (last + 1) * 5.0);
+}
+
 }  // namespace
 
 int main() {
@@ -515,6 +531,7 @@ int main() {
   measureLead();
   measureMelody();
   measureWidth();
+  measureRoom();
   measureHarmony();
   measureHeardHarmony();
   measureEnd();

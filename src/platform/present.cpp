@@ -81,6 +81,44 @@ bool windowWithinLimits(int& width, int& height) {
   return false;
 }
 
+// RGBA rows, bottom first, drawn into the window's back buffer at (x, y) of a viewport of
+// viewWidth x viewHeight, blended by their alpha or copied as they are, with every state they
+// need set and then put back as it was.
+void drawPixelsInWindow(int viewWidth, int viewHeight, int x, int y, int width, int height,
+                        const unsigned char* rows, bool blend) {
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  const GLenum effects[] = {GL_ALPHA_TEST,  GL_BLEND,        GL_COLOR_LOGIC_OP, GL_DEPTH_TEST,
+                            GL_FOG,         GL_SCISSOR_TEST, GL_STENCIL_TEST,   GL_TEXTURE_1D,
+                            GL_TEXTURE_2D,  GL_CLIP_PLANE0,  GL_CLIP_PLANE1,    GL_CLIP_PLANE2,
+                            GL_CLIP_PLANE3, GL_CLIP_PLANE4,  GL_CLIP_PLANE5};
+  for (GLenum effect : effects) glDisable(effect);
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glViewport(0, 0, viewWidth, viewHeight);
+  glPixelZoom(1, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glRasterPos2f(2.0f * x / viewWidth - 1, 2.0f * y / viewHeight - 1);
+  glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glPopClientAttrib();
+  glPopAttrib();
+}
+
 // The status line over whatever the window's back buffer holds, at its place, blended by its
 // coverage (over a dark backing where it covers the picture), every state it needs set and
 // then put back as it was.
@@ -103,35 +141,8 @@ void drawStatusLine(int windowWidth, int windowHeight) {
       to[3] = (unsigned char)cover;
     }
   }
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  const GLenum effects[] = {GL_ALPHA_TEST,   GL_COLOR_LOGIC_OP, GL_DEPTH_TEST,  GL_FOG,
-                            GL_SCISSOR_TEST, GL_STENCIL_TEST,   GL_TEXTURE_1D,  GL_TEXTURE_2D,
-                            GL_CLIP_PLANE0,  GL_CLIP_PLANE1,    GL_CLIP_PLANE2, GL_CLIP_PLANE3,
-                            GL_CLIP_PLANE4,  GL_CLIP_PLANE5};
-  for (GLenum effect : effects) glDisable(effect);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glViewport(0, 0, windowWidth, windowHeight);
-  glPixelZoom(1, 1);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glRasterPos2f(2.0f * place.x / windowWidth - 1, 2.0f * place.y / windowHeight - 1);
-  glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glPopClientAttrib();
-  glPopAttrib();
+  drawPixelsInWindow(windowWidth, windowHeight, place.x, place.y, width, height, rows.data(),
+                     true);
 }
 
 // The show's framebuffer filtered down to the window's drawable, width x height, aspect
@@ -149,34 +160,8 @@ void presentFramebuffer(int width, int height) {
 // The held frame drawn back into the window's back buffer, every state it needs set and then
 // put back as it was.
 void drawHeldFrame() {
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  const GLenum effects[] = {GL_ALPHA_TEST,  GL_BLEND,        GL_COLOR_LOGIC_OP, GL_DEPTH_TEST,
-                            GL_FOG,         GL_SCISSOR_TEST, GL_STENCIL_TEST,   GL_TEXTURE_1D,
-                            GL_TEXTURE_2D,  GL_CLIP_PLANE0,  GL_CLIP_PLANE1,    GL_CLIP_PLANE2,
-                            GL_CLIP_PLANE3, GL_CLIP_PLANE4,  GL_CLIP_PLANE5};
-  for (GLenum effect : effects) glDisable(effect);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glViewport(0, 0, showOutputWidth(), showOutputHeight());
-  glPixelZoom(1, 1);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glRasterPos2f(-1, -1);
-  glDrawPixels(showOutputWidth(), showOutputHeight(), GL_RGBA, GL_UNSIGNED_BYTE,
-               presenting.heldFrame.data());
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glPopClientAttrib();
-  glPopAttrib();
+  drawPixelsInWindow(showOutputWidth(), showOutputHeight(), 0, 0, showOutputWidth(),
+                     showOutputHeight(), presenting.heldFrame.data(), false);
 }
 
 // The window's back buffer is the show's and at its size: a new frame is kept (a swapped back

@@ -7,18 +7,7 @@
 set -u
 program="$1"
 source "$(dirname "$0")/support/checks.sh"
-for tool in Xvfb xdotool xwininfo import convert; do  # xvfb, xdotool, x11-utils, imagemagick
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb=""
-show=""
-cleanup() {
-  for pid in $show $xvfb; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+live_script xdotool xwininfo import convert  # xvfb, xdotool, x11-utils, imagemagick
 
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 start_xvfb "$work" 1280x1024x24 || exit 1
@@ -26,8 +15,7 @@ start_xvfb "$work" 1280x1024x24 || exit 1
 startShow() {
   SDL_AUDIODRIVER=dummy "$program" "$@" >"$work/show.out" 2>&1 &
   show=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-  [ -n "$window" ]
+  find_show_window
 }
 # The window's place and size as the X server has it: "X Y WIDTH HEIGHT".
 geometry() {
@@ -57,19 +45,6 @@ pictureAcrossTheScreen() {
   done
   return 1
 }
-endShow() {
-  xdotool key --window "$window" Escape
-  for _ in $(seq 1 60); do
-    if ! kill -0 "$show" 2>/dev/null; then
-      wait "$show"
-      local code=$?
-      show=""
-      return $code
-    fi
-    sleep 0.5
-  done
-  return 124
-}
 
 check "a windowed show starts" startShow --window
 windowed="$(geometry)"
@@ -82,7 +57,7 @@ check "F11 again: the window is back where and as large as it was" becomes "$win
 xdotool key --window "$window" alt+Return
 check "Alt+Enter: fullscreen again" becomes "0 0 1280 1024"
 check "Alt+Enter: the picture is drawn across the screen" pictureAcrossTheScreen
-endShow
+escape_show 30
 code=$?
 check "Escape ends it with exit code 0 (was $code)" test "$code" -eq 0
 
@@ -93,7 +68,7 @@ check "F11: it leaves fullscreen for a window" bash -c '[ "$1" != "0 0 1280 1024
 xdotool key --window "$window" F11
 check "F11 again: fullscreen again" becomes "0 0 1280 1024"
 check "F11 again: the picture is drawn across the screen" pictureAcrossTheScreen
-endShow
+escape_show 30
 code=$?
 check "Escape ends it with exit code 0 (was $code)" test "$code" -eq 0
 finish_checks

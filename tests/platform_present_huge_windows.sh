@@ -9,18 +9,7 @@
 set -u
 program="$1"
 source "$(dirname "$0")/support/checks.sh"
-for tool in Xvfb xdotool xwininfo import compare; do  # xvfb, xdotool, x11-utils, imagemagick
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb=""
-show=""
-cleanup() {
-  for pid in $show $xvfb; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+live_script xdotool xwininfo import compare  # xvfb, xdotool, x11-utils, imagemagick
 
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 start_xvfb "$work" || exit 1
@@ -28,21 +17,7 @@ start_xvfb "$work" || exit 1
 startShow() {
   SDL_AUDIODRIVER=dummy "$program" --window "$@" >"$work/show.out" 2>&1 &
   show=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-  [ -n "$window" ]
-}
-endShow() {
-  xdotool key --window "$window" Escape
-  for _ in $(seq 1 60); do
-    if ! kill -0 "$show" 2>/dev/null; then
-      wait "$show"
-      local code=$?
-      show=""
-      return $code
-    fi
-    sleep 0.5
-  done
-  return 124
+  find_show_window
 }
 windowWidth() { xwininfo -id "$window" 2>/dev/null | awk '/Width:/ { print $2 }'; }
 # Whether the window becomes narrower than 32767 pixels within 20 s, the show running.
@@ -75,7 +50,7 @@ for way in "framebuffer objects"; do
   check "$way: the show runs on in it" kill -0 "$show"
   xdotool windowsize "$window" 800 600 2>/dev/null
   check "$way: made small again, it draws moving frames" picturesMove
-  endShow
+  escape_show 30
   code=$?
   check "$way: Escape ends it with exit code 0 (was $code)" test "$code" -eq 0
   [ -n "$show" ] && { kill -9 "$show"; wait "$show" 2>/dev/null; show=""; }

@@ -15,22 +15,7 @@ start_xvfb "$work" || exit 1
 startShow() {
   SDL_AUDIODRIVER=dummy "$program" --window "$@" >"$work/show.out" 2>&1 &
   show=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-  [ -n "$window" ]
-}
-# Escape, then the exit code (124 when the show has not ended within 30 s).
-endShow() {
-  xdotool key --window "$window" Escape
-  for _ in $(seq 1 60); do
-    if ! kill -0 "$show" 2>/dev/null; then
-      wait "$show"
-      local code=$?
-      show=""
-      return $code
-    fi
-    sleep 0.5
-  done
-  return 124
+  find_show_window
 }
 # Whether the window's picture changes within 10 s: the show draws new frames.
 picturesMove() {
@@ -56,7 +41,7 @@ for way in "framebuffer objects" "the window's back buffer"; do
   check "$way: the show runs on through the tiny sizes" kill -0 "$show"
   xdotool windowsize "$window" 800 600
   check "$way: made large again, it draws moving frames" picturesMove
-  endShow
+  escape_show 30
   code=$?
   check "$way: Escape ends it with exit code 0 (was $code)" test "$code" -eq 0
   [ -n "$show" ] && { kill -9 "$show"; wait "$show" 2>/dev/null; show=""; }

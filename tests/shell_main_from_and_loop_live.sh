@@ -48,27 +48,13 @@ isKnot() { awk '{ exit !($1 > 0.5 && $1 - $3 > 0.2 && $2 - $3 > 0.14) }' <<<"$1"
 isPinwheel() { awk '{ exit !($1 - $2 > 0.15 && $3 - $2 > 0.12) }' <<<"$1"; }
 isGrey() { awk '{ d1 = $1 - $2; d2 = $2 - $3; exit !(d1 < 0.05 && d1 > -0.05 && d2 < 0.05 && d2 > -0.05) }' <<<"$1"; }
 
-# Presses Escape and returns the show's exit code (124 if it has not ended in 20 s).
-escapeShow() {
-  xdotool key --window "$window" Escape
-  for _ in $(seq 1 40); do
-    if ! kill -0 "$show" 2>/dev/null; then
-      wait "$show"
-      local code=$?
-      show=""
-      return $code
-    fi
-    sleep 0.5
-  done
-  return 124
-}
 
 # --from 100000: the knot scene, a few seconds after the window appears.
 if startShow --from 100000 --fps 2; then
   sleep 3
   colour="$(letterboxColour)"
   check "--from 100000 shows the knot scene ($colour)" isKnot "$colour"
-  escapeShow
+  escape_show 20
   check "Escape ends it with exit code 0" test $? -eq 0
 else
   check "--from 100000 shows its window" false
@@ -83,7 +69,7 @@ if startShow --from 154000 --loop --fps 2; then
   seconds=$((SECONDS - shownAt))
   check "the pinwheel is back within about 16 s (after $seconds s)" test $seconds -lt 20
   check "the loop still runs" kill -0 "$show"
-  escapeShow
+  escape_show 20
   check "Escape ends the loop with exit code 0" test $? -eq 0
 else
   check "--from 154000 --loop shows its window" false

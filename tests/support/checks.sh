@@ -9,6 +9,11 @@
 #                                  if it has one, then ends the X server in $xvfb and removes
 #                                  $work
 #   stop_process PID               ends (SIGKILL) and reaps the process PID, if any
+#   find_show_window               waits (up to a minute) for the show's visible window and
+#                                  sets window to it; fails if none shows
+#   escape_show SECONDS            presses Escape in window, waits up to SECONDS for the
+#                                  process in $show to end and returns its exit code (124 if
+#                                  it has not ended), emptying show once it has
 #   start_xvfb WORK [SCREEN]       starts a private X server on a display nobody holds, its
 #                                  screen SCREEN (WxHxDEPTH, default 1024x768x24), sets
 #                                  xvfb to its pid and exports DISPLAY; fails if none starts.
@@ -45,6 +50,26 @@ stop_process() {
   kill -9 "$1" 2>/dev/null
   wait "$1" 2>/dev/null
   return 0
+}
+
+find_show_window() {
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
+  [ -n "$window" ]
+}
+
+escape_show() {
+  xdotool key --window "$window" Escape
+  local tries=$(($1 * 2)) code
+  for _ in $(seq 1 "$tries"); do
+    if ! kill -0 "$show" 2>/dev/null; then
+      wait "$show"
+      code=$?
+      show=""
+      return $code
+    fi
+    sleep 0.5
+  done
+  return 124
 }
 
 end_live_script() {

@@ -5,7 +5,8 @@
 # presents (QUARTZMOTH_FRAME_TIMES), not the wall clock, which a busy machine skews. The show
 # is paused with Space for each screenshot, so the frame on screen is the last one noted;
 # its caption must be where --shot at that time at 1000 frames a second draws it (to a
-# pixel) and within one step (0.008 of the width, 6.4 pixels) of --shot at 60.
+# pixel) and within one step (0.008 of the width, 6.4 pixels, found to the nearest pixel)
+# of --shot at 60.
 set -u
 program="$1"
 source "$(dirname "$0")/support/checks.sh"
@@ -73,8 +74,10 @@ for round in 1 2 3 4 5; do
   at60="$(greetingsLeft "$work/at60.png")"
   check "frame at $ms ms: the caption at $live, as --shot at 1000 fps ($exact)" \
     at_most "$(distance "$live" "${exact:-9999}")" 1
+  # A step moves the caption 6.4 pixels, and each of the two edges is found to the nearest
+  # pixel: two places a whole step apart can measure 7 pixels apart.
   check "frame at $ms ms: within a step of --shot at 60 ($at60)" \
-    at_most "$(distance "$live" "${at60:-9999}")" 6.4
+    at_most "$(distance "$live" "${at60:-9999}")" 7.4
   compared=$((compared + 1))
 done
 check "at least two screenshots caught the caption ($compared)" test $compared -ge 2

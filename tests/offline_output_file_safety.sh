@@ -64,6 +64,7 @@ command -v ffmpeg >/dev/null && have_ffmpeg=1
 for case in "${signal_cases[@]}"; do
   IFS='|' read -r name signal code args ready <<<"$case"
   case "$args" in *--record*.m* | *.mp3) [ "$have_ffmpeg" = 1 ] || continue ;; esac
+  failed_before=$failures seen=""
   out="$work/signal-$signal-$code-${name%%,*}"
   mkdir -p "$out"
   echo "old picture" >"$out/shot.png"
@@ -80,7 +81,8 @@ for case in "${signal_cases[@]}"; do
       wait_for 60 showed_progress "$err"
       ffmpeg_pid=$(pgrep -P "$pid" -x ffmpeg)
       kill -STOP "$ffmpeg_pid"
-      sleep 1 ;;  # the pipe to ffmpeg fills up
+      sleep 1  # the pipe to ffmpeg fills up
+      seen="stopped ffmpeg '$ffmpeg_pid'; a second later: $(ps -o pid=,stat=,comm= -p "$pid" "$ffmpeg_pid" | tr '\n' ';')" ;;
     started)  # a short run: held still once it can take the signal, so it cannot finish first
       wait_for 60 catches_stop_signals "$pid"
       kill -STOP "$pid" ;;
@@ -93,12 +95,19 @@ for case in "${signal_cases[@]}"; do
   check "$name: SIG$signal ends the run" dead "$pid"
   alive "$pid" && kill -KILL "$pid"
   wait "$pid"
-  check "$name: SIG$signal exits $code" test $? -eq "$code"
+  got=$?
+  check "$name: SIG$signal exits $code (got $got)" test "$got" -eq "$code"
   check "$name: the old file is untouched" test "$(cat "$out/shot.png")" = "old picture"
   check "$name: nothing else is left in the output folder" test "$(ls -A "$out")" = shot.png
   check "$name: no temporary file is left" no_leftovers "$out" "$TMPDIR"
   if [ -n "$ffmpeg_pid" ]; then
     check "$name: ffmpeg is ended and reaped" wait_for 5 dead "$ffmpeg_pid"
+  fi
+  if [ "$failures" -ne "$failed_before" ]; then  # what the run said explains the failure
+    echo "  $name: the program's standard error (last lines):"
+    tr '\r' '\n' <"$err" | grep -v '^$' | tail -n 20 | sed 's/^/    /'
+    echo "  $name: what is left in the output folder: $(ls -A "$out" | tr '\n' ' ')"
+    [ -n "$seen" ] && echo "  $name: $seen"
   fi
 done
 

@@ -197,7 +197,7 @@ struct FfmpegSink : FrameSink {
       std::this_thread::sleep_for(std::chrono::milliseconds(kStopCheckMs));
     }
     reportMessages();
-    if (exit.bySignal || exit.code != 0) {
+    if (!endedWell(exit)) {
       error = "cannot write " + path + ": ffmpeg " + describeExit(exit);
       return false;
     }

@@ -109,7 +109,7 @@ bool encodeSoundtrack(const OfflineOptions& options, OutputFile& file, std::stri
     std::this_thread::sleep_for(std::chrono::milliseconds(kStopCheckMs));
   }
   reportMessages(ffmpeg);
-  if (exit.bySignal || exit.code != 0) {
+  if (!endedWell(exit)) {
     error = "cannot write " + options.path + ": ffmpeg " + describeExit(exit);
     return false;
   }

@@ -33,11 +33,15 @@
 //   closeProgramInput(child)  closes the pipe, so the program sees the end of its input.
 //   readProgramMessages(child, text)  appends to text what the program has written to its
 //                           standard error so far; never blocks.
-//   programExited(child, exit)  true, with how it ended, once the program has ended (or
-//                           cannot be waited for: then it reads as exit code 0); false while
-//                           it runs. Never blocks. The program is reaped.
+//   programExited(child, exit)  true, with how it ended, once the program has ended, or
+//                           once it cannot be waited for (reaped behind this program's back:
+//                           then exit.waitError holds the system's error and how it ended is
+//                           unknown); false while it runs. Never blocks. The program is
+//                           reaped.
+//   endedWell(exit)         true only for an exit with code 0 that was seen.
 //   describeExit(exit)      how the program ended, for a message: "exited with code 3",
-//                           "was killed by signal 9 (Killed)".
+//                           "was killed by signal 9 (Killed)", "could not be waited for: No
+//                           child processes".
 //   killProgram(child)      closes the pipes, ends the program at once and reaps it.
 // A started program is owned (stop_signals.h) until it is reaped, so that a stop the run
 // cannot serve still ends it.
@@ -56,7 +60,12 @@ struct ChildProgram {
 struct ProgramExit {
   bool bySignal = false;  // ended by a signal rather than by exiting
   int code = 0;           // its exit code, or the signal's number
+  int waitError = 0;      // 0, or the system's error number when it could not be waited for
 };
+
+inline bool endedWell(const ProgramExit& exit) {
+  return exit.waitError == 0 && !exit.bySignal && exit.code == 0;
+}
 
 enum class PipeWrite { Written, Closed, Failed };
 

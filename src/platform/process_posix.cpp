@@ -140,15 +140,23 @@ bool programExited(ChildProgram& child, ProgramExit& exit) {
   int status = 0;
   const pid_t pid = static_cast<pid_t>(child.process);
   const pid_t done = waitpid(pid, &status, WNOHANG);
-  if (done != pid && !(done < 0 && errno != EINTR)) return false;
+  const int waitError = done < 0 ? errno : 0;
+  if (done == 0 || waitError == EINTR) return false;
   disownChildProgram();
   child.process = -1;
+  exit = ProgramExit{};
+  if (done < 0) {  // gone without a word of how it ended: never taken for an exit with code 0
+    exit.waitError = waitError;
+    return true;
+  }
   exit.bySignal = !WIFEXITED(status);
   exit.code = exit.bySignal ? WTERMSIG(status) : WEXITSTATUS(status);
   return true;
 }
 
 std::string describeExit(const ProgramExit& exit) {
+  if (exit.waitError != 0)
+    return std::string("could not be waited for: ") + std::strerror(exit.waitError);
   if (!exit.bySignal) return "exited with code " + std::to_string(exit.code);
   const char* name = strsignal(exit.code);
   return "was killed by signal " + std::to_string(exit.code) +

@@ -234,18 +234,21 @@ bool programExited(ChildProgram& child, ProgramExit& exit) {
   const HANDLE process = handleOf(child.process);
   if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) return false;
   DWORD code = 0;
-  if (!GetExitCodeProcess(process, &code)) code = 0;
+  const DWORD waitError = GetExitCodeProcess(process, &code) ? 0 : GetLastError();
   disownChildProgram();
   CloseHandle(process);
   child.process = -1;
-  exit.bySignal = false;
+  exit = ProgramExit{};
   exit.code = int(code);
+  exit.waitError = int(waitError);  // its code unknown: never taken for an exit with code 0
   return true;
 }
 
 // Windows has no signals: a program ends with a code, which for a crash is the system's
 // status (0xC0000005, an access violation), told in hexadecimal as Windows tells it.
 std::string describeExit(const ProgramExit& exit) {
+  if (exit.waitError != 0)
+    return "could not be waited for: " + systemMessage(DWORD(exit.waitError));
   constexpr unsigned kStatusCodes = 0xC0000000u;  // the severity bits of an error status
   const unsigned code = unsigned(exit.code);
   if ((code & kStatusCodes) != kStatusCodes) return "exited with code " + std::to_string(code);

@@ -338,6 +338,19 @@ for case in "${fake_ffmpeg_cases[@]}"; do
   check "ffmpeg $name: no temporary file is left" no_leftovers "$out" "$TMPDIR"
 done
 check "ffmpeg's own words are a line of their own" grep -qx 'quartzmoth: ffmpeg: fake failure' "$work/err"
+# Started with SIGCHLD ignored (a parent may leave it so, and the system would then reap ffmpeg
+# unseen), the run still sees how the failing ffmpeg (the last fake one) ended.
+rm -rf "$out"
+mkdir -p "$out"
+echo "old video" >"$out/old.mp4"
+PATH="$work/fakebin:$PATH" perl -e '$SIG{CHLD} = "IGNORE"; exec @ARGV or die "$!\n"' \
+  "$program" --record "$out/old.mp4" --fps 2 >/dev/null 2>"$work/err"
+code=$?
+check "SIGCHLD ignored, ffmpeg complains: exits 1 (got $code)" test $code -eq 1
+check "SIGCHLD ignored, ffmpeg complains: says 'ffmpeg exited with code 3'" \
+  grep -q "ffmpeg exited with code 3" "$work/err"
+check "SIGCHLD ignored, ffmpeg complains: the old video is untouched" \
+  test "$(cat "$out/old.mp4")" = "old video" -a "$(ls -A "$out")" = old.mp4
 
 # --- with PATH unset, ffmpeg is looked for where the shell looks: the system's default path.
 if [ -x /usr/bin/ffmpeg ] || [ -x /bin/ffmpeg ]; then

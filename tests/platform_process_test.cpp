@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -20,22 +21,34 @@ ProgramExit awaitExit(ChildProgram& child) {
   return exit;
 }
 
+// SIGCHLD as the test started with it, back in place whatever the test did with it.
+struct KeepChildSignal {
+  struct sigaction before = {};
+  KeepChildSignal() { sigaction(SIGCHLD, nullptr, &before); }
+  ~KeepChildSignal() { sigaction(SIGCHLD, &before, nullptr); }
+};
+
 struct ExitCase {
   const char* name;
-  const char* script;  // what sh -c runs
+  const char* script;   // what sh -c runs
+  bool ignoreChildren;  // started with SIGCHLD ignored, as a parent may leave it
   bool bySignal;
   int code;
   const char* said;
 };
 const ExitCase exitCases[] = {
-    {"exits well", "exit 0", false, 0, "exited with code 0"},
-    {"fails", "exit 3", false, 3, "exited with code 3"},
-    {"is killed", "kill -9 $$", true, 9, "was killed by signal 9 (Killed)"},
+    {"exits well", "exit 0", false, false, 0, "exited with code 0"},
+    {"fails", "exit 3", false, false, 3, "exited with code 3"},
+    {"is killed", "kill -9 $$", false, true, 9, "was killed by signal 9 (Killed)"},
+    {"fails, SIGCHLD ignored", "exit 3", true, false, 3, "exited with code 3"},
+    {"is killed, SIGCHLD ignored", "kill -9 $$", true, true, 9, "was killed by signal 9 (Killed)"},
 };
 
 TEST(ProgramExited, TellsHowTheProgramEnded) {
   for (const ExitCase& each : exitCases) {
     SCOPED_TRACE(each.name);
+    KeepChildSignal keep;
+    if (each.ignoreChildren) std::signal(SIGCHLD, SIG_IGN);
     ChildProgram child;
     std::string reason;
     ASSERT_TRUE(startProgram({"sh", "-c", each.script}, child, reason)) << reason;

@@ -37,7 +37,9 @@
 //                           once it cannot be waited for (reaped behind this program's back:
 //                           then exit.waitError holds the system's error and how it ended is
 //                           unknown); false while it runs. Never blocks. The program is
-//                           reaped.
+//                           reaped. A program started with SIGCHLD ignored, which lets the
+//                           system reap its children unseen, has it back at its default once
+//                           it starts a program.
 //   endedWell(exit)         true only for an exit with code 0 that was seen.
 //   describeExit(exit)      how the program ended, for a message: "exited with code 3",
 //                           "was killed by signal 9 (Killed)", "could not be waited for: No

@@ -53,6 +53,9 @@ uint64_t processorTimeUs() {
 void setEnvironment(const char* name, const char* value) { setenv(name, value, 1); }
 
 bool startProgram(std::vector<std::string> args, ChildProgram& child, std::string& reason) {
+  // With SIGCHLD ignored (as a parent may leave it) the system reaps the program unseen and
+  // how it ended is lost: this program waits for its own.
+  std::signal(SIGCHLD, SIG_DFL);
   int pipeEnds[2], messageEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
     reason = "cannot make a pipe to " + args[0] + ": " + std::strerror(errno);

@@ -14,10 +14,8 @@
 
 #include "director/director.h"
 #include "director/show_lifecycle.h"
-#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"
-#include "sound/soundtrack.h"
 
 extern char** environ;
 
@@ -124,9 +122,7 @@ void startBenchRun() {
   renewShowContext();
   resetShowState();
   setLastKeyCode(0);
-  useOfflineSoundOutput(true);
-  useVirtualClock(0);
-  initShow();
+  initOfflineShow();
 }
 
 void endBenchRun() {

@@ -13,15 +13,11 @@
 #include "director/director.h"
 #include "director/frame_clock.h"
 #include "director/seek.h"
-#include "director/show_lifecycle.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/events.h"
 #include "platform/framebuffer.h"
 #include "platform/present.h"
 #include "platform/show_size.h"
-#include "sound/soundtrack.h"
 #include "support/headless_gl.h"
+#include "support/show_run.h"
 
 namespace {
 
@@ -53,12 +49,7 @@ std::vector<unsigned char> someLine(int width, int height) {
 // From a fresh start the show brought to ms, then kFrames frames each drawn and presented
 // (with or without a status line): each frame's fingerprint, taken before it is presented.
 std::vector<uint64_t> framesPresented(uint32_t ms, bool withLine) {
-  EXPECT_TRUE(renewShowContext());
-  resetShowState();
-  setLastKeyCode(0);
-  useOfflineSoundOutput(true);
-  useVirtualClock(0);
-  initShow();
+  startOfflineShowRun();
   presentInWindow(SDL_GL_GetCurrentWindow());
   const std::vector<unsigned char> line = someLine(300, 36);
   if (withLine) showStatusLine(line.data(), 300, 36);
@@ -73,8 +64,7 @@ std::vector<uint64_t> framesPresented(uint32_t ms, bool withLine) {
   }
   presentInWindow(nullptr);
   hideStatusLine();
-  performRemainingReleases();
-  shutdownShow();
+  endShowRun();
   return prints;
 }
 

@@ -23,10 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // The frame number in a progress line's "frame N/TOTAL", or -1 where it has none.
 int progressFrame(const std::string& line) {
   const size_t at = line.find("frame ");
@@ -128,6 +124,10 @@ void startBenchRun() {
 void endBenchRun() {
   performRemainingReleases();
   shutdownShow();
+}
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 ProgramRun runProgram(std::vector<std::string> args) { return spawnAndWait(args, -1); }

@@ -55,7 +55,7 @@ void BM_ShowFramesAt(benchmark::State& state) {
       directorFrame();
       glFinish();
     }
-    frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kFrames;
+    frameMs = msSince(start) / kFrames;
     state.SetIterationTime(frameMs / 1000);
     endBenchRun();
   }

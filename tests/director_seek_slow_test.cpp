@@ -24,14 +24,12 @@
 #include <random>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "director/director.h"
 #include "director/frame_clock.h"
 #include "director/seek.h"
 #include "director/tint.h"
 #include "platform/display.h"
-#include "platform/framebuffer.h"
 #include "platform/show_size.h"
 #include "platform/tick_clock.h"
 #include "sound/soundtrack.h"
@@ -54,14 +52,6 @@ const uint32_t kLateGhostMs[] = {138000, 145500, 148199, 148200, 148650,
 
 // Scenes that copy corner squares, the break caption and the ghost late in its room; demo ms.
 const uint32_t kOtherSizeMs[] = {18000, 29449, 70000, 93500, 100000, 138000, 149805, 150150};
-
-uint64_t fingerprint() {
-  std::vector<unsigned char> pixels(size_t(showOutputWidth()) * showOutputHeight() * 4);
-  readShowFramebuffer(pixels.data());
-  uint64_t hash = 1469598103934665603ull;  // FNV-1a, 64 bits
-  for (unsigned char byte : pixels) hash = (hash ^ byte) * 1099511628211ull;
-  return hash;
-}
 
 uint64_t frameOfTime(uint32_t ms, int fps) { return seekTargetFrame(ms, fps); }
 
@@ -120,7 +110,7 @@ void expectSeeksMatchDrawing(int fps, const std::set<uint64_t>& targets) {
   startOfflineShowRun();
   for (uint64_t n = 0; n <= last && !drawn.empty(); ++n) {
     renderOfflineFrame(n, fps);
-    if (drawn.count(n) != 0) drawn[n] = fingerprint();
+    if (drawn.count(n) != 0) drawn[n] = framebufferFingerprint();
     if (n >= drawn.rbegin()->first) break;
   }
   endShowRun();
@@ -134,11 +124,11 @@ void expectSeeksMatchDrawing(int fps, const std::set<uint64_t>& targets) {
     const DirectorState state = directorState();
     EXPECT_EQ(state.demoMs, ms);
     std::string wrong;
-    if (fingerprint() != drawn[target]) wrong += " seek";
+    if (framebufferFingerprint() != drawn[target]) wrong += " seek";
     for (uint64_t n = target + 1; n <= target + kFramesAfter && n <= last && !showFinished();
          ++n) {
       renderOfflineFrame(n, fps);
-      if (fingerprint() != drawn[n]) wrong += " +" + std::to_string(n - target);
+      if (framebufferFingerprint() != drawn[n]) wrong += " +" + std::to_string(n - target);
     }
     expectNoGLError();
     endShowRun();

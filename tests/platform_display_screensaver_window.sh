@@ -35,10 +35,8 @@ check "the show draws in the window XScreenSaver names (mean level ${lit:-0})" t
 check "it opens no window of its own" \
   test -z "$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' 2>/dev/null)"
 kill -TERM "$show"
-for _ in $(seq 1 100); do kill -0 "$show" 2>/dev/null || break; sleep 0.1; done
-wait "$show"
+await_show_end 30
 code=$?
-show=""
 check "SIGTERM, as XScreenSaver stops it, ends it (exit 143, got $code)" test "$code" -eq 143
 check "nothing said on stderr" test ! -s "$work/err"
 
@@ -46,9 +44,7 @@ XSCREENSAVER_WINDOW="0x12zz" SDL_AUDIODRIVER=dummy "$entry" >/dev/null 2>"$work/
 show=$!
 check "with no window id it plays in a window of its own" find_show_window
 xdotool key --window "$window" a
-for _ in $(seq 1 100); do kill -0 "$show" 2>/dev/null || break; sleep 0.1; done
-wait "$show"
+await_show_end 30
 code=$?
-show=""
 check "there a key ends it (exit 0, got $code)" test "$code" -eq 0
 finish_checks

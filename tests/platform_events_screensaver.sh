@@ -31,14 +31,7 @@ playFor() {
   while [ "$(bytes)" -lt $((from + $1 * second)) ] && [ $tries -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
 }
 # Whether the show ends (within 10 s) with exit code 0.
-endsWell() {
-  for _ in $(seq 1 100); do kill -0 "$show" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$show" 2>/dev/null && return 1
-  wait "$show"
-  local code=$?
-  show=""
-  [ "$code" -eq 0 ]
-}
+endsWell() { await_show_end 10; }
 
 check "the screen saver's window appears" start
 check "it fills the screen" test "$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')" = 1024x768

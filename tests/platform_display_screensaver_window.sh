@@ -44,7 +44,7 @@ for _ in $(seq 1 120); do
 done
 check "the show draws in the window XScreenSaver names (mean level ${lit:-0})" test -n "$lit"
 check "it opens no window of its own" \
-  test -z "$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' 2>/dev/null)"
+  test -z "$(show_windows)"
 kill -TERM "$show"
 for _ in $(seq 1 100); do kill -0 "$show" 2>/dev/null || break; sleep 0.1; done
 wait "$show"
@@ -55,8 +55,7 @@ check "nothing said on stderr" test ! -s "$work/err"
 
 XSCREENSAVER_WINDOW="0x12zz" SDL_AUDIODRIVER=dummy "$entry" >/dev/null 2>"$work/err" &
 show=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-check "with no window id it plays in a window of its own" test -n "$window"
+check "with no window id it plays in a window of its own" find_show_window
 xdotool key --window "$window" a
 for _ in $(seq 1 100); do kill -0 "$show" 2>/dev/null || break; sleep 0.1; done
 wait "$show"

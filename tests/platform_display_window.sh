@@ -10,8 +10,7 @@ unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 start_xvfb "$work" 800x480x24 || exit 1
 SDL_AUDIODRIVER=dummy "$program" --window >/dev/null 2>"$work/err" &
 show=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-check "the show's window appears" test -n "$window"
+check "the show's window appears" find_show_window
 
 # The size may settle a moment after the window shows: wait for it to stop changing.
 size() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }

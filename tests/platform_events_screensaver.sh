@@ -33,8 +33,7 @@ start() {
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$program" --screensaver "$@" \
     >/dev/null 2>"$work/err" &
   show=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-  [ -n "$window" ]
+  find_show_window
 }
 # Waits (up to 60 s) until the audio file has grown by $1 seconds from now.
 playFor() {

@@ -25,8 +25,7 @@ start_xvfb "$work" || exit 1
 startShow() {
   SDL_AUDIODRIVER=dummy "$program" --window "$@" >"$work/show.out" 2>&1 &
   show=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-  [ -n "$window" ]
+  find_show_window
 }
 running() { kill -0 "$show" 2>/dev/null; }
 key() { xdotool key --window "$window" "$@"; }
@@ -90,7 +89,7 @@ for delay in 0.1 0.4; do
   kill -INT "$show"
   seen=""
   for _ in $(seq 1 100); do
-    [ -n "$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' 2>/dev/null)" ] && seen=yes
+    [ -n "$(show_windows)" ] && seen=yes
     running || break
     sleep 0.05
   done
@@ -182,6 +181,8 @@ for flood in Prior Left; do
   if ! startShow --from 60000; then
     check "--from 60000 shows its window" false
     cat "$work/show.out"
+    stop_process "$show"  # a show left running would take the next one's keys
+    show=""
     continue
   fi
   sleep 1

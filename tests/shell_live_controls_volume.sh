@@ -14,8 +14,7 @@ audio="$work/audio.raw"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$program" --window --volume 0 \
   >/dev/null 2>"$work/err" &
 show=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-check "the show's window appears" test -n "$window"
+check "the show's window appears" find_show_window
 key() { xdotool key --window "$window" "$@"; }
 
 bytes() { stat -c %s "$audio" 2>/dev/null || echo 0; }

@@ -51,7 +51,7 @@ jump=$(awk -v from="$before" 'NR >= from - 5 && NR <= from + 25 {
   "$work/times")
 echo "the largest step of demo time between frames around the stop: $jump ms"
 check "the picture does not run ahead by the $stopped s it was stopped" test "$jump" -lt 2000
-xdotool search --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1 | xargs -I{} xdotool key --window {} Escape
+xdotool key --window "$(show_windows | head -n 1)" Escape
 wait "$show"
 code=$?
 show=""

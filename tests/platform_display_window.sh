@@ -10,8 +10,7 @@ unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 start_xvfb "$work" 800x480x24 || exit 1
 SDL_AUDIODRIVER=dummy "$program" --window >/dev/null 2>"$work/err" &
 show=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-check "the show's window appears" test -n "$window"
+check "the show's window appears" find_show_window
 
 # The size may settle a moment after the window shows: wait for it to stop changing.
 size() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
@@ -34,10 +33,7 @@ middle=$(tr ',' '\n' <<<"$icon" | sed -n "$((2 + 32 * 64 + 32 + 1))p")
 check "the icon's middle pixel is opaque and coloured ($middle)" \
   test $((middle >> 24 & 255)) -eq 255 -a $((middle & 0xFFFFFF)) -ne 0
 
-xdotool key --window "$window" Escape
-for _ in $(seq 1 100); do kill -0 "$show" 2>/dev/null || break; sleep 0.1; done
-wait "$show"
+escape_show 30
 code=$?
-show=""
 check "Escape ends the show with exit 0" test "$code" -eq 0
 finish_checks

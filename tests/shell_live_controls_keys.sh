@@ -25,8 +25,7 @@ start_xvfb "$work" || exit 1
 startShow() {
   SDL_AUDIODRIVER=dummy "$program" --window "$@" >"$work/show.out" 2>&1 &
   show=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-  [ -n "$window" ]
+  find_show_window
 }
 running() { kill -0 "$show" 2>/dev/null; }
 key() { xdotool key --window "$window" "$@"; }

@@ -14,8 +14,7 @@ audio="$work/audio.raw"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$program" --window --volume 0 \
   >/dev/null 2>"$work/err" &
 show=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-check "the show's window appears" test -n "$window"
+check "the show's window appears" find_show_window
 key() { xdotool key --window "$window" "$@"; }
 
 bytes() { stat -c %s "$audio" 2>/dev/null || echo 0; }
@@ -53,11 +52,8 @@ key equal
 for _ in $(seq 1 300); do heard_from "$mark" && break; sleep 0.1; done
 check "= unmutes the music: heard again" heard_from "$mark"
 
-key Escape
-for _ in $(seq 1 100); do kill -0 "$show" 2>/dev/null || break; sleep 0.1; done
-wait "$show"
+escape_show 30
 code=$?
-show=""
 check "Escape ends the show with exit 0" test "$code" -eq 0
 check "nothing said on stderr" test ! -s "$work/err"
 finish_checks

@@ -11,9 +11,10 @@
 #   stop_process PID               ends (SIGKILL) and reaps the process PID, if any
 #   find_show_window               waits (up to a minute) for the show's visible window and
 #                                  sets window to it; fails if none shows
-#   escape_show SECONDS            presses Escape in window, waits up to SECONDS for the
-#                                  process in $show to end and returns its exit code (124 if
-#                                  it has not ended), emptying show once it has
+#   await_show_end SECONDS         waits up to SECONDS for the process in $show to end and
+#                                  returns its exit code (124 if it has not ended), emptying
+#                                  show once it has
+#   escape_show SECONDS            presses Escape in window, then await_show_end SECONDS
 #   start_xvfb WORK [SCREEN]       starts a private X server on a display nobody holds, its
 #                                  screen SCREEN (WxHxDEPTH, default 1024x768x24), sets
 #                                  xvfb to its pid and exports DISPLAY; fails if none starts.
@@ -57,8 +58,7 @@ find_show_window() {
   [ -n "$window" ]
 }
 
-escape_show() {
-  xdotool key --window "$window" Escape
+await_show_end() {
   local tries=$(($1 * 2)) code
   for _ in $(seq 1 "$tries"); do
     if ! kill -0 "$show" 2>/dev/null; then
@@ -70,6 +70,11 @@ escape_show() {
     sleep 0.5
   done
   return 124
+}
+
+escape_show() {
+  xdotool key --window "$window" Escape
+  await_show_end "$1"
 }
 
 end_live_script() {

@@ -14,20 +14,14 @@
 
 #include "director/director.h"
 #include "director/show_lifecycle.h"
-#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/events.h"
-#include "sound/soundtrack.h"
 
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // The frame number in a progress line's "frame N/TOTAL", or -1 where it has none.
 int progressFrame(const std::string& line) {
@@ -124,14 +118,16 @@ void startBenchRun() {
   renewShowContext();
   resetShowState();
   setLastKeyCode(0);
-  useOfflineSoundOutput(true);
-  useVirtualClock(0);
-  initShow();
+  initOfflineShow();
 }
 
 void endBenchRun() {
   performRemainingReleases();
   shutdownShow();
+}
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 ProgramRun runProgram(std::vector<std::string> args) { return spawnAndWait(args, -1); }

@@ -8,6 +8,7 @@
 //                        context: state reset, no key pressed, no sound card, the virtual
 //                        clock at 0, start-up done
 //   endBenchRun()        its releases performed and the show shut down
+//   msSince(start)       the wall time since start on the steady clock, ms
 //   runProgram(args)     runs args[0] with the rest as its arguments, standard output to
 //                        /dev/null, and waits for it: whether it exited 0, its wall time, its
 //                        processor time, minor page faults and peak resident memory
@@ -18,12 +19,14 @@
 //                        it serves by removing what it wrote, exit 130, taken as success);
 //                        frame 0 lets it run to its end
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
 bool openBenchDisplay();
 void startBenchRun();
 void endBenchRun();
+double msSince(std::chrono::steady_clock::time_point start);
 
 // A progress mark of a --record: frames written by then, ms since the spawn.
 struct ProgressMark {

@@ -51,7 +51,7 @@ void BM_LiveFramesOnTheFixedStep(benchmark::State& state) {
       directorFrame();
       glFinish();
     }
-    totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    totalMs += msSince(start);
     state.PauseTiming();
     endBenchRun();
     state.ResumeTiming();

@@ -24,10 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // A fresh run started (bench_support.h), its GL work finished: the start-up's wall time in ms.
 double timeStartup() {
   const Clock::time_point start = Clock::now();

@@ -12,13 +12,9 @@
 #include "bench_support.h"
 #include "director/director.h"
 #include "director/seek.h"
-#include "director/show_lifecycle.h"
 #include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/events.h"
 #include "platform/show_size.h"
 #include "show_gl.h"
-#include "sound/soundtrack.h"
 
 namespace {
 
@@ -51,12 +47,7 @@ void BM_ShowFramesAt(benchmark::State& state) {
   double frameMs = 0;
   for (auto _ : state) {
     setShowSize(int(state.range(1)), int(state.range(2)), 1);
-    renewShowContext();
-    resetShowState();
-    setLastKeyCode(0);
-    useOfflineSoundOutput(true);
-    useVirtualClock(0);
-    initShow();
+    startBenchRun();
     seekShow(ms, kFps, SeekWatch{nullptr, nullptr});
     const Clock::time_point start = Clock::now();
     for (int frame = 1; frame <= kFrames; ++frame) {
@@ -64,10 +55,9 @@ void BM_ShowFramesAt(benchmark::State& state) {
       directorFrame();
       glFinish();
     }
-    frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kFrames;
+    frameMs = msSince(start) / kFrames;
     state.SetIterationTime(frameMs / 1000);
-    performRemainingReleases();
-    shutdownShow();
+    endBenchRun();
   }
   state.counters["frame_ms"] = frameMs;
   state.SetLabel("at " + std::to_string(ms) + " ms, " + std::to_string(state.range(1)) + "x" +

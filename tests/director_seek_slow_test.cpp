@@ -24,21 +24,17 @@
 #include <random>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "director/director.h"
 #include "director/frame_clock.h"
 #include "director/seek.h"
-#include "director/show_lifecycle.h"
 #include "director/tint.h"
-#include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/framebuffer.h"
-#include "platform/events.h"
 #include "platform/show_size.h"
 #include "platform/tick_clock.h"
 #include "sound/soundtrack.h"
 #include "support/headless_gl.h"
+#include "support/show_run.h"
 
 namespace {
 
@@ -56,29 +52,6 @@ const uint32_t kLateGhostMs[] = {138000, 145500, 148199, 148200, 148650,
 
 // Scenes that copy corner squares, the break caption and the ghost late in its room; demo ms.
 const uint32_t kOtherSizeMs[] = {18000, 29449, 70000, 93500, 100000, 138000, 149805, 150150};
-
-uint64_t fingerprint() {
-  std::vector<unsigned char> pixels(size_t(showOutputWidth()) * showOutputHeight() * 4);
-  readShowFramebuffer(pixels.data());
-  uint64_t hash = 1469598103934665603ull;  // FNV-1a, 64 bits
-  for (unsigned char byte : pixels) hash = (hash ^ byte) * 1099511628211ull;
-  return hash;
-}
-
-// A run of the show from program start in a fresh GL context, start-up done.
-void startFreshRun() {
-  ASSERT_TRUE(renewShowContext());
-  resetShowState();
-  setLastKeyCode(0);
-  useOfflineSoundOutput(true);
-  useVirtualClock(0);
-  initShow();
-}
-
-void endRun() {
-  performRemainingReleases();
-  shutdownShow();
-}
 
 uint64_t frameOfTime(uint32_t ms, int fps) { return seekTargetFrame(ms, fps); }
 
@@ -108,7 +81,7 @@ std::set<uint64_t> seekTargets(int fps) {
     for (uint64_t n = frame > 0 ? frame - 1 : 0; n <= frame + 1 && n <= last; ++n)
       targets.insert(n);
   };
-  startFreshRun();
+  startOfflineShowRun();
   Watched before{};
   float level = 0;
   for (uint64_t n = 0; n <= last; ++n) {
@@ -118,7 +91,7 @@ std::set<uint64_t> seekTargets(int fps) {
     if (n == 0 || !(now == before)) addAround(n);
     before = now;
   }
-  endRun();
+  endShowRun();
   for (uint32_t ms : kCaptionEdgesMs) addAround(frameOfTime(ms, fps));
   for (uint32_t ms : kLateGhostMs) addAround(frameOfTime(ms, fps));
   std::mt19937 random(fps);
@@ -134,31 +107,31 @@ void expectSeeksMatchDrawing(int fps, const std::set<uint64_t>& targets) {
   std::map<uint64_t, uint64_t> drawn;
   for (uint64_t target : targets)
     for (uint64_t n = target; n <= target + kFramesAfter && n <= last; ++n) drawn[n] = 0;
-  startFreshRun();
+  startOfflineShowRun();
   for (uint64_t n = 0; n <= last && !drawn.empty(); ++n) {
     renderOfflineFrame(n, fps);
-    if (drawn.count(n) != 0) drawn[n] = fingerprint();
+    if (drawn.count(n) != 0) drawn[n] = framebufferFingerprint();
     if (n >= drawn.rbegin()->first) break;
   }
-  endRun();
+  endShowRun();
 
   int mismatches = 0;
   for (uint64_t target : targets) {
     const uint32_t ms = offlineFrameTime(target, fps);
-    startFreshRun();
+    startOfflineShowRun();
     const SeekWatch quiet = {nullptr, nullptr};
     ASSERT_TRUE(seekShow(ms, fps, quiet));
     const DirectorState state = directorState();
     EXPECT_EQ(state.demoMs, ms);
     std::string wrong;
-    if (fingerprint() != drawn[target]) wrong += " seek";
+    if (framebufferFingerprint() != drawn[target]) wrong += " seek";
     for (uint64_t n = target + 1; n <= target + kFramesAfter && n <= last && !showFinished();
          ++n) {
       renderOfflineFrame(n, fps);
-      if (fingerprint() != drawn[n]) wrong += " +" + std::to_string(n - target);
+      if (framebufferFingerprint() != drawn[n]) wrong += " +" + std::to_string(n - target);
     }
     expectNoGLError();
-    endRun();
+    endShowRun();
     if (!wrong.empty()) {
       ++mismatches;
       ADD_FAILURE() << "frame " << target << " at " << ms << " ms (scene " << state.sceneId

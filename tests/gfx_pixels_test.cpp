@@ -8,23 +8,9 @@
 #include <vector>
 
 #include "gfx/pixels.h"
+#include "support/pixel_words.h"
 
 namespace {
-
-using Rgba = std::array<unsigned char, 4>;
-
-// The pixel's bytes in memory order: R, G, B, A.
-Rgba bytesOf(std::uint32_t word) {
-  Rgba out;
-  std::memcpy(out.data(), &word, 4);
-  return out;
-}
-
-std::uint32_t wordOf(Rgba bytes) {
-  std::uint32_t word;
-  std::memcpy(&word, bytes.data(), 4);
-  return word;
-}
 
 unsigned char red(std::uint32_t word) { return bytesOf(word)[0]; }
 

@@ -4,22 +4,14 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "gfx/pixels.h"
 #include "gfx/text.h"
 #include "platform/embedded_assets.h"
+#include "support/pixel_words.h"
 
 namespace {
-
-using Rgba = std::array<unsigned char, 4>;
-
-Rgba bytesOf(std::uint32_t word) {
-  Rgba out;
-  std::memcpy(out.data(), &word, 4);
-  return out;
-}
 
 constexpr int kTargetWidth = 200;
 constexpr int kTargetHeight = 40;

@@ -7,18 +7,7 @@
 set -u
 program="$1"
 source "$(dirname "$0")/support/checks.sh"
-for tool in Xvfb xdotool xwininfo import convert; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb=""
-show=""
-cleanup() {
-  for pid in $show $xvfb; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+live_script xdotool xwininfo import convert
 
 # The entry as the package lays it out: libexec/xscreensaver/quartzmoth beside bin/quartzmoth.
 mkdir -p "$work/tree/libexec/xscreensaver" "$work/tree/bin"
@@ -46,10 +35,8 @@ check "the show draws in the window XScreenSaver names (mean level ${lit:-0})" t
 check "it opens no window of its own" \
   test -z "$(show_windows)"
 kill -TERM "$show"
-for _ in $(seq 1 100); do kill -0 "$show" 2>/dev/null || break; sleep 0.1; done
-wait "$show"
+await_show_end 30
 code=$?
-show=""
 check "SIGTERM, as XScreenSaver stops it, ends it (exit 143, got $code)" test "$code" -eq 143
 check "nothing said on stderr" test ! -s "$work/err"
 
@@ -57,9 +44,7 @@ XSCREENSAVER_WINDOW="0x12zz" SDL_AUDIODRIVER=dummy "$entry" >/dev/null 2>"$work/
 show=$!
 check "with no window id it plays in a window of its own" find_show_window
 xdotool key --window "$window" a
-for _ in $(seq 1 100); do kill -0 "$show" 2>/dev/null || break; sleep 0.1; done
-wait "$show"
+await_show_end 30
 code=$?
-show=""
 check "there a key ends it (exit 0, got $code)" test "$code" -eq 0
 finish_checks

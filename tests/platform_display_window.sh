@@ -33,10 +33,7 @@ middle=$(tr ',' '\n' <<<"$icon" | sed -n "$((2 + 32 * 64 + 32 + 1))p")
 check "the icon's middle pixel is opaque and coloured ($middle)" \
   test $((middle >> 24 & 255)) -eq 255 -a $((middle & 0xFFFFFF)) -ne 0
 
-xdotool key --window "$window" Escape
-for _ in $(seq 1 100); do kill -0 "$show" 2>/dev/null || break; sleep 0.1; done
-wait "$show"
+escape_show 30
 code=$?
-show=""
 check "Escape ends the show with exit 0" test "$code" -eq 0
 finish_checks

@@ -5,18 +5,7 @@
 set -u
 program="$1"
 source "$(dirname "$0")/support/checks.sh"
-for tool in Xvfb xdotool xwininfo od; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb=""
-show=""
-cleanup() {
-  for pid in $show $xvfb; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+live_script xdotool xwininfo od
 
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 start_xvfb "$work" 1024x768x24 || exit 1
@@ -42,14 +31,7 @@ playFor() {
   while [ "$(bytes)" -lt $((from + $1 * second)) ] && [ $tries -gt 0 ]; do sleep 0.1; tries=$((tries - 1)); done
 }
 # Whether the show ends (within 10 s) with exit code 0.
-endsWell() {
-  for _ in $(seq 1 100); do kill -0 "$show" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$show" 2>/dev/null && return 1
-  wait "$show"
-  local code=$?
-  show=""
-  [ "$code" -eq 0 ]
-}
+endsWell() { await_show_end 10; }
 
 check "the screen saver's window appears" start
 check "it fills the screen" test "$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')" = 1024x768

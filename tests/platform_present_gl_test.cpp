@@ -13,15 +13,10 @@
 #include "director/director.h"
 #include "director/frame_clock.h"
 #include "director/seek.h"
-#include "director/show_lifecycle.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/events.h"
 #include "platform/framebuffer.h"
 #include "platform/present.h"
-#include "platform/show_size.h"
-#include "sound/soundtrack.h"
 #include "support/headless_gl.h"
+#include "support/show_run.h"
 
 namespace {
 
@@ -30,14 +25,6 @@ constexpr int kFrames = 8;  // frames drawn and presented after each moment
 // A moment of each kind of inheritance: the feedback cube room's feedback, the break's
 // cleared screen under its caption and flash, the ball column room's ghost feeding on itself.
 const uint32_t kMomentsMs[] = {70000, 29449, 149000};
-
-uint64_t fingerprint() {
-  std::vector<unsigned char> pixels(size_t(showOutputWidth()) * showOutputHeight() * 4);
-  readShowFramebuffer(pixels.data());
-  uint64_t hash = 1469598103934665603ull;  // FNV-1a, 64 bits
-  for (unsigned char byte : pixels) hash = (hash ^ byte) * 1099511628211ull;
-  return hash;
-}
 
 // A line as the status line might be: opaque white text on nothing.
 std::vector<unsigned char> someLine(int width, int height) {
@@ -53,12 +40,7 @@ std::vector<unsigned char> someLine(int width, int height) {
 // From a fresh start the show brought to ms, then kFrames frames each drawn and presented
 // (with or without a status line): each frame's fingerprint, taken before it is presented.
 std::vector<uint64_t> framesPresented(uint32_t ms, bool withLine) {
-  EXPECT_TRUE(renewShowContext());
-  resetShowState();
-  setLastKeyCode(0);
-  useOfflineSoundOutput(true);
-  useVirtualClock(0);
-  initShow();
+  startOfflineShowRun();
   presentInWindow(SDL_GL_GetCurrentWindow());
   const std::vector<unsigned char> line = someLine(300, 36);
   if (withLine) showStatusLine(line.data(), 300, 36);
@@ -69,12 +51,11 @@ std::vector<uint64_t> framesPresented(uint32_t ms, bool withLine) {
   for (uint64_t frame = first; frame < first + kFrames; ++frame) {
     presentShowFrame();
     renderOfflineFrame(frame, kFps);
-    prints.push_back(fingerprint());
+    prints.push_back(framebufferFingerprint());
   }
   presentInWindow(nullptr);
   hideStatusLine();
-  performRemainingReleases();
-  shutdownShow();
+  endShowRun();
   return prints;
 }
 

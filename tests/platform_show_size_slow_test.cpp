@@ -25,14 +25,10 @@
 
 #include "director/director.h"
 #include "director/seek.h"
-#include "platform/clock.h"
-#include "platform/display.h"
 #include "platform/framebuffer.h"
-#include "platform/events.h"
 #include "platform/show_size.h"
-#include "director/show_lifecycle.h"
-#include "sound/soundtrack.h"
 #include "support/headless_gl.h"
+#include "support/show_run.h"
 
 namespace {
 
@@ -52,19 +48,13 @@ const uint32_t kMoments[] = {5000,  9000,  18000,  25000,  30000,  35000,  50000
 // The frame --shot ms draws at that size and N.
 Pixels shotAt(uint32_t ms, int width, int height, int samples) {
   setShowSize(width, height, samples);
-  EXPECT_TRUE(renewShowContext());
-  resetShowState();
-  setLastKeyCode(0);
-  useOfflineSoundOutput(true);
-  useVirtualClock(0);
-  initShow();
+  startOfflineShowRun();
   const SeekWatch quiet = {nullptr, nullptr};
   EXPECT_TRUE(seekShow(ms, 60, quiet));
   Pixels pixels(size_t(width) * height * 4);
   readShowFramebuffer(pixels.data());
   expectNoGLError();
-  performRemainingReleases();
-  shutdownShow();
+  endShowRun();
   setShowSize(kShowWidth, kShowHeight, 1);
   return pixels;
 }

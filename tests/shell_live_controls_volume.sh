@@ -52,11 +52,8 @@ key equal
 for _ in $(seq 1 300); do heard_from "$mark" && break; sleep 0.1; done
 check "= unmutes the music: heard again" heard_from "$mark"
 
-key Escape
-for _ in $(seq 1 100); do kill -0 "$show" 2>/dev/null || break; sleep 0.1; done
-wait "$show"
+escape_show 30
 code=$?
-show=""
 check "Escape ends the show with exit 0" test "$code" -eq 0
 check "nothing said on stderr" test ! -s "$work/err"
 finish_checks

@@ -18,23 +18,21 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "director/director.h"
 #include "director/frame_clock.h"
 #include "director/show_lifecycle.h"
-#include "director/timeline.h"
 #include "offline/png_file.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/framebuffer.h"
 #include "platform/events.h"
-#include "scenes/scenes.h"
 #include "shell/show.h"
 #include "sound/soundtrack.h"
 #include "support/headless_gl.h"
+#include "support/show_run.h"
 
 extern char** environ;
 
@@ -53,22 +51,10 @@ std::vector<unsigned char> framebufferPixels() {
   return pixels;
 }
 
-// What the program does between two runs of the show: a fresh GL context, the show's state
-// back at its start.
+// What the program does between two runs of the show, without a sound card.
 void startFreshRun() {
-  ASSERT_TRUE(renewShowContext());
-  resetShowState();
-  setLastKeyCode(0);
+  renewShowRun();
   useOfflineSoundOutput(true);
-}
-
-// Shut-down of a run that stopped early, with the releases the director had not reached yet
-// (the program leaves those to the process's exit).
-void endRunEarly() {
-  const std::span<const SceneRelease> scheduled = releases();
-  for (size_t i = size_t(directorState().releaseCount); i < scheduled.size(); ++i)
-    findScene(scheduled[i].sceneId)->release();
-  shutdownShow();
 }
 
 // The frame `quartzmoth --shot ms FILE --fps fps` writes, bottom row first.
@@ -143,7 +129,7 @@ TEST(ShowFrom, LastFastForwardFrameIsTheShotThenTimeAndMusicGoOnLiveFromMs) {
   }
   EXPECT_GE(demoMs, kFromMs + 8 * 25);
   expectNoGLError();
-  endRunEarly();
+  endShowRun();
 
   const std::vector<unsigned char> shot = shotFromTheProgram(kFromMs, kFps);
   ASSERT_FALSE(shot.empty()) << "quartzmoth --shot did not write its frame";
@@ -156,14 +142,14 @@ TEST(ShowFrom, ASecondRunOnARenewedContextDrawsWhatTheFirstDrew) {
   initShowFrom(kFromMs, kFps);
   const std::vector<unsigned char> firstRun = framebufferPixels();
   for (int frame = 0; frame < 5; ++frame) directorFrame();  // leave state behind
-  endRunEarly();
+  endShowRun();
 
   startFreshRun();
   initShowFrom(kFromMs, kFps);
   EXPECT_EQ(directorState().demoMs, kLastFrameMs);
   expectSamePicture(firstRun, framebufferPixels(), "second run against the first");
   expectNoGLError();
-  endRunEarly();
+  endShowRun();
 }
 
 // Paused, the show holds the moment: the same last frame, the clock standing at MS, the song
@@ -180,13 +166,13 @@ TEST(ShowFrom, PausedItHoldsTheMomentWithTheClockStandingAndTheSongCued) {
   EXPECT_EQ(musicPositionMs(), 0u) << "the song played while paused";
   playCuedMusicFrom(kFromMs);
   EXPECT_NEAR(double(musicPositionMs()), double(kFromMs), 1.0);
-  endRunEarly();
+  endShowRun();
 
   startFreshRun();
   initShowFrom(kFromMs, kFps);
   expectSamePicture(framebufferPixels(), held, "the paused moment against the playing one");
   expectNoGLError();
-  endRunEarly();
+  endShowRun();
 }
 
 TEST(ShowFrom, FastForwardStopsOnEscape) {
@@ -196,7 +182,7 @@ TEST(ShowFrom, FastForwardStopsOnEscape) {
   initShowFrom(kFromMs, kFps);
   EXPECT_EQ(directorState().sceneId, 0);  // no frame was rendered
   setLastKeyCode(0);
-  endRunEarly();
+  endShowRun();
 }
 
 int showFrameRate() {
@@ -209,9 +195,7 @@ TEST(WholeShow, RunsOfflineFromStartToEndWithoutAGLError) {
   openHeadlessGL();
   resetDirector();
   setLastKeyCode(0);
-  useOfflineSoundOutput(true);
-  useVirtualClock(0);
-  initShow();
+  initOfflineShow();
   ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "after start-up";
 
   const int fps = showFrameRate();

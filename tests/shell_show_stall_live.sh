@@ -6,19 +6,7 @@
 set -u
 program="$1"
 source "$(dirname "$0")/support/checks.sh"
-for tool in Xvfb xdotool; do  # packages xvfb, xdotool
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb=""
-show=""
-cleanup() {
-  [ -n "$show" ] && kill -CONT "$show" 2>/dev/null
-  for pid in $show $xvfb; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+live_script xdotool  # packages xvfb, xdotool
 
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 start_xvfb "$work" || exit 1
@@ -51,9 +39,8 @@ jump=$(awk -v from="$before" 'NR >= from - 5 && NR <= from + 25 {
   "$work/times")
 echo "the largest step of demo time between frames around the stop: $jump ms"
 check "the picture does not run ahead by the $stopped s it was stopped" test "$jump" -lt 2000
-xdotool key --window "$(show_windows | head -n 1)" Escape
-wait "$show"
+find_show_window
+escape_show 30
 code=$?
-show=""
 check "Escape ends it with exit code 0 (was $code)" test "$code" -eq 0
 finish_checks

@@ -143,6 +143,8 @@ TEST(Score, EveryCutOrFlashHasItsHit) {
   EXPECT_EQ(kHits[std::size(kHits) - 1].kind, 'F') << "the last chord is not a full chord";
 }
 
+// Every cut and flash has an accent whose row starts 0 to 15 ms after it (the hit's onset
+// comes with its row's start), so no hit sounds before its cut or lags it.
 TEST_F(ModuleTest, EveryCutAndFlashHasAnAccent) {
   const std::vector<PlayedRow>& rows = playedRows();
   ASSERT_FALSE(rows.empty()) << "the song does not play through";
@@ -150,18 +152,49 @@ TEST_F(ModuleTest, EveryCutAndFlashHasAnAccent) {
   for (uint32_t cue : pictureCues()) {
     size_t i = rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; });
     ASSERT_LT(i, rows.size());
-    EXPECT_LE(std::fabs(rows[i].ms - cue), 25.0) << "no accent within 25 ms of " << cue << " ms";
+    EXPECT_GE(rows[i].ms - cue, 0.0) << "the accent at " << cue << " ms comes before it";
+    EXPECT_LE(rows[i].ms - cue, 15.0) << "the accent at " << cue << " ms comes late";
   }
 }
 
+// The rows of the hits: for each cut and flash, the accent nearest to it.
+std::set<size_t> hitRowsOf(const std::vector<PlayedRow>& rows) {
+  std::set<size_t> out;
+  for (uint32_t cue : pictureCues())
+    out.insert(rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; }));
+  return out;
+}
+
+// A section's beats, every eighth row from its first row up to the first row of its last beat
+// (which may be shortened to meet the next cut), and the straight line that fits them best:
+// where a row of the section falls on that steady grid.
+struct BeatGrid {
+  size_t first, lastBeat;     // rows
+  std::vector<double> beats;  // ms
+  double base, slope;         // ms, ms a beat
+  double at(size_t row) const { return base + slope * (row - first) / 8.0; }
+};
+BeatGrid beatGrid(const std::vector<PlayedRow>& rows, size_t first, size_t end) {
+  BeatGrid g{first, first + (end - first - 1) / 8 * 8, {}, 0, 0};
+  for (size_t r = first; r <= g.lastBeat; r += 8) g.beats.push_back(rows[r].ms);
+  double n = g.beats.size(), sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (size_t k = 0; k < g.beats.size(); k++)
+    sx += k, sy += g.beats[k], sxx += double(k) * k, sxy += k * g.beats[k];
+  g.slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+  g.base = (sy - g.slope * sx) / n;
+  return g;
+}
+
 // Every section of the score starts on the row nearest to its time, and a section with a
-// groove is a whole number of bars (32 rows), its tempo changing only at its bar lines; the
-// song begins at 130 BPM, 3 ticks a row.
+// groove is a whole number of bars (32 rows) that keeps one tempo from its first row to its
+// last but in the half beat (4 rows) either side of a hit, where a stab may bend the rows
+// between two eighths of the pulse; the song begins at 130 BPM, 3 ticks a row.
 TEST_F(ModuleTest, SectionsAreWholeBars) {
   const std::vector<PlayedRow>& rows = playedRows();
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0].bpm, 130);
   EXPECT_EQ(rows[0].speed, 3);
+  const std::set<size_t> hits = hitRowsOf(rows);
   size_t sections = std::size(kSections);
   std::vector<size_t> starts;
   for (size_t i = 0; i + 1 < sections; i++) {
@@ -176,10 +209,12 @@ TEST_F(ModuleTest, SectionsAreWholeBars) {
     size_t length = starts[i + 1] - starts[i];
     EXPECT_EQ(length % 32, 0u) << kSections[i].name << " is " << length / 32 << " bars and "
                                << length % 32 << " rows";
-    for (size_t r = starts[i] + 1; r < starts[i + 1]; r++)
-      if (rows[r].bpm != rows[r - 1].bpm)
-        EXPECT_EQ((r - starts[i]) % 32, 0u)
-            << kSections[i].name << " changes tempo inside a bar, row " << r - starts[i];
+    for (size_t r = starts[i]; r < starts[i + 1]; r++) {
+      if (rows[r].bpm == rows[starts[i]].bpm) continue;
+      auto nearest = hits.lower_bound(r >= 4 ? r - 4 : 0);
+      EXPECT_TRUE(nearest != hits.end() && *nearest <= r + 4)
+          << kSections[i].name << " changes tempo away from its hits, row " << r - starts[i];
+    }
   }
 }
 
@@ -199,20 +234,56 @@ TEST_F(ModuleTest, GroovesWithoutHitsInsideKeepASteadyPulse) {
     if (!s.kick[0] || hitInside) continue;
     size_t first = rowNear(rows, s.startMs, any),
            end = rowNear(rows, kSections[i + 1].startMs, any);
-    std::vector<double> beats;
-    for (size_t r = first; r < end; r += 8) beats.push_back(rows[r].ms);
-    double n = beats.size(), sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (size_t k = 0; k < beats.size(); k++)
-      sx += k, sy += beats[k], sxx += double(k) * k, sxy += k * beats[k];
-    double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx), base = (sy - slope * sx) / n;
-    for (size_t k = 0; k < beats.size(); k++)
-      EXPECT_LE(std::fabs(beats[k] - (base + slope * k)), 5.0)
+    const BeatGrid grid = beatGrid(rows, first, end);
+    for (size_t k = 0; k < grid.beats.size(); k++)
+      EXPECT_LE(std::fabs(grid.beats[k] - grid.at(first + 8 * k)), 5.0)
           << s.name << "'s beat " << k << " is off its grid";
     for (size_t r = first; r < end; r++)
       EXPECT_EQ(rows[r].bpm, rows[first].bpm) << s.name << " changes tempo at row " << r - first;
     checked++;
   }
   EXPECT_GE(checked, 7);
+}
+
+// Every groove, with cuts and flashes inside it or not, keeps its pulse on one steady grid:
+// every beat, and every kick and hat of the groove up to its last beat, starts within 5 ms of
+// the straight line through its beats. A hit that falls between the beats is a stab over the
+// pulse; it does not bend it.
+TEST_F(ModuleTest, EveryGrooveKeepsItsPulseOnOneGrid) {
+  const std::vector<PlayedRow>& rows = playedRows();
+  ASSERT_FALSE(rows.empty());
+  const std::set<size_t> hits = hitRowsOf(rows);
+  auto any = [](const PlayedRow&) { return true; };
+  int checked = 0, withHits = 0;
+  for (size_t i = 0; i + 1 < std::size(kSections); i++) {
+    const SectionScore& s = kSections[i];
+    if (!s.kick[0]) continue;
+    size_t first = rowNear(rows, s.startMs, any),
+           end = rowNear(rows, kSections[i + 1].startMs, any);
+    const BeatGrid grid = beatGrid(rows, first, end);
+    for (size_t k = 0; k < grid.beats.size(); k++)
+      EXPECT_LE(std::fabs(grid.beats[k] - grid.at(first + 8 * k)), 5.0)
+          << s.name << "'s beat " << k << " is " << grid.beats[k] - grid.at(first + 8 * k)
+          << " ms off its grid";
+    int pulse = 0;
+    for (size_t r = first; r <= grid.lastBeat; r++) {
+      bool struck = false;
+      for (const Struck& note : rows[r].struck)
+        struck |= note.instrument == "kick" || note.instrument == "closed hat" ||
+                  note.instrument == "open hat";
+      if (!struck || hits.count(r)) continue;
+      pulse++;
+      EXPECT_LE(std::fabs(rows[r].ms - grid.at(r)), 5.0)
+          << s.name << "'s kick or hat at " << rows[r].ms / 1000 << " s is "
+          << rows[r].ms - grid.at(r) << " ms off its grid";
+    }
+    EXPECT_GE(pulse, static_cast<int>(grid.beats.size())) << s.name;
+    bool hitInside = false;
+    for (size_t h : hits) hitInside |= h > first && h < end;
+    checked++, withHits += hitInside;
+  }
+  EXPECT_GE(checked, 10);
+  EXPECT_GE(withHits, 3);
 }
 
 // No kick sounds in the two rows before or after a pinned hit (a cut or a flash) except the

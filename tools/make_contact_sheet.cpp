@@ -9,10 +9,8 @@
 #include "director/frame_clock.h"
 #include "director/show_lifecycle.h"
 #include "offline/png_file.h"
-#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/framebuffer.h"
-#include "sound/soundtrack.h"
 
 namespace {
 
@@ -71,9 +69,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_contact_sheet: no GL context\n");
     return 1;
   }
-  useOfflineSoundOutput(true);
-  useVirtualClock(0);
-  initShow();
+  initOfflineShow();
 
   const int rows = (kMomentCount + kColumns - 1) / kColumns;
   const int sheetWidth = kColumns * kTileWidth, sheetHeight = rows * kTileHeight;

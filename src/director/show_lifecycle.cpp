@@ -71,6 +71,12 @@ void initShow() {
   startMusic();
 }
 
+void initOfflineShow() {
+  useOfflineSoundOutput(true);
+  useVirtualClock(0);
+  initShow();
+}
+
 void releaseShowGraphics() {
   releaseShutdownScenes();
   releaseLastCaption();

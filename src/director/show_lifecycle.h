@@ -9,6 +9,9 @@
 //                    the captions and the loading caption (presented when asked), every
 //                    scene's set-up in the timeline's order.
 //   initShow()       buildShow with the loading caption presented, then the music started.
+//   initOfflineShow()
+//                    initShow as every offline run starts: the music mixed without a sound
+//                    card, on the virtual clock from 0, so every run draws the same frames.
 //   releaseShowGraphics()
 //                    what a run still holds at its end besides the music: the timeline's
 //                    shut-down scenes, the last caption, the font image.
@@ -21,6 +24,7 @@
 void setupGLState();
 void buildShow(bool presented);
 void initShow();
+void initOfflineShow();
 void releaseShowGraphics();
 void shutdownShow();
 void resetShowState();

@@ -7,7 +7,6 @@
 #include "offline/modes.h"
 #include "offline/output_file.h"
 #include "offline/png_folder_sink.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/deadline.h"
 #include "platform/display.h"
@@ -67,9 +66,7 @@ bool openOfflineShow(const OfflineOptions& options) {
     showErrorMessage(displayFailure().message.c_str());
     return false;
   }
-  useOfflineSoundOutput(true);
-  useVirtualClock(0);
-  initShow();
+  initOfflineShow();
   stopStartupWatch();
   return true;
 }

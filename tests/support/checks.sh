@@ -16,9 +16,10 @@
 #                                  waits up to SECONDS (default 60) for a visible window named
 #                                  TITLE (default the show's title) and sets window to it;
 #                                  fails if none shows, at once if the process in $show ends
-#   escape_show SECONDS            presses Escape in window, waits up to SECONDS for the
-#                                  process in $show to end and returns its exit code (124 if
-#                                  it has not ended), emptying show once it has
+#   await_show_end SECONDS         waits up to SECONDS for the process in $show to end and
+#                                  returns its exit code (124 if it has not ended), emptying
+#                                  show once it has
+#   escape_show SECONDS            presses Escape in window, then await_show_end SECONDS
 #   start_xvfb WORK [SCREEN]       starts a private X server on a display nobody holds, its
 #                                  screen SCREEN (WxHxDEPTH, default 1024x768x24), sets
 #                                  xvfb to its pid and exports DISPLAY; fails if none starts.
@@ -85,8 +86,7 @@ find_show_window() {
   done
 }
 
-escape_show() {
-  xdotool key --window "$window" Escape
+await_show_end() {
   local tries=$(($1 * 2)) code
   for _ in $(seq 1 "$tries"); do
     if ! kill -0 "$show" 2>/dev/null; then
@@ -98,6 +98,11 @@ escape_show() {
     sleep 0.5
   done
   return 124
+}
+
+escape_show() {
+  xdotool key --window "$window" Escape
+  await_show_end "$1"
 }
 
 end_live_script() {

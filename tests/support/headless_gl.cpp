@@ -32,6 +32,14 @@ void readPixelRGBA(int x, int y, unsigned char out[4]) {
   glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, out);
 }
 
+uint64_t framebufferFingerprint() {
+  std::vector<unsigned char> pixels(size_t(showOutputWidth()) * showOutputHeight() * 4);
+  readShowFramebuffer(pixels.data());
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a, 64 bits
+  for (unsigned char byte : pixels) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
 void expectFrameMatchesReference(const char* name, int tolerance, double maxBadShare) {
   std::vector<unsigned char> actual(kShowWidth * kShowHeight * 4);
   readShowFramebuffer(actual.data());

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -10,10 +14,16 @@ namespace {
 // the row or 3.5 ms after it. It is to come 0 to 15 ms after the cue, so the row starts 4.5 to
 // 11.5 ms after; a section starts in the same window (within 12 ms of its time).
 constexpr double kPinWindowMs[2] = {4.5, 11.5};
-constexpr int kBpmReach = 6;        // a bar may run this many BPM off its section's tempo
+constexpr int kBpmReach = 6;        // a section may run this many BPM off its laid-out tempo
 constexpr double kBpmCost = 2;      // cost of a BPM off, against ms from a window's middle
 constexpr double kNudgeCost = 0.5;  // cost of a tick nudged
 constexpr double kMissCost = 1000;  // cost of a ms outside a window
+constexpr int kRowsPerEighth = kRowsPerBeat / 2;
+// A hit that falls this near an eighth of the pulse (in ms outside its window) is struck on
+// that row, which moves into the window; otherwise on a row between the eighths.
+constexpr double kPulseGiveMs = 3;
+constexpr int kFastestBpm = 255, kSlowestBpm = 32, kMostTicks = 31;
+constexpr size_t kPaths = 200;  // timings of the sections so far kept side by side
 
 // The tempo of each bar of a section that is to fill durationMs: steady, or rising bar by bar
 // from fromBpm; the one that fits best in whole ticks.
@@ -38,31 +48,11 @@ std::vector<int> sectionTempi(const SectionScore& sc, double durationMs) {
   return best;
 }
 
-
-// The first row of every bar: each section cut into 32-row bars from its start.
-std::vector<int> barStarts(const Grid& grid) {
-  std::vector<int> starts;
-  for (const SectionSpan& s : grid.spans)
-    for (int r = s.first; r < s.end; r += kRowsPerBar) starts.push_back(r);
-  return starts;
-}
-
-// A bar starts in [from, to): the rows from..to can be moved apart by a change of tempo.
-bool barBetween(const std::vector<int>& bars, int from, int to) {
-  for (int b : bars)
-    if (b >= from && b < to) return true;
-  return false;
-}
-
-void retempoBar(Timing& timing, const std::vector<int>& bars, int first, int delta) {
-  auto next = std::upper_bound(bars.begin(), bars.end(), first);
-  int end = next == bars.end() ? static_cast<int>(timing.bpm.size()) : *next;
-  for (int r = first; r < end; r++) timing.bpm[r] = std::clamp(timing.bpm[r] + delta, 32, 255);
-}
-
-void retempoRows(Timing& timing, int from, int to, int delta) {
-  for (int r = from; r < to; r++) timing.bpm[r] = std::clamp(timing.bpm[r] + delta, 32, 255);
-}
+struct Window {
+  double fromMs, toMs;  // demo time a row is to start in
+  double middle() const { return (fromMs + toMs) / 2 * kMixRate / 1000; }  // samples
+};
+Window windowAfter(uint32_t ms) { return {ms + kPinWindowMs[0], ms + kPinWindowMs[1]}; }
 
 double samplesBetween(const Timing& timing, int from, int to) {
   double samples = 0;
@@ -76,54 +66,130 @@ void nudge(Timing& timing, int from, int to, int n) {
   for (int k = 0; k < std::abs(n); k++) timing.speed[to - 1 - k % (to - from)] += n > 0 ? 1 : -1;
 }
 
-double missMs(const Pin& pin, double startSamples) {
+double missMs(const Window& w, double startSamples) {
   double ms = startSamples * 1000 / kMixRate;
-  return ms < pin.fromMs ? pin.fromMs - ms : ms > pin.toMs ? ms - pin.toMs : 0;
+  return ms < w.fromMs ? w.fromMs - ms : ms > w.toMs ? ms - w.toMs : 0;
 }
-double offMiddleMs(const Pin& pin, double startSamples) {
-  return std::fabs(startSamples * 1000 / kMixRate - (pin.fromMs + pin.toMs) / 2);
+double offMiddleMs(const Window& w, double startSamples) {
+  return std::fabs(startSamples - w.middle()) * 1000 / kMixRate;
 }
 
-// A pin placed by nudges alone: the best count of ticks over the rows since the previous pin.
-struct Placement {
-  Timing timing;
-  double start;  // samples
-  double cost;
+// Re-times the rows [from, to), which start at start (samples), so that row `to` starts as
+// near target as whole ticks allow: one tempo over them and as near 3 ticks a row as it can.
+void fitRows(Timing& timing, int from, int to, double start, double target) {
+  const int rows = to - from;
+  const double span = target - start;
+  double bestCost = 1e18;
+  int bestTicks = 0, bestBpm = 0;
+  for (int ticks = rows; ticks <= std::min(rows * kMostTicks, 2 * kDefaultSpeed * rows); ticks++) {
+    // the tempi whose ticks come nearest to span / ticks
+    int guess = std::clamp(static_cast<int>(kMixRate * 5 / 2 / std::max(span / ticks, 1.0)),
+                           kSlowestBpm, kFastestBpm);
+    for (int bpm = std::max(kSlowestBpm, guess - 2); bpm <= std::min(kFastestBpm, guess + 2);
+         bpm++) {
+      double cost = std::fabs(ticks * samplesPerTick(bpm) - span) +
+                    8.0 * std::abs(ticks - kDefaultSpeed * rows);
+      if (cost < bestCost) bestCost = cost, bestTicks = ticks, bestBpm = bpm;
+    }
+  }
+  for (int r = from; r < to; r++) {
+    int k = r - from;  // the last rows take the ticks left over
+    timing.speed[r] = bestTicks / rows + (k >= rows - bestTicks % rows ? 1 : 0);
+    timing.bpm[r] = bestBpm;
+  }
+}
+
+// The hits inside one section placed over its steady pulse: each on the row nearest to it (a
+// row between the pulse's eighths, or an eighth itself when the hit falls within kPulseGiveMs
+// of it), and the rows from the pulse's eighth before it to the one after it re-timed so that
+// it starts in its window while those eighths keep their times. Returns the ms of the hits'
+// rows outside their windows; sets hitRows.
+double placeHits(Timing& timing, const SectionSpan& s, double start,
+                 const std::vector<std::pair<size_t, Window>>& hits) {
+  if (hits.empty()) return 0;
+  std::vector<double> at(s.end - s.first + 1, start);  // each row's start as the pulse puts it
+  for (int r = s.first; r < s.end; r++)
+    at[r - s.first + 1] = at[r - s.first] + timing.speed[r] * samplesPerTick(timing.bpm[r]);
+  auto startOf = [&](int r) { return at[r - s.first]; };
+  const int lastBeat = s.first + (s.end - s.first - 1) / kRowsPerBeat * kRowsPerBeat;
+  auto onPulse = [&](int r) { return (r - s.first) % kRowsPerEighth == 0 && r <= lastBeat; };
+  // the rows whose start is fixed, and where: the pulse's eighths, the section's end, the hits
+  std::map<int, double> fixed;
+  std::set<int> hitRows;
+  for (int r = s.first; r <= s.end; r++)
+    if (r == s.end || onPulse(r)) fixed[r] = startOf(r);
+  for (const auto& [index, w] : hits) {
+    const double lo = w.fromMs * kMixRate / 1000, hi = w.toMs * kMixRate / 1000,
+                 give = kPulseGiveMs * kMixRate / 1000;
+    int h = s.first + 1;
+    for (int r = s.first + 1; r < s.end; r++)
+      if (std::fabs(startOf(r) - w.middle()) < std::fabs(startOf(h) - w.middle())) h = r;
+    if (onPulse(h) && (startOf(h) < lo - give || startOf(h) > hi + give))
+      h += startOf(h) < lo ? 1 : -1;
+    if (h <= s.first || h >= s.end || hitRows.count(h)) {
+      std::fprintf(stderr, "compose_soundtrack: %s: no row of its own for the hit at %.0f ms\n",
+                   s.score->name, w.fromMs - kPinWindowMs[0]);
+      std::exit(1);
+    }
+    const double margin = 0.5 * kMixRate / 1000;
+    fixed[h] = onPulse(h) ? std::clamp(startOf(h), lo + margin, hi - margin) : w.middle();
+    hitRows.insert(h);
+    timing.hitRows[index] = h;
+  }
+  // a row lasts at least a tick at the highest tempo: a hit keeps that far from its neighbours
+  const double shortest = samplesPerTick(kFastestBpm) + 0.5 * kMixRate / 1000;
+  for (auto h = std::next(fixed.begin()); std::next(h) != fixed.end(); ++h) {
+    if (!hitRows.count(h->first)) continue;
+    auto a = std::prev(h), b = std::next(h);
+    h->second = std::clamp(h->second, a->second + (h->first - a->first) * shortest,
+                           b->second - (b->first - h->first) * shortest);
+  }
+  for (auto b = std::next(fixed.begin()); b != fixed.end(); ++b) {
+    auto a = std::prev(b);
+    if (!hitRows.count(a->first) && !hitRows.count(b->first)) continue;
+    fitRows(timing, a->first, b->first, start + samplesBetween(timing, s.first, a->first),
+            b->second);
+  }
+  double miss = 0;
+  for (const auto& [index, w] : hits)
+    miss += missMs(w, start + samplesBetween(timing, s.first, timing.hitRows[index]));
+  return miss;
+}
+
+// How one section is timed: its tempo moved as a whole by d BPM and n ticks nudged in its last
+// beat (a section with a groove), or the rows of its last beat after the first fitted to end
+// at endTarget (samples; a section without one, which has no pulse to keep).
+struct Choice {
+  int d, n;
+  double endTarget;
 };
-Placement nudgeInto(const Timing& timing, int previousRow, double previousStart, const Pin& pin,
-                    int most = 1 << 20) {
-  int rows = pin.row - previousRow;
-  double base = previousStart + samplesBetween(timing, previousRow, pin.row);
-  double tick = samplesPerTick(timing.bpm[pin.row - 1]);
-  double middle = (pin.fromMs + pin.toMs) / 2 * kMixRate / 1000;
-  int guess = static_cast<int>(std::lround((middle - base) / tick));
-  Placement best{timing, 0, 1e18};
-  for (int n = guess - 1; n <= guess + 1; n++) {
-    if (std::abs(n) > std::min(2 * rows, most)) continue;
-    Timing trial = timing;
-    nudge(trial, previousRow, pin.row, n);
-    double start = previousStart + samplesBetween(trial, previousRow, pin.row);
-    double cost =
-        kMissCost * missMs(pin, start) + offMiddleMs(pin, start) + kNudgeCost * std::abs(n);
-    if (cost < best.cost) best = {trial, start, cost};
+
+// Times the rows of section s, which starts at start (samples), as the choice says, and places
+// its hits; returns the ms of the hits outside their windows.
+double timeSection(Timing& timing, const Grid& grid, const SectionSpan& s, double start,
+                   const Choice& c, const std::vector<std::pair<size_t, Window>>& inside) {
+  for (int r = s.first; r < s.end; r++) {
+    timing.bpm[r] = std::clamp(grid.bpm[r] + c.d, kSlowestBpm, kFastestBpm);
+    timing.speed[r] = kDefaultSpeed;
   }
-  return best;
+  nudge(timing, s.first, s.end, c.n);
+  if (c.endTarget > 0) {
+    const int lastBeat = s.first + (s.end - s.first - 1) / kRowsPerBeat * kRowsPerBeat;
+    fitRows(timing, lastBeat + 1, s.end, start + samplesBetween(timing, s.first, lastBeat + 1),
+            c.endTarget);
+  }
+  return placeHits(timing, s, start, inside);
 }
 
-// A pin placed by nudges, with the pins locked to it after it placed the same way in turn; the
-// cost is the worst of theirs, so a run of hits is placed as a whole.
-Placement place(const Timing& timing, int previousRow, double previousStart, const Pin& pin,
-                const std::vector<Pin>& locked, int most) {
-  Placement first = nudgeInto(timing, previousRow, previousStart, pin, most);
-  Placement after = first;
-  int row = pin.row;
-  double worst = first.cost;
-  for (const Pin& next : locked) {
-    after = nudgeInto(after.timing, row, after.start, next);
-    worst = std::max(worst, after.cost);
-    row = next.row;
-  }
-  return {first.timing, first.start, worst};
+// The hits of the score inside section i (after its first row, before the next section's).
+std::vector<std::pair<size_t, Window>> hitsInside(const Grid& grid, size_t i) {
+  const std::vector<Hit>& hits = scoreHits();
+  const uint32_t from = grid.spans[i].score->startMs,
+                 to = i + 1 < grid.spans.size() ? grid.spans[i + 1].score->startMs : UINT32_MAX;
+  std::vector<std::pair<size_t, Window>> inside;
+  for (size_t h = 0; h < hits.size(); h++)
+    if (hits[h].ms > from && hits[h].ms < to) inside.push_back({h, windowAfter(hits[h].ms)});
+  return inside;
 }
 
 }  // namespace
@@ -136,91 +202,90 @@ Grid layOutGrid() {
     double durationMs = kSections[i + 1].startMs - sc.startMs;
     std::vector<int> tempi = sectionTempi(sc, durationMs);
     int first = grid.rows();
-    double ms = sc.startMs;
-    for (int lr = 0; lr < sc.beats * kRowsPerBeat; lr++) {
-      int bpm = tempi[lr / kRowsPerBar];
-      grid.bpm.push_back(bpm);
-      grid.nominalMs.push_back(ms);
-      ms += kDefaultSpeed * samplesPerTick(bpm) * 1000.0 / kMixRate;
-    }
+    for (int lr = 0; lr < sc.beats * kRowsPerBeat; lr++)
+      grid.bpm.push_back(tempi[lr / kRowsPerBar]);
     grid.spans.push_back({&sc, first, grid.rows()});
   }
   return grid;
 }
 
-int rowAt(const Grid& grid, uint32_t ms) {
+Timing pinTiming(const Grid& grid) {
+  const std::vector<Hit>& hits = scoreHits();
+  Timing timing{grid.bpm,
+                std::vector<int>(grid.rows(), kDefaultSpeed),
+                {},
+                std::vector<int>(hits.size(), -1)};
+  // One section's timing decides where the next one starts, and a tick is longer than a
+  // window, so the section's choices are searched as a beam: the timings of the sections so
+  // far that land every start inside its window are kept side by side (one for each start)
+  // until the sections after them have been fitted.
+  struct Path {
+    std::vector<Choice> choices;  // one a section so far
+    double start;                 // samples: where the next section's first row starts
+    double cost;
+  };
+  std::vector<Path> paths{{{}, 0, 0}};
   for (size_t i = 0; i < grid.spans.size(); i++) {
     const SectionSpan& s = grid.spans[i];
-    bool inNext = i + 1 < grid.spans.size() && ms >= grid.spans[i + 1].score->startMs;
-    if (ms < s.score->startMs || inNext) continue;
-    int best = s.first;
-    for (int r = s.first; r < s.end; r++)
-      if (std::fabs(grid.nominalMs[r] - ms) < std::fabs(grid.nominalMs[best] - ms)) best = r;
-    return best;
-  }
-  return grid.rows() - 1;
-}
-
-std::vector<Pin> scorePins(const Grid& grid) {
-  std::vector<Pin> pins;
-  for (const SectionSpan& s : grid.spans)
-    pins.push_back(
-        {s.first, s.score->startMs + kPinWindowMs[0], s.score->startMs + kPinWindowMs[1]});
-  for (const Hit& hit : scoreHits())
-    pins.push_back({rowAt(grid, hit.ms), hit.ms + kPinWindowMs[0], hit.ms + kPinWindowMs[1]});
-  return pins;
-}
-
-Timing pinTiming(const Grid& grid, std::vector<Pin> pins) {
-  std::sort(pins.begin(), pins.end(), [](const Pin& a, const Pin& b) { return a.row < b.row; });
-  // one pin a row: the narrowest window that satisfies all of that row's
-  std::vector<Pin> merged;
-  for (const Pin& pin : pins) {
-    if (!merged.empty() && merged.back().row == pin.row) {
-      merged.back().fromMs = std::max(merged.back().fromMs, pin.fromMs);
-      merged.back().toMs = std::min(merged.back().toMs, pin.toMs);
-    } else if (pin.row > 0) {
-      merged.push_back(pin);
-    }
-  }
-  std::vector<int> bars = barStarts(grid);
-  Timing timing{grid.bpm, std::vector<int>(grid.rows(), kDefaultSpeed)};
-  int previousRow = 0;
-  double previousStart = 0;  // samples
-  for (size_t i = 0; i < merged.size(); i++) {
-    const Pin& pin = merged[i];
-    // the pins after this one that no bar line separates from it
-    size_t lockedEnd = i + 1;
-    while (lockedEnd < merged.size() &&
-           !barBetween(bars, merged[lockedEnd - 1].row, merged[lockedEnd].row))
-      lockedEnd++;
-    std::vector<Pin> locked(merged.begin() + i + 1, merged.begin() + lockedEnd);
-    // A section with no pin inside it keeps one tempo: the whole section's tempo is the lever,
-    // and ticks are nudged only in its last beat (the shortened bar its cut asks for), so no
-    // beat of it moves. Elsewhere the bars before the pin that start at or after the previous
-    // one may change tempo.
-    const SectionSpan* whole = nullptr;
-    for (const SectionSpan& span : grid.spans)
-      if (span.end == pin.row && span.first == previousRow) whole = &span;
-    std::vector<int> levers;
-    for (auto b = bars.rbegin(); b != bars.rend() && levers.size() < 2 && !whole; ++b)
-      if (*b < pin.row && *b >= previousRow) levers.push_back(*b);
-    const int most = whole ? kRowsPerBeat - 1 : 1 << 20;
-    Placement best{timing, 0, 1e18};
-    for (int d1 = -kBpmReach; d1 <= kBpmReach; d1++)
-      for (int d2 = -kBpmReach; d2 <= kBpmReach; d2++) {
-        if ((d1 && levers.empty() && !whole) || (d2 && levers.size() < 2)) continue;
-        Timing trial = timing;
-        if (whole) retempoRows(trial, whole->first, whole->end, d1);
-        if (!levers.empty()) retempoBar(trial, bars, levers[0], d1);
-        if (levers.size() > 1) retempoBar(trial, bars, levers[1], d2);
-        Placement p = place(trial, previousRow, previousStart, pin, locked, most);
-        p.cost += kBpmCost * (std::abs(d1) + std::abs(d2));
-        if (p.cost < best.cost) best = p;
+    const bool last = i + 1 == grid.spans.size(), groove = s.score->kick[0] != 0;
+    const std::vector<std::pair<size_t, Window>> inside = hitsInside(grid, i);
+    const Window next = last ? Window{} : windowAfter(grid.spans[i + 1].score->startMs);
+    std::vector<Choice> choices;
+    if (last) choices.push_back({0, 0, 0});
+    else if (groove)
+      for (int d = -kBpmReach; d <= kBpmReach; d++)
+        for (int n = 1 - kRowsPerBeat; n < kRowsPerBeat; n++) choices.push_back({d, n, 0});
+    else
+      for (double ms = next.fromMs + 0.5; ms <= next.toMs - 0.5; ms += 0.5)
+        choices.push_back({0, 0, ms * kMixRate / 1000});
+    std::map<long, Path> found;  // by the start they lead to
+    for (const Path& path : paths)
+      for (const Choice& c : choices) {
+        // a cheap look first: the section's length without its hits, which keep it
+        double end = c.endTarget;
+        if (c.endTarget == 0) {
+          end = path.start;
+          for (int r = s.first; r < s.end; r++)
+            end += kDefaultSpeed *
+                   samplesPerTick(std::clamp(grid.bpm[r] + c.d, kSlowestBpm, kFastestBpm));
+          end += c.n *
+                 samplesPerTick(std::clamp(grid.bpm[s.end - 1] + c.d, kSlowestBpm, kFastestBpm));
+        }
+        if (!last && missMs(next, end) > 0.5) continue;
+        double miss = timeSection(timing, grid, s, path.start, c, inside);
+        end = path.start + samplesBetween(timing, s.first, s.end);
+        double cost =
+            path.cost + kBpmCost * std::abs(c.d) + kNudgeCost * std::abs(c.n) + kMissCost * miss;
+        if (!last) cost += kMissCost * missMs(next, end) + offMiddleMs(next, end);
+        auto at = found.find(std::lround(end));
+        if (at != found.end() && at->second.cost <= cost) continue;
+        Path p{path.choices, end, cost};
+        p.choices.push_back(c);
+        found[std::lround(end)] = std::move(p);
       }
-    timing = best.timing;
-    previousRow = pin.row;
-    previousStart = best.start;
+    if (found.empty()) {
+      std::fprintf(stderr, "compose_soundtrack: %s cannot meet the next section's start\n",
+                   s.score->name);
+      std::exit(1);
+    }
+    paths.clear();
+    for (auto& [end, path] : found) paths.push_back(std::move(path));
+    std::stable_sort(paths.begin(), paths.end(),
+                     [](const Path& a, const Path& b) { return a.cost < b.cost; });
+    if (paths.size() > kPaths) paths.resize(kPaths);
+  }
+  double start = 0;
+  for (size_t i = 0; i < grid.spans.size(); i++) {
+    const SectionSpan& s = grid.spans[i];
+    timeSection(timing, grid, s, start, paths.front().choices[i], hitsInside(grid, i));
+    start += samplesBetween(timing, s.first, s.end);
+    for (size_t h = 0; h < hits.size(); h++)
+      if (hits[h].ms == s.score->startMs) timing.hitRows[h] = s.first;
+  }
+  double at = 0;
+  for (int r = 0; r < grid.rows(); r++) {
+    timing.ms.push_back(at * 1000 / kMixRate);
+    at += timing.speed[r] * samplesPerTick(timing.bpm[r]);
   }
   return timing;
 }

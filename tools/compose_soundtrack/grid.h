@@ -4,17 +4,16 @@
 //   layOutGrid()          every section but the last (the end), row by row: each at the whole
 //                         tempo (steady, or rising bar by bar from its fromBpm) whose beats
 //                         come nearest to filling the time to the next section.
-//   rowAt(grid, ms)       the row that starts at ms: the nearest on the steady grid of the
-//                         section holding ms; the last row for a time past the song.
-//   scorePins(grid)       the rows pinned to a time: every section's first row and every hit's,
-//                         each with the window its row is to start in.
-//   pinTiming(grid, pins) every row's tempo and length in ticks so that each pinned row starts
-//                         inside its window: rows last 3 ticks, but for a few nudged by a tick
-//                         just before a pin, and a bar may run a few BPM faster or slower than
-//                         its section (tempo changes only on bar lines, so the groove stays
-//                         whole bars). Each pin is placed looking ahead at the pins after it that
-//                         only nudges can still move (those with no bar line between them), so a
-//                         run of hits inside one bar fits as a whole.
+//   pinTiming(grid)      every row's tempo and length in ticks, and the row of every hit. Each
+//                         section keeps one tempo (or its ramp), moved as a whole by a few BPM,
+//                         and meets the next section's start (a row starting 4.5 to 11.5 ms
+//                         after its time) by ticks nudged in its last beat alone, the shortened
+//                         bar its cut asks for: so its pulse, the rows of its eighths, stays on
+//                         one straight grid. A hit inside a section is struck on a row of its
+//                         own between the pulse's eighths (or on an eighth it falls on), and
+//                         only the rows from the eighth before it to the eighth after it are
+//                         re-timed (tempo and ticks) so that it starts in its window: the eighths
+//                         keep their times, so the hit is a stab over a steady beat.
 //   writeTiming(timing, rows)  the speed changes into the hats channel's effect column and the
 //                         tempo changes into the kick channel's, wherever they change.
 //   patternLengths(grid)  rows per pattern: each section cut into bars (a shorter last block
@@ -33,25 +32,19 @@ struct SectionSpan {
 };
 
 struct Grid {
-  std::vector<int> bpm;            // tempo of each row
-  std::vector<double> nominalMs;   // where each row starts on its section's steady grid
+  std::vector<int> bpm;            // tempo of each row, as laid out
   std::vector<SectionSpan> spans;  // the sections, in order
   int rows() const { return static_cast<int>(bpm.size()); }
 };
 
-struct Pin {
-  int row;
-  double fromMs, toMs;  // demo time the row is to start in
-};
-
 struct Timing {
-  std::vector<int> bpm;    // tempo of each row
-  std::vector<int> speed;  // ticks in each row
+  std::vector<int> bpm;      // tempo of each row
+  std::vector<int> speed;    // ticks in each row
+  std::vector<double> ms;    // where each row starts, in ms of demo time
+  std::vector<int> hitRows;  // the row of each of scoreHits(), in their order
 };
 
 Grid layOutGrid();
-int rowAt(const Grid& grid, uint32_t ms);
-std::vector<Pin> scorePins(const Grid& grid);
-Timing pinTiming(const Grid& grid, std::vector<Pin> pins);
+Timing pinTiming(const Grid& grid);
 void writeTiming(const Timing& timing, Rows& rows);
 std::vector<int> patternLengths(const Grid& grid);

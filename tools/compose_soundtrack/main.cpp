@@ -73,8 +73,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Grid grid = layOutGrid();
-  Rows rows = composeRows(grid);
-  writeTiming(pinTiming(grid, scorePins(grid)), rows);
+  const Timing timing = pinTiming(grid);
+  Rows rows = composeRows(grid, timing);
+  writeTiming(timing, rows);
   const std::vector<Instrument> instruments = makeInstruments();
   const std::vector<int> lengths = patternLengths(grid);
   double peak = mixDown(writeModule(rows, lengths, instruments)).peak;

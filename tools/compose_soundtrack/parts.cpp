@@ -29,10 +29,12 @@ const int kBassUnderKick[] = {25, 25, 55, 55, 85, 85};  // the bass under every 
 const int kPadsUnderKick[] = {55, 55, 80, 80};          // the pads under the kicks on the beat
 const int kMelodyUnderSnare[] = {45, 45, 70, 70};  // arpeggio and lead under the groove's snare
 
-// What every part reads about the rows: the grid, the chord in force, where chords change,
-// which rows carry a pinned hit, and the row of the last chord.
+// What every part reads about the rows: the grid and its timing (where each row starts, where
+// each hit is), the chord in force, where chords change, which rows carry a pinned hit, and the
+// row of the last chord.
 struct Context {
   const Grid& grid;
+  const Timing& timing;
   std::vector<int> chordAt;        // index into kChords, at each row
   std::vector<bool> chordChanges;  // a chord starts at this row
   std::vector<bool> hitRow;        // a pinned hit starts on this row
@@ -78,8 +80,9 @@ void readChords(Context& ctx) {
         changeTo[r + rowsEach * i] = chordIndex(names[i]);
     }
   }
-  for (const Hit& hit : scoreHits())
-    if (hit.chord[0]) changeTo[rowAt(grid, hit.ms)] = chordIndex(hit.chord);
+  const std::vector<Hit>& hits = scoreHits();
+  for (size_t h = 0; h < hits.size(); h++)
+    if (hits[h].chord[0]) changeTo[ctx.timing.hitRows[h]] = chordIndex(hits[h].chord);
   ctx.chordAt.assign(grid.rows(), 0);
   ctx.chordChanges.assign(grid.rows(), false);
   int current = -1;
@@ -260,8 +263,10 @@ struct FullChord {
 constexpr FullChord kFullChord = {46, 40, 30, 40, 40};
 
 void writeHits(const Context& ctx, Rows& rows) {
-  for (const Hit& hit : scoreHits()) {
-    int r = rowAt(ctx.grid, hit.ms);
+  const std::vector<Hit>& hits = scoreHits();
+  for (size_t h = 0; h < hits.size(); h++) {
+    const Hit& hit = hits[h];
+    int r = ctx.timing.hitRows[h];
     const HitKit* kit = std::find_if(std::begin(kHitKits), std::end(kHitKits),
                                      [&](const HitKit& k) { return k.kind == hit.kind; });
     if (kit == std::end(kHitKits)) {
@@ -354,7 +359,7 @@ void clearAroundHits(const Context& ctx, Rows& rows) {
 // No kick of the groove comes within kKickGapMs of a hit's kick, so no hit is a double kick.
 void spaceKicks(const Context& ctx, Rows& rows) {
   const double kKickGapMs = 230;
-  const std::vector<double>& ms = ctx.grid.nominalMs;
+  const std::vector<double>& ms = ctx.timing.ms;
   for (int h = 0; h < static_cast<int>(rows.size()); h++) {
     if (!ctx.hitRow[h] || !isNote(rows[h][chKick])) continue;
     for (int r = h - 1; r >= 0 && ms[h] - ms[r] < kKickGapMs; r--)
@@ -423,7 +428,7 @@ void layerKicks(const Context& ctx, Rows& rows) {
 // (kMusicStopAfterMs) comes while it still rings. The fall is on the volume column alone, which
 // every player applies alike, not on the global volume, which some apply late.
 void decayLastChord(const Context& ctx, Rows& rows) {
-  const std::vector<double>& ms = ctx.grid.nominalMs;
+  const std::vector<double>& ms = ctx.timing.ms;
   const int first = ctx.lastChordRow, end = static_cast<int>(rows.size());
   auto gain = [&](int r) {
     return std::pow(10.0, -kLastChordDbPerSecond * (ms[r] - ms[first]) / 1000 / 20);
@@ -442,10 +447,22 @@ void decayLastChord(const Context& ctx, Rows& rows) {
 
 }  // namespace
 
-Rows composeRows(const Grid& grid) {
-  Context ctx{grid, {}, {}, std::vector<bool>(grid.rows(), false), rowAt(grid, kLastChordMs)};
+Rows composeRows(const Grid& grid, const Timing& timing) {
+  const std::vector<Hit>& hits = scoreHits();
+  auto lastChord = std::find_if(hits.begin(), hits.end(),
+                                [](const Hit& hit) { return hit.ms == kLastChordMs; });
+  if (lastChord == hits.end()) {
+    std::fprintf(stderr, "compose_soundtrack: no hit for the last chord\n");
+    std::exit(1);
+  }
+  Context ctx{grid,
+              timing,
+              {},
+              {},
+              std::vector<bool>(grid.rows(), false),
+              timing.hitRows[lastChord - hits.begin()]};
   readChords(ctx);
-  for (const Hit& hit : scoreHits()) ctx.hitRow[rowAt(grid, hit.ms)] = true;
+  for (int r : timing.hitRows) ctx.hitRow[r] = true;
   Rows rows(grid.rows());
   for (const SectionSpan& s : grid.spans) {
     writeDrums(s, rows);

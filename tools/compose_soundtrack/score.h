@@ -3,8 +3,9 @@
 // Time: 8 rows to the beat, 32 rows to the bar, 3 ticks a row; a step of the pattern strings
 // below is a sixteenth note (2 rows). The song starts at 130 BPM; each section has a tempo of
 // its own, chosen so that it is a whole number of bars long. Every section and hit is pinned
-// to a time in ms of the picture; the composer nudges row lengths by a tick and bars' tempi by
-// a few BPM so that those rows start just after it (grid.h).
+// to a time in ms of the picture, its row to start just after it: a section keeps one tempo,
+// moved as a whole by a few BPM, and meets the next one's start in its last beat; a hit inside
+// it is a stab over its steady pulse, the rows between two eighths around it re-timed (grid.h).
 //
 // Key: A minor. Chords by name (kChords below): Am Dm Em F G C E D Bb. A section's chords are
 // written bar by bar like its melody, bars separated by '|': "Am | F G" is a bar of A minor,

@@ -9,7 +9,8 @@
 // averaged over the whole song, and loudness by BS.1770 (tests/support/sound_analysis.h). The
 // figures, by what a listener hears first:
 //   pulse     in each groove, the beats against the straight line that fits them: its tempo,
-//             the worst beat off it, the rows whose tempo or ticks differ from the section's.
+//             the worst beat off it, the worst kick or hat of the groove off it, the rows
+//             whose tempo or ticks differ from the section's.
 //   hits      each cut and flash inside a groove against an ordinary beat of its section.
 //   kick      how long its body lasts and how far it falls in 200 ms and in a beat (428 ms),
 //             alone; how much of each groove bar the 40-80 Hz band of the mix spends within
@@ -177,34 +178,52 @@ void measureKick() {
 }
 
 // The pulse under the hits: in each groove, the beats (every eighth row from the section's
-// start) against the straight line that fits them best, its tempo, the worst beat off that
-// grid, and the rows whose tempo or ticks differ from the section's own.
+// start up to its last beat) against the straight line that fits them best, its tempo, the
+// worst beat off that grid, the worst kick or hat of the groove off it (struck before the last
+// beat, away from the hits' own rows) and where, and the rows whose tempo or ticks differ from
+// the section's own.
 void measurePulse() {
   const std::vector<PlayedRow>& rows = playedRows();
-  Range off;
+  std::set<size_t> hitRows;
+  for (uint32_t cue : pictureCues())
+    hitRows.insert(rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; }));
+  Range off, notesOff;
   std::printf(
-      "pulse (tempo of the best grid, worst beat off it, rows off the section's tempo or 3 ticks):");
+      "pulse (tempo of the best grid, worst beat off it, worst kick or hat off it and where, rows off the section's tempo or 3 ticks):");
   for (const SectionScore& s : kSections) {
     if (!s.kick[0]) continue;
     auto [first, end] = rowsOf(s);
+    const size_t lastBeat = first + (end - first - 1) / 8 * 8;
     std::vector<double> beats;
-    for (size_t r = first; r < end; r += 8) beats.push_back(rows[r].ms);
+    for (size_t r = first; r <= lastBeat; r += 8) beats.push_back(rows[r].ms);
     double n = beats.size(), sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (size_t k = 0; k < beats.size(); k++)
       sx += k, sy += beats[k], sxx += double(k) * k, sxy += k * beats[k];
     double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx), base = (sy - slope * sx) / n;
-    double worst = 0;
+    double worst = 0, worstNote = 0, worstNoteAt = 0;
     for (size_t k = 0; k < beats.size(); k++)
       worst = std::max(worst, std::fabs(beats[k] - (base + slope * k)));
+    for (size_t r = first; r <= lastBeat; r++) {
+      bool pulse = false;
+      for (const Struck& note : rows[r].struck)
+        pulse |= note.instrument == "kick" || note.instrument == "closed hat" ||
+                 note.instrument == "open hat";
+      if (!pulse || hitRows.count(r)) continue;
+      double apart = std::fabs(rows[r].ms - (base + slope * (r - first) / 8.0));
+      if (apart > worstNote) worstNote = apart, worstNoteAt = rows[r].ms;
+    }
     int offTempo = 0, offTicks = 0;
     for (size_t r = first; r < end; r++) {
       offTempo += rows[r].bpm != rows[first].bpm;
       offTicks += rows[r].speed != 3;
     }
-    off.add(worst);
-    std::printf(" %s %.1f BPM %.1f ms %d/%d", s.name, 60000 / slope, worst, offTempo, offTicks);
+    off.add(worst), notesOff.add(worstNote);
+    std::printf(" %s %.1f BPM %.1f ms, %.1f ms at %.2f s, %d/%d;", s.name, 60000 / slope, worst,
+                worstNote, worstNoteAt / 1000, offTempo, offTicks);
   }
-  std::printf("\npulse: the worst beat %.1f..%.1f ms off its section's grid\n", off.lo, off.hi);
+  std::printf(
+      "\npulse: the worst beat %.1f..%.1f ms off its section's grid, the worst kick or hat %.1f..%.1f ms\n",
+      off.lo, off.hi, notesOff.lo, notesOff.hi);
 }
 
 // Every cut and flash inside a groove against an ordinary beat of its section: the loudness of
@@ -502,8 +521,7 @@ void measureEnd() {
 }
 
 void measureRoom() {
-  std::vector<float> note =
-      monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), "snare", 49, 1));
+  std::vector<float> note = monoOf(renderNote(findEmbeddedAsset("soundtrack.xm"), "snare", 49, 1));
   std::vector<double> band = bandEnvelope(note, 1000, 8000, 5);
   double peak = *std::max_element(band.begin(), band.end());
   size_t last = 0;

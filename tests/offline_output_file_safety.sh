@@ -38,13 +38,14 @@ as_from_terminal=(env --default-signal=INT,QUIT)
 # The process is the program itself, past the shell and env that start it (which may
 # catch or ignore signals for themselves for a moment).
 is_program() { [ "$(cat "/proc/$1/comm" 2>/dev/null)" = quartzmoth ]; }
-# The program has its own SIGINT handler in place (bit 2 of its caught-signals mask).
-catches_stop_signals() {
+# The process has a SIGINT handler of its own in place (bit 2 of its caught-signals mask).
+catches_sigint() {
   local mask
-  is_program "$1" &&
-    mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) && [ -n "$mask" ] &&
+  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) && [ -n "$mask" ] &&
     (( 0x$mask & 2 ))
 }
+# The program has its own SIGINT handler in place.
+catches_stop_signals() { is_program "$1" && catches_sigint "$1"; }
 
 # --- stop signals: the run ends within a few seconds with 128 + the signal, leaving nothing.
 # name | signal | expected code | arguments (OUT is the output folder) | what shows it is mid-run
@@ -156,11 +157,14 @@ for try in $(seq 0 19); do
 done
 
 # --- stop signals the run was started with ignored (nohup, a shell's background job) stay
-# ignored, in ffmpeg too: a recording that gets them goes on to its end.
+# ignored, in ffmpeg too: a recording that gets them goes on to its end. A terminal's Ctrl-C
+# and hang-up go to its whole foreground process group: "group" runs the program as the
+# leader of its own group and sends them there, where ffmpeg must not get them.
 # name | how it is started | arguments (OUT is the output folder) | output
 ignored_cases=(
   "nohup|nohup|--record OUT/fr/ --fps 1|fr/frame000157.png"
   "trap '' INT HUP|trap|--record OUT/show.mkv --fps 1|show.mkv"
+  "trap '' INT HUP, its process group|group|--record OUT/show.mp4 --fps 1|show.mp4"
 )
 for case in "${ignored_cases[@]}"; do
   IFS='|' read -r name how args output <<<"$case"
@@ -171,15 +175,29 @@ for case in "${ignored_cases[@]}"; do
   case "$how" in
     nohup) nohup "$program" ${args//OUT/$out} >/dev/null 2>"$out.err" & ;;
     trap) (trap '' INT HUP; exec "$program" ${args//OUT/$out}) >/dev/null 2>"$out.err" & ;;
+    group)  # job control on: the job is a process group of its own, led by the program
+      set -m
+      (trap '' INT HUP; exec "$program" ${args//OUT/$out}) >/dev/null 2>"$out.err" &
+      set +m ;;
   esac
   pid=$!
   wait_for 60 showed_progress "$out.err"
-  # ffmpeg keeps SIGHUP as it was given (ignored); SIGINT it always takes for itself.
-  kill -HUP "$pid" $(pgrep -P "$pid" -x ffmpeg)
-  [ "$how" = trap ] && kill -INT "$pid"
+  case "$how" in
+    group)  # once ffmpeg, started with SIGINT ignored, has put its own handler in place
+      wait_for 60 catches_sigint "$(pgrep -P "$pid" -x ffmpeg)"
+      kill -INT -- "-$pid"; kill -HUP -- "-$pid" ;;
+    *)  # ffmpeg keeps SIGHUP as it was given (ignored); SIGINT it always takes for itself.
+      kill -HUP "$pid" $(pgrep -P "$pid" -x ffmpeg)
+      [ "$how" = trap ] && kill -INT "$pid" ;;
+  esac
   wait "$pid"
   check "$name: the recording goes on to its end (exit 0)" test $? -eq 0
   check "$name: the recording is complete" test -s "$out/$output"
+  case "$output" in
+    *.mp4 | *.mkv)
+      check "$name: the video decodes without an error" \
+        test -z "$(ffmpeg -nostdin -v error -i "$out/$output" -f null - 2>&1)" ;;
+  esac
 done
 
 # --- a lost standard output is an error with the system's reason.

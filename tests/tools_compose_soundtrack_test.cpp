@@ -143,6 +143,8 @@ TEST(Score, EveryCutOrFlashHasItsHit) {
   EXPECT_EQ(kHits[std::size(kHits) - 1].kind, 'F') << "the last chord is not a full chord";
 }
 
+// Every cut and flash has an accent whose row starts 0 to 15 ms after it (the hit's onset
+// comes with its row's start), so no hit sounds before its cut or lags it.
 TEST_F(ModuleTest, EveryCutAndFlashHasAnAccent) {
   const std::vector<PlayedRow>& rows = playedRows();
   ASSERT_FALSE(rows.empty()) << "the song does not play through";
@@ -150,7 +152,8 @@ TEST_F(ModuleTest, EveryCutAndFlashHasAnAccent) {
   for (uint32_t cue : pictureCues()) {
     size_t i = rowNear(rows, cue, [](const PlayedRow& r) { return r.accent; });
     ASSERT_LT(i, rows.size());
-    EXPECT_LE(std::fabs(rows[i].ms - cue), 25.0) << "no accent within 25 ms of " << cue << " ms";
+    EXPECT_GE(rows[i].ms - cue, 0.0) << "the accent at " << cue << " ms comes before it";
+    EXPECT_LE(rows[i].ms - cue, 15.0) << "the accent at " << cue << " ms comes late";
   }
 }
 

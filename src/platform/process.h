@@ -20,7 +20,9 @@
 //                           by readProgramMessages (so its words never land inside this
 //                           program's progress line); the signals this
 //                           program catches or ignores are back at their defaults in it
-//                           (but a stop signal it was started with ignored stays ignored), and
+//                           (but a stop signal it was started with ignored stays ignored), it
+//                           is in a process group of its own (a terminal's Ctrl-C reaches
+//                           only this program, which alone ends the program's input), and
 //                           no other file of this program is open in it. child gets the
 //                           program and the pipe's write end, which never blocks. reason
 //                           says which step failed and names the program: "cannot make a

@@ -81,7 +81,13 @@ bool startProgram(std::vector<std::string> args, ChildProgram& child, std::strin
   posix_spawnattr_setsigmask(&attributes, &signals);
   for (int signo : {SIGPIPE, SIGXFSZ}) sigaddset(&signals, signo);
   posix_spawnattr_setsigdefault(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A process group of its own: a terminal's Ctrl-C, Ctrl-\, Ctrl-Z and hang-up go to its
+  // foreground group, and only this program, which may ignore them, decides when the
+  // program's input ends. Its end is tied to this program's by the pipe: once this program
+  // is gone, however it ended, the program reads the end of its input.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

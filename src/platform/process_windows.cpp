@@ -164,9 +164,10 @@ bool startProgram(std::vector<std::string> args, ChildProgram& child, std::strin
   startup.StartupInfo.hStdOutput = handles[2];
   startup.StartupInfo.hStdError = messageWrite;
   startup.lpAttributeList = list;
-  // With a console it shares it (Ctrl-C reaches it too, as a terminal's does); without one
-  // it gets none, rather than a console window of its own.
-  const DWORD flags = EXTENDED_STARTUPINFO_PRESENT |
+  // With a console it shares it; without one it gets none, rather than a console window of
+  // its own. A process group of its own keeps the console's Ctrl-C from it: only this
+  // program, which may ignore it, decides when the program's input ends.
+  const DWORD flags = EXTENDED_STARTUPINFO_PRESENT | CREATE_NEW_PROCESS_GROUP |
                       (GetConsoleWindow() == nullptr ? CREATE_NO_WINDOW : 0);
   PROCESS_INFORMATION process = {};
   const bool started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, flags,

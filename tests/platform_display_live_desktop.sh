@@ -80,7 +80,7 @@ start_show() {  # start_show ENV... -- ARGS...
     run_show DISPLAY="$DISPLAY" "$@" >"$work/out" 2>"$work/err" &
   fi
   show=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
+  find_show_window 30
   sleep 2  # the loading caption, the scenes' set-up, the music
 }
 geometry() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
@@ -221,7 +221,7 @@ for setting in LIBGL_DRIVERS_PATH=/nonexistent MESA_LOADER_DRIVER_OVERRIDE=zink;
   for _ in $(seq 1 100); do running || break; sleep 0.1; done
   if running; then
     check "$setting: the show plays" test "$setting" = MESA_LOADER_DRIVER_OVERRIDE=zink
-    xdotool key --window "$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)" Escape
+    xdotool key --window "$(show_windows | head -n 1)" Escape
     wait_show 5
     check "$setting: Escape ends it (exit 0)" test $? -eq 0
   else

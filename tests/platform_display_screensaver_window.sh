@@ -33,7 +33,7 @@ for _ in $(seq 1 120); do
 done
 check "the show draws in the window XScreenSaver names (mean level ${lit:-0})" test -n "$lit"
 check "it opens no window of its own" \
-  test -z "$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' 2>/dev/null)"
+  test -z "$(show_windows)"
 kill -TERM "$show"
 await_show_end 30
 code=$?

@@ -89,7 +89,7 @@ for delay in 0.1 0.4; do
   kill -INT "$show"
   seen=""
   for _ in $(seq 1 100); do
-    [ -n "$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' 2>/dev/null)" ] && seen=yes
+    [ -n "$(show_windows)" ] && seen=yes
     running || break
     sleep 0.05
   done
@@ -181,6 +181,8 @@ for flood in Prior Left; do
   if ! startShow --from 60000; then
     check "--from 60000 shows its window" false
     cat "$work/show.out"
+    stop_process "$show"  # a show left running would take the next one's keys
+    show=""
     continue
   fi
   sleep 1

@@ -25,14 +25,8 @@ start_xvfb "$work" || exit 1
 startShow() {
   "$program" --window "$@" >"$work/show.out" 2>&1 &
   show=$!
-  window=""
-  for _ in $(seq 1 480); do
-    window="$(xdotool search --onlyvisible --name 'quartzmoth' 2>/dev/null | head -n 1)"
-    if [ -n "$window" ]; then shownAt=$SECONDS; return 0; fi
-    kill -0 "$show" 2>/dev/null || return 1
-    sleep 0.5
-  done
-  return 1
+  find_show_window 240 || return 1
+  shownAt=$SECONDS
 }
 
 # Mean red, green and blue (0..1) of the middle of the letterbox in the window now.

@@ -141,8 +141,7 @@ check "--shot 5000 --size 1600x1200 matches the Linux build's" \
 (cd "$work/$name" && SDL_AUDIODRIVER=dummy exec timeout 120 "$wine" ./quartzmoth.exe --window \
    >"$work/out" 2>"$work/err") &
 show=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-check "the live window appears" test -n "$window"
+check "the live window appears" find_show_window
 # The icon Wine gives the window: width, height, then ARGB pixels, first row first; the 32 x 32
 # one's centre is the star's red.
 icon_centre() {
@@ -174,7 +173,7 @@ fills_screen() {
 await_named() {
   local id
   for _ in $(seq 1 120); do
-    id=$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' 2>/dev/null | head -n 1)
+    id=$(show_windows | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.5
   done
@@ -220,7 +219,7 @@ await_box() {
   local id
   for _ in $(seq 1 120); do
     if [ "$(wc -l <"$work/err")" -ge "$1" ]; then
-      for id in $(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' 2>/dev/null); do
+      for id in $(show_windows); do
         xdotool getwindowgeometry "$id" | grep -q 'Geometry: 800x600' || { box=$id; return 0; }
       done
     fi
@@ -243,7 +242,7 @@ for _ in $(seq 1 20); do
   [ "$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)" != 0 ] && { moved=1; break; }
 done
 check "no sound card: the show plays on after the boxes" test -n "$moved"
-window=$(xdotool search --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
+window=$(show_windows | head -n 1)
 xdotool windowfocus "$window" && xdotool key Escape
 wait "$show"
 code=$?

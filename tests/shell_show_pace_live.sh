@@ -28,14 +28,7 @@ framesNoted() { wc -l <"$work/times" 2>/dev/null || echo 0; }
 QUARTZMOTH_FRAME_TIMES="$work/times" SDL_AUDIODRIVER=dummy \
   "$program" --window --no-vsync --size 800x600 --from 99500 >"$work/show.out" 2>&1 &
 show=$!
-window=""
-for _ in $(seq 1 240); do
-  window="$(xdotool search --onlyvisible --name 'quartzmoth' 2>/dev/null | head -n 1)"
-  [ -n "$window" ] && break
-  kill -0 "$show" 2>/dev/null || break
-  sleep 0.5
-done
-check "the show's window appears" test -n "$window"
+check "the show's window appears" find_show_window 120
 [ -n "$window" ] || { cat "$work/show.out"; finish_checks; exit 1; }
 
 # Five screenshots a quarter of a second of the show apart, each of a paused frame, with the

@@ -18,7 +18,6 @@ source "$(dirname "$0")/support/checks.sh"
 live_script xdotool import convert  # packages xvfb, xdotool, imagemagick
 
 moment=100000  # the knot scene: Home, Page Up three times and Right twice
-title='^ _52\.quartzmoth$'
 band=48  # bottom rows left out: the status line's 36, its margin of 8, and some
 detail() {  # detail FILE [CROP]: of the whole picture, or of WxH+X+Y of it
   convert "$1" ${2:+-crop "$2" +repage} -alpha off -colorspace gray \
@@ -65,8 +64,7 @@ startAtMoment() {
   QUARTZMOTH_FRAME_TIMES="$work/times" SDL_AUDIODRIVER=dummy \
     "$program" --from "$((moment + 1000))" "$@" >"$work/show.out" 2>&1 &
   show=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -n 1)
-  [ -n "$window" ] || return 1
+  find_show_window || return 1
   xdotool key --window "$window" space Home Prior Prior Prior Right Right
   waitForFramesAtMoment 1
 }

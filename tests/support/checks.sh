@@ -9,8 +9,13 @@
 #                                  if it has one, then ends the X server in $xvfb and removes
 #                                  $work
 #   stop_process PID               ends (SIGKILL) and reaps the process PID, if any
-#   find_show_window               waits (up to a minute) for the show's visible window and
-#                                  sets window to it; fails if none shows
+#   show_windows [TITLE]           prints the ids of the visible windows named TITLE (an
+#                                  extended regular expression; default the show's title),
+#                                  one a line, or nothing if none shows now
+#   find_show_window [SECONDS [TITLE]]
+#                                  waits up to SECONDS (default 60) for a visible window named
+#                                  TITLE (default the show's title) and sets window to it;
+#                                  fails if none shows, at once if the process in $show ends
 #   await_show_end SECONDS         waits up to SECONDS for the process in $show to end and
 #                                  returns its exit code (124 if it has not ended), emptying
 #                                  show once it has
@@ -53,9 +58,32 @@ stop_process() {
   return 0
 }
 
+show_title='^ _52\.quartzmoth$'
+
+# xdotool lists the windows, then looks at each; a window destroyed in between (a program
+# starting or ending beside the show opens and closes windows) makes Xlib's default handler
+# print "X Error of failed request" and end xdotool. Such a look proves nothing: it is taken
+# again.
+show_windows() {
+  local title="${1:-$show_title}" found
+  for _ in $(seq 1 20); do
+    found=$(xdotool search --onlyvisible --name "$title" 2>&1)
+    case "$found" in *"X Error"*) continue ;; esac
+    grep -E '^[0-9]+$' <<<"$found"
+    return 0
+  done
+}
+
 find_show_window() {
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ _52\.quartzmoth$' | head -n 1)
-  [ -n "$window" ]
+  local until=$((SECONDS + ${1:-60}))
+  window=""
+  while :; do
+    window=$(show_windows "${2:-}" | head -n 1)
+    [ -n "$window" ] && return 0
+    [ -n "${show:-}" ] && ! kill -0 "$show" 2>/dev/null && return 1
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.2
+  done
 }
 
 await_show_end() {

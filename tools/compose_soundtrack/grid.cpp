@@ -23,6 +23,9 @@ constexpr int kRowsPerEighth = kRowsPerBeat / 2;
 // that row, which moves into the window; otherwise on a row between the eighths.
 constexpr double kPulseGiveMs = 3;
 constexpr int kFastestBpm = 255, kSlowestBpm = 32, kMostTicks = 31;
+// Re-timed rows keep 3 ticks each unless another count comes nearer to the time they are to
+// last by more than this many samples for each tick it is away from that.
+constexpr double kTickOffSamples = 8;
 constexpr size_t kPaths = 200;  // timings of the sections so far kept side by side
 
 // The tempo of each bar of a section that is to fill durationMs: steady, or rising bar by bar
@@ -88,7 +91,7 @@ void fitRows(Timing& timing, int from, int to, double start, double target) {
     for (int bpm = std::max(kSlowestBpm, guess - 2); bpm <= std::min(kFastestBpm, guess + 2);
          bpm++) {
       double cost = std::fabs(ticks * samplesPerTick(bpm) - span) +
-                    8.0 * std::abs(ticks - kDefaultSpeed * rows);
+                    kTickOffSamples * std::abs(ticks - kDefaultSpeed * rows);
       if (cost < bestCost) bestCost = cost, bestTicks = ticks, bestBpm = bpm;
     }
   }

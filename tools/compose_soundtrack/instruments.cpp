@@ -251,10 +251,11 @@ std::vector<Sample> bandLimited(int lowestNote, Amp amp) {
 
 // Bass: a round tone, nearly all fundamental; its third and fifth harmonics in phase flatten its
 // top, so the fundamental comes out as loud as the sample's peak allows, and a touch of second
-// harmonic and of the rest keep it speaking.
+// harmonic (26 dB under: more would fill the 250 Hz octave, where the pads sit) and of the
+// rest keep it speaking.
 std::vector<float> bassCycle() {
   return additive(64, 1, [](int k) {
-    static const double kLow[] = {0, 1.0, 0.1, 0.2, 0.03, 0.05};  // harmonics 1..5
+    static const double kLow[] = {0, 1.0, 0.05, 0.2, 0.03, 0.05};  // harmonics 1..5
     return k < 6 ? kLow[k] : 0.3 / (k * k);
   });
 }

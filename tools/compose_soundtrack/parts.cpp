@@ -410,7 +410,8 @@ void duckUnderDrums(const Context& ctx, Rows& rows) {
 
 // Every kick doubled on a channel of its own: one channel plays a sample no louder than full
 // scale, and the kick is to stand over the rest of the mix. A hit without a kick (the toms of
-// the flashes) has its snare doubled there instead.
+// the flashes) has its snare doubled there instead, at two fifths of its volume: enough to lift
+// the flash over the beat, not so much that a run of flashes outshouts the last act.
 void layerKicks(const Context& ctx, Rows& rows) {
   for (int r = 0; r < static_cast<int>(rows.size()); r++) {
     Row& row = rows[r];
@@ -419,7 +420,7 @@ void layerKicks(const Context& ctx, Rows& rows) {
       row[chKickLayer] = Cell{kick.note, kick.ins, kick.vol};
     else if (ctx.hitRow[r] && isNote(snare))
       row[chKickLayer] =
-          Cell{snare.note, snare.ins, static_cast<uint8_t>(0x10 + (snare.vol - 0x10) / 3)};
+          Cell{snare.note, snare.ins, static_cast<uint8_t>(0x10 + (snare.vol - 0x10) * 2 / 5)};
   }
 }
 

@@ -156,6 +156,31 @@ for try in $(seq 0 19); do
   check "SIG$signal 0.0$((try / 2)) s after the start: nothing is left" test -z "$(ls -A "$out")"
 done
 
+# --- the same stops, in the first moments of a run started as a script's background job
+# (SIGINT and SIGQUIT ignored): ignored at every moment, before the handlers would be in place
+# as after, so the run goes on to its progress line; a SIGTERM then ends it as usual.
+progress_or_end() { showed_progress "$1" || dead "$2"; }
+for try in $(seq 0 5); do
+  signal=INT
+  [ $((try % 2)) -eq 1 ] && signal=QUIT
+  delay=$(printf "0.%02d" $((try * 2)))
+  out="$work/early-ignored-$try"
+  mkdir -p "$out"
+  "$program" --record "$out/fr/" --fps 30 >/dev/null 2>"$out.err" &
+  pid=$!
+  wait_for 60 is_program "$pid"
+  sleep "$delay"
+  kill -"$signal" "$pid"
+  wait_for 60 progress_or_end "$out.err" "$pid"
+  check "ignored SIG$signal $delay s after the start: the run goes on" alive "$pid"
+  kill -TERM "$pid"
+  wait_for 10 dead "$pid"
+  alive "$pid" && kill -KILL "$pid"
+  wait "$pid"
+  check "ignored SIG$signal $delay s after the start: SIGTERM then exits 143" test $? -eq 143
+  check "ignored SIG$signal $delay s after the start: nothing is left" test -z "$(ls -A "$out")"
+done
+
 # --- stop signals the run was started with ignored (nohup, a shell's background job) stay
 # ignored, in ffmpeg too: a recording that gets them goes on to its end. A terminal's Ctrl-C
 # and hang-up go to its whole foreground process group: "group" runs the program as the

@@ -46,6 +46,21 @@ catches_sigint() {
 }
 # The program has its own SIGINT handler in place.
 catches_stop_signals() { is_program "$1" && catches_sigint "$1"; }
+# The program PID has started exactly one ffmpeg.
+one_ffmpeg() { [ "$(pgrep -c -P "$1" -x ffmpeg)" = 1 ]; }
+# The pipe into ffmpeg PID is full, so a write to it waits: it holds its size, but for what
+# fits in its last page (FIONREAD against F_GETPIPE_SZ on ffmpeg's standard input, opened
+# without waiting for a writer).
+ffmpeg_input_full() {
+  perl -MFcntl -e '
+    sysopen(my $pipe, "/proc/$ARGV[0]/fd/0", O_RDONLY | O_NONBLOCK) or exit 1;
+    my $held = pack("L", 0);
+    ioctl($pipe, 0x541B, $held) or exit 1;
+    my $size = fcntl($pipe, 1032, 0) or exit 1;
+    exit(unpack("L", $held) > $size - 4096 ? 0 : 1)' "$1"
+}
+# The same, or the program PID2 has already ended.
+ffmpeg_input_full_or_ended() { dead "$2" || ffmpeg_input_full "$1"; }
 
 # --- stop signals: the run ends within a few seconds with 128 + the signal, leaving nothing.
 # name | signal | expected code | arguments (OUT is the output folder) | what shows it is mid-run
@@ -78,12 +93,14 @@ for case in "${signal_cases[@]}"; do
   pid=$!
   case "$ready" in
     progress) wait_for 60 showed_progress "$err" ;;
-    "stopped ffmpeg")
+    "stopped ffmpeg")  # ffmpeg stopped with its input full: the run's write to it waits
       wait_for 60 showed_progress "$err"
+      wait_for 10 one_ffmpeg "$pid"
       ffmpeg_pid=$(pgrep -P "$pid" -x ffmpeg)
       kill -STOP "$ffmpeg_pid"
-      sleep 1  # the pipe to ffmpeg fills up
-      seen="stopped ffmpeg '$ffmpeg_pid'; a second later: $(ps -o pid=,stat=,comm= -p "$pid" "$ffmpeg_pid" | tr '\n' ';')" ;;
+      wait_for 60 ffmpeg_input_full_or_ended "$ffmpeg_pid" "$pid"
+      check "$name: the stopped ffmpeg's input fills up" ffmpeg_input_full "$ffmpeg_pid"
+      seen="stopped ffmpeg '$ffmpeg_pid'; then: $(ps -o pid=,stat=,comm= -p "$pid" "$ffmpeg_pid" | tr '\n' ';')" ;;
     started)  # a short run: held still once it can take the signal, so it cannot finish first
       wait_for 60 catches_stop_signals "$pid"
       kill -STOP "$pid" ;;

@@ -14,11 +14,6 @@ live_script xdotool xwininfo import compare  # xvfb, xdotool, x11-utils, imagema
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 start_xvfb "$work" || exit 1
 
-startShow() {
-  SDL_AUDIODRIVER=dummy "$program" --window "$@" >"$work/show.out" 2>&1 &
-  show=$!
-  find_show_window
-}
 windowWidth() { xwininfo -id "$window" 2>/dev/null | awk '/Width:/ { print $2 }'; }
 # Whether the window becomes narrower than 32767 pixels within 20 s, the show running.
 madeSmaller() {
@@ -42,7 +37,7 @@ picturesMove() {
 
 unset QUARTZMOTH_NO_FRAMEBUFFER_OBJECTS
 for way in "framebuffer objects"; do
-  check "$way: the show starts" startShow || continue
+  check "$way: the show starts" start_show_window || continue
   xdotool windowsize "$window" 32767 32767
   check "$way: the 32767 x 32767 window is made as large as the driver draws into" madeSmaller
   echo "$way: the window is $(windowWidth) wide"

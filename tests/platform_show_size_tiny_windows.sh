@@ -11,12 +11,6 @@ live_script xdotool import convert  # packages xvfb, xdotool, imagemagick
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 start_xvfb "$work" || exit 1
 
-# Starts the show in a window and waits (up to a minute) for it to show.
-startShow() {
-  SDL_AUDIODRIVER=dummy "$program" --window "$@" >"$work/show.out" 2>&1 &
-  show=$!
-  find_show_window
-}
 # Whether the window's picture changes within 10 s: the show draws new frames.
 picturesMove() {
   import -window "$window" "$work/before.png" 2>/dev/null || return 1
@@ -31,7 +25,7 @@ picturesMove() {
 for way in "framebuffer objects" "the window's back buffer"; do
   if [ "$way" = "framebuffer objects" ]; then unset QUARTZMOTH_NO_FRAMEBUFFER_OBJECTS
   else export QUARTZMOTH_NO_FRAMEBUFFER_OBJECTS=1; fi
-  check "$way: the show starts" startShow || continue
+  check "$way: the show starts" start_show_window || continue
   # Each size held for a second, well past the 0.2 s after which the show is drawn anew.
   for size in "1 1" "2 2" "1 100" "1 300" "2 200" "100 1" "3 2"; do
     # shellcheck disable=SC2086

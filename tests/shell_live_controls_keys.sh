@@ -21,12 +21,6 @@ done
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 start_xvfb "$work" || exit 1
 
-# Starts the show in a window and waits for the window (up to a minute).
-startShow() {
-  SDL_AUDIODRIVER=dummy "$program" --window "$@" >"$work/show.out" 2>&1 &
-  show=$!
-  find_show_window
-}
 running() { kill -0 "$show" 2>/dev/null; }
 key() { xdotool key --window "$window" "$@"; }
 
@@ -104,7 +98,7 @@ for delay in 0.1 0.4; do
   check "Ctrl-C ${delay} s into --from: no window showed" test -z "$seen"
 done
 
-if ! startShow --from 100000; then
+if ! start_show_window --from 100000; then
   check "--from 100000 shows its window" false
   cat "$work/show.out"
   finish_checks
@@ -178,7 +172,7 @@ fi
 # A flood of seek keys, 400 presses 4 ms apart, then Escape: the keys queued during a seek make
 # one seek, and the Escape behind them ends the show within 3 s, in the middle of a seek or not.
 for flood in Prior Left; do
-  if ! startShow --from 60000; then
+  if ! start_show_window --from 60000; then
     check "--from 60000 shows its window" false
     cat "$work/show.out"
     stop_process "$show"  # a show left running would take the next one's keys

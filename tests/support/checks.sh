@@ -16,6 +16,9 @@
 #                                  waits up to SECONDS (default 60) for a visible window named
 #                                  TITLE (default the show's title) and sets window to it;
 #                                  fails if none shows, at once if the process in $show ends
+#   start_show_window ARG...       starts "$program" --window ARG... in the background with
+#                                  SDL's dummy sound driver, its output in $work/show.out,
+#                                  sets show to it, then find_show_window
 #   await_show_end SECONDS         waits up to SECONDS for the process in $show to end and
 #                                  returns its exit code (124 if it has not ended), emptying
 #                                  show once it has
@@ -84,6 +87,12 @@ find_show_window() {
     [ "$SECONDS" -lt "$until" ] || return 1
     sleep 0.2
   done
+}
+
+start_show_window() {
+  SDL_AUDIODRIVER=dummy "$program" --window "$@" >"$work/show.out" 2>&1 &
+  show=$!
+  find_show_window
 }
 
 await_show_end() {
